@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+enum class MessageIcon { None, Critical, Warning, Information };
+
+// Everything the conversion asks of a user interface. The pipeline reaches a user only
+// through this port; the desktop window, the command line and the scripted test double
+// implement it. Texts are UTF-8.
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // Status line ("Ready" initially).
+    virtual void SetStatusText(std::string_view text) = 0;
+    // Progress bar and the percentage label beside it.
+    virtual void SetProgressRange(int minimum, int maximum) = 0;
+    virtual int ProgressMaximum() const = 0;
+    virtual void SetProgressValue(int value) = 0;
+    virtual void SetPercentText(std::string_view text) = 0;
+
+    // A modal box with a single OK button; returns when the user has closed it.
+    virtual void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // A modal Yes/No question; true for Yes.
+    virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
+
+    // File dialogs. Filters use the "description,pattern,description,pattern" form;
+    // filterIndex counts the pairs from 1. Each returns the chosen full path, "" on cancel.
+    virtual std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title) = 0;
+    virtual std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
+                                          std::string_view title) = 0;
+    // Folder browser; "" on cancel.
+    virtual std::string BrowseForFolder() = 0;
+
+    // The main window is hidden around the open dialog, the folder browser and the Options dialog.
+    virtual void HideMainWindow() = 0;
+    virtual void ShowMainWindow() = 0;
+    // Disabling removes every way to start, edit the list or open a dialog, including drops.
+    virtual void SetMainControlsEnabled(bool enabled) = 0;
+    // The file list of the run state changed (entries added, removed or cleared).
+    virtual void FileListChanged() = 0;
+
+    // After a run whose list held one file or none: show the finished workbook to the user.
+    virtual void ShowFinishedWorkbook(const std::string& path) = 0;
+    // Returns after the given time, processing pending window events meanwhile.
+    virtual void WaitWithEvents(double seconds) = 0;
+};
+
+} // namespace vantrel
