@@ -2,6 +2,7 @@
 
 #include "run/path_text.h"
 
+#include <utility>
 #include <vector>
 
 namespace vantrel {

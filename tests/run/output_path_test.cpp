@@ -123,6 +123,13 @@ TEST_F(GetOutputPathTest, AnExistingTargetIsDeletedOnYesOrWithoutWarning) {
     EXPECT_EQ(Get(), out + "/run1");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(run.frontend.calls.empty());
+
+    // A folder of that name is no file to overwrite: it is neither asked about nor removed.
+    run.settings.WarnOverwrite = 1;
+    std::filesystem::create_directory(target);
+    EXPECT_EQ(Get(), out + "/run1");
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_TRUE(run.frontend.calls.empty());
 }
 
 TEST_F(GetOutputPathTest, ATargetThatCannotBeDeletedCannotBeSaved) {

@@ -1,6 +1,7 @@
 #include "run/status.h"
 
 #include "run/clock.h"
+#include "run/program_info.h"
 #include "run/run_control.h"
 #include "support/run_harness.h"
 
@@ -166,6 +167,10 @@ TEST(WaitProcessingEvents, EndsOnceTheTimeHasPassedOnTheSteadyClock) {
     WaitProcessingEvents(
         0, [&](std::chrono::nanoseconds) { ++rounds; }, [&] { return now; });
     EXPECT_EQ(rounds, 1);
+}
+
+TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDirectory() / "run_tests"));
 }
 
 } // namespace
