@@ -29,7 +29,11 @@ public:
 
     // File dialogs. Filters use the "description,pattern,description,pattern" form;
     // filterIndex counts the pairs from 1. Each returns the chosen full path, "" on cancel.
-    virtual std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title) = 0;
+    // initialDir: the folder the open dialog starts in; "" lets the platform choose.
+    virtual std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
+                                        std::string_view initialDir) = 0;
+    // initialName may be a full path (the dialog starts in its folder) or "". When the user types a
+    // name without an extension, the returned name carries the selected filter's extension.
     virtual std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                           std::string_view title) = 0;
     // Folder browser; "" on cancel.

@@ -1,0 +1,144 @@
+#include "run/file_list.h"
+
+#include "run/path_text.h"
+
+#include <utility>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view kListFullText = "Error";
+constexpr std::string_view kAddFileFilter = "(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*";
+constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
+
+bool HasAcceptedExtension(std::string_view path) {
+    if (path.size() < 3) {
+        return false;
+    }
+    const std::string_view last = path.substr(path.size() - 3);
+    return last == "csv" || last == "xml";
+}
+
+std::string_view StripEnclosingQuotes(std::string_view path) {
+    if (path.starts_with('"')) {
+        path.remove_prefix(1);
+    }
+    if (path.ends_with('"')) {
+        path.remove_suffix(1);
+    }
+    return path;
+}
+
+} // namespace
+
+AddOutcome AddSourceFile(std::string_view path, RunState& state, Frontend& frontend, StatusChannel& status) {
+    if (!HasAcceptedExtension(path)) {
+        return AddOutcome::Ignored;
+    }
+    if (state.FileCount >= kMaxListedFiles) {
+        status.ShowError(kListFullText);
+        return AddOutcome::ListFull;
+    }
+    state.FileList[static_cast<std::size_t>(state.FileCount)] =
+        FileEntry{std::string(path), std::string(FileNameOf(path))};
+    ++state.FileCount;
+    frontend.FileListChanged();
+    return AddOutcome::Added;
+}
+
+AddOutcome AddFileByDialog(RunState& state, Frontend& frontend, StatusChannel& status,
+                           std::string_view dialogInitialDir) {
+    frontend.HideMainWindow();
+    const std::string chosen = frontend.GetOpenFilename(kAddFileFilter, 1, kOpenSourceTitle, dialogInitialDir);
+    frontend.ShowMainWindow();
+    if (chosen.empty()) {
+        return AddOutcome::Ignored;
+    }
+    return AddSourceFile(chosen, state, frontend, status);
+}
+
+void RemoveSelectedFiles(std::span<const int> selectedLines, RunState& state, Frontend& frontend) {
+    const auto count = static_cast<std::size_t>(state.FileCount);
+    std::vector<bool> selected(count, false);
+    bool any = false;
+    for (const int line : selectedLines) {
+        if (line >= 0 && static_cast<std::size_t>(line) < count) {
+            selected[static_cast<std::size_t>(line)] = true;
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!selected[i]) {
+            if (kept != i) {
+                state.FileList[kept] = std::move(state.FileList[i]);
+            }
+            ++kept;
+        }
+    }
+    for (std::size_t i = kept; i < count; ++i) {
+        state.FileList[i] = FileEntry{};
+    }
+    state.FileCount = static_cast<std::int32_t>(kept);
+    frontend.FileListChanged();
+}
+
+void ClearFileList(RunState& state, Frontend& frontend) {
+    for (std::int32_t i = 0; i < state.FileCount; ++i) {
+        state.FileList[static_cast<std::size_t>(i)] = FileEntry{};
+    }
+    state.FileCount = 0;
+    frontend.FileListChanged();
+}
+
+std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
+    constexpr std::string_view kDriveMark = ":\\";
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        const std::size_t mark = text.find(kDriveMark, start);
+        if (mark == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, mark - start));
+        start = mark + kDriveMark.size();
+    }
+
+    std::vector<std::string> paths;
+    std::string_view prefix = pieces.front();
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const std::string_view next = pieces[k];
+        const std::size_t blank = next.rfind(' ');
+        // The text after the last blank is the next path's drive when it is short; a longer tail is
+        // taken as part of this path (a file name with a blank in it).
+        const std::size_t tailLength = blank == std::string_view::npos ? next.size() : next.size() - blank - 1;
+        const bool endsAtBlank = blank != std::string_view::npos && tailLength < 5;
+        const std::string_view rest = endsAtBlank ? next.substr(0, blank) : next;
+        std::string path = std::string(prefix) + std::string(kDriveMark) + std::string(rest);
+        prefix = next.substr(next.size() - tailLength);
+        paths.emplace_back(StripEnclosingQuotes(path));
+    }
+    return paths;
+}
+
+void ParseCommandLine(std::string_view text, RunState& state, Frontend& frontend, StatusChannel& status) {
+    ClearFileList(state, frontend);
+    for (const std::string& path : SplitCommandLinePaths(text)) {
+        AddSourceFile(path, state, frontend, status);
+    }
+}
+
+void ParseCommandLineArguments(std::span<const std::string> arguments, RunState& state, Frontend& frontend,
+                               StatusChannel& status) {
+    ClearFileList(state, frontend);
+    for (const std::string& path : arguments) {
+        AddSourceFile(path, state, frontend, status);
+    }
+}
+
+} // namespace vantrel

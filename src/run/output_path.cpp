@@ -1,0 +1,149 @@
+#include "run/output_path.h"
+
+#include "run/path_text.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view kSourceFilter = "XML Files TQ5620 family (*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*";
+constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
+constexpr std::string_view kSaveResultsTitle = "Save Results As";
+constexpr std::string_view kOverwriteQuestion = "Do you want to overwrite this file";
+constexpr std::string_view kCannotSaveText = "Can't be saved.";
+
+constexpr std::int16_t kFirstXlsxVersion = 12;
+
+std::string_view OutputFilter(std::int16_t excelVersion) {
+    return excelVersion < kFirstXlsxVersion ? "Excel Files (*.xls),*.xls" : "Excel Files (*.xlsx),*.xlsx";
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether path names an existing file; folders do not count (nothing would be overwritten).
+// Throws when the file system cannot tell.
+bool IsExistingFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(PathFromUtf8(path), error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return false;
+    }
+    if (error) {
+        throw std::filesystem::filesystem_error("cannot examine the output file", PathFromUtf8(path), error);
+    }
+    return status.type() != std::filesystem::file_type::directory;
+}
+
+// The path without "." + extension when it ends with them (in any case, as the dialog may return
+// it). A name that does not end with the version's extension is kept whole rather than losing
+// characters of its own.
+std::string WithoutExtension(std::string path, std::string_view extension) {
+    const std::size_t length = extension.size() + 1;
+    if (path.size() <= length || path[path.size() - length] != '.') {
+        return path;
+    }
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        if (LowerAscii(path[path.size() - extension.size() + i]) != extension[i]) {
+            return path;
+        }
+    }
+    path.resize(path.size() - length);
+    return path;
+}
+
+} // namespace
+
+std::string DialogInitialDir() {
+#if defined(_WIN32)
+    const char* home = std::getenv("USERPROFILE");
+#else
+    const char* home = std::getenv("HOME");
+#endif
+    return home == nullptr ? std::string() : std::string(home);
+}
+
+std::string_view OutputExtension(std::int16_t excelVersion) {
+    return excelVersion < kFirstXlsxVersion ? "xls" : "xlsx";
+}
+
+std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion) {
+    // Only the file name is searched for its period, so a period in a folder name is not taken.
+    const std::string_view name = FileNameOf(sourcePath);
+    const std::size_t period = name.find('.');
+    if (period == std::string_view::npos) {
+        return {};
+    }
+    return WithTrailingSeparator(dir) + std::string(name.substr(0, period + 1)) +
+           std::string(OutputExtension(excelVersion));
+}
+
+std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir) {
+    if (state.FileCount >= 1) {
+        return state.FileList.at(static_cast<std::size_t>(state.CurrentIndex)).path;
+    }
+    frontend.HideMainWindow();
+    std::string chosen = frontend.GetOpenFilename(kSourceFilter, 1, kOpenSourceTitle, dialogInitialDir);
+    frontend.ShowMainWindow();
+    return chosen;
+}
+
+std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
+                          const AppSettings& settings, Frontend& frontend, StatusChannel& status,
+                          std::string_view dialogInitialDir) {
+    const bool autoSave = settings.AutoSaveToDir != 0 && !state.RunOutputDir.empty();
+    const std::string_view dir = autoSave ? std::string_view(state.RunOutputDir) : dialogInitialDir;
+    std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
+    bool asking = !autoSave;
+    try {
+        for (;;) {
+            if (asking) {
+                std::string chosen = frontend.GetSaveAsFilename(path, OutputFilter(excelVersion), 1, kSaveResultsTitle);
+                if (chosen.empty()) {
+                    return {};
+                }
+                path = std::move(chosen);
+            }
+            // After a declined overwrite the user picks again, starting from the declined name.
+            asking = true;
+            if (!IsExistingFile(path)) {
+                break;
+            }
+            const bool overwrite =
+                settings.WarnOverwrite != 1 || frontend.AskYesNo(kOverwriteQuestion, path + " already exists");
+            if (overwrite) {
+                // Deleted now, before the workbook is written: a target that cannot be removed
+                // (locked, read-only folder) stops here instead of failing the save later.
+                std::filesystem::remove(PathFromUtf8(path));
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        status.ShowError(kCannotSaveText);
+        return {};
+    }
+    return WithoutExtension(std::move(path), OutputExtension(excelVersion));
+}
+
+std::string BrowseForFolder(Frontend& frontend) {
+    return frontend.BrowseForFolder();
+}
+
+bool BrowseForOutputDir(AppSettings& settings, Frontend& frontend) {
+    frontend.HideMainWindow();
+    std::string folder = BrowseForFolder(frontend);
+    const bool chosen = !folder.empty();
+    if (chosen) {
+        settings.OutputDir = std::move(folder);
+        settings.AutoSaveToDir = 1;
+    }
+    frontend.ShowMainWindow();
+    return chosen;
+}
+
+} // namespace vantrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "run/frontend.h"
+#include "run/run_state.h"
+#include "run/status.h"
+#include "settings/app_settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The directory the file dialogs start in: the user's home directory (USERPROFILE on Windows, HOME
+// elsewhere), "" when the environment names none.
+std::string DialogInitialDir();
+
+// "xls" for a workbook version below 12, "xlsx" otherwise.
+std::string_view OutputExtension(std::int16_t excelVersion);
+
+// dir, one separator, the source file's name up to and including its first period, then
+// OutputExtension(version): "/meas/run.old.xml" in "/out" gives "/out/run.xlsx" (version 12 or later).
+// "" when the file name has no period. An empty dir gives the bare name.
+std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion);
+
+// The source file of the current conversion: FileList[CurrentIndex].path when files are listed;
+// with an empty list the path chosen in the open dialog (main window hidden meanwhile), "" on cancel.
+std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir);
+
+// Where the workbook for sourcePath goes. With AutoSaveToDir on and RunOutputDir set, the default
+// path there, without a dialog; otherwise the Save As dialog, offered the default path in
+// dialogInitialDir. An existing target is confirmed ("Do you want to overwrite this file", title
+// path + " already exists") when WarnOverwrite is 1 and then deleted; a No returns to the Save As
+// dialog starting from the declined name.
+// Returns the path without the version's extension (the saver appends "." + OutputExtension), or
+// "" when the user cancelled, the default name is empty in auto-save, or anything failed; a failure
+// (a target that cannot be deleted, a dialog that throws) first shows the error box "Can't be saved.".
+std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
+                          const AppSettings& settings, Frontend& frontend, StatusChannel& status,
+                          std::string_view dialogInitialDir);
+
+// The folder browser; "" on cancel.
+std::string BrowseForFolder(Frontend& frontend);
+
+// The "Browse..." command: the folder browser between hiding and showing the main window; a chosen
+// folder becomes OutputDir with AutoSaveToDir 1. Returns whether a folder was chosen.
+bool BrowseForOutputDir(AppSettings& settings, Frontend& frontend);
+
+} // namespace vantrel

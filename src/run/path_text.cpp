@@ -1,0 +1,36 @@
+#include "run/path_text.h"
+
+namespace vantrel {
+
+std::size_t LastSeparator(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsPathSeparator(path[i - 1])) {
+            return i - 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const std::size_t last = LastSeparator(path);
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+std::string WithTrailingSeparator(std::string_view dir) {
+    std::string result(dir);
+    if (!result.empty() && !IsPathSeparator(result.back())) {
+        result += kPathSeparator;
+    }
+    return result;
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace vantrel

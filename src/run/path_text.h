@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// Paths are UTF-8 text in the records and the front ends. Separators are the platform's:
+// "\" and "/" on Windows, "/" elsewhere.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+constexpr bool IsPathSeparator(char c) {
+#if defined(_WIN32)
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+// Index of the last separator in path, or npos when it has none.
+std::size_t LastSeparator(std::string_view path);
+
+// The part of path after its last separator; the whole path when it has none.
+std::string_view FileNameOf(std::string_view path);
+
+// dir followed by one separator: dir itself when it already ends in one, "" when dir is empty.
+std::string WithTrailingSeparator(std::string_view dir);
+
+// Conversions between UTF-8 text and filesystem paths (on Windows a plain std::string would be
+// taken as the ANSI code page).
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+} // namespace vantrel

@@ -1,0 +1,142 @@
+#include "run/status.h"
+
+#include "run/path_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace vantrel {
+
+LogWriteError::LogWriteError(const std::filesystem::path& logFile)
+    : std::runtime_error("Can not write the log file " + Utf8FromPath(logFile)) {}
+
+std::locale UserLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
+std::string FormatLogLine(const std::tm& when, std::string_view text, const std::locale& locale) {
+    std::ostringstream line;
+    line.imbue(locale);
+    line << std::put_time(&when, "%x") << ' ' << std::put_time(&when, "%X") << ' ';
+    // Removing CR LF pairs, then lone LFs, then lone CRs leaves the same text as dropping every CR
+    // and LF: the pieces of a multi-line message are joined directly.
+    std::string flat(text);
+    flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }), flat.end());
+    line << flat << "\r\n";
+    return std::move(line).str();
+}
+
+std::string FormatPercentLabel(double percent) {
+    const long long whole = std::llround(percent);
+    return (whole == 0 ? std::string() : std::to_string(whole)) + "%";
+}
+
+StatusChannel::StatusChannel(Frontend& frontend, RunState& state, const AppSettings& settings,
+                             std::filesystem::path programDir, const Clock& clock, std::locale logLocale)
+    : m_frontend(frontend), m_state(state), m_settings(settings), m_programDir(std::move(programDir)), m_clock(clock),
+      m_logLocale(std::move(logLocale)) {}
+
+void StatusChannel::SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook) {
+    m_statusBar = std::move(hook);
+}
+
+StatusChannel::ConversionScope::ConversionScope(ConversionScope&& other) noexcept
+    : m_channel(std::exchange(other.m_channel, nullptr)), m_previous(other.m_previous) {}
+
+StatusChannel::ConversionScope::~ConversionScope() {
+    if (m_channel != nullptr) {
+        m_channel->m_inConversion = m_previous;
+    }
+}
+
+StatusChannel::ConversionScope StatusChannel::EnterConversion() {
+    const bool previous = std::exchange(m_inConversion, true);
+    return ConversionScope(*this, previous);
+}
+
+void StatusChannel::ShowStatus(std::string_view text) {
+    ShowStatus(text, Logging::Allowed);
+}
+
+void StatusChannel::ShowStatus(std::string_view text, Logging logging) {
+    m_frontend.SetStatusText(text);
+    if (m_statusBar) {
+        if (m_inConversion) {
+            m_statusBar(text);
+        } else {
+            // Outside a conversion ("Finish", an error box of the window) a status bar that cannot
+            // be reached only loses this one text.
+            try {
+                m_statusBar(text);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    if (m_settings.LogEnabled != 0 && logging == Logging::Allowed) {
+        AppendLog(text);
+    }
+    StepProgress();
+}
+
+void StatusChannel::StepProgress() {
+    if (m_state.ProgressCount < std::numeric_limits<std::int16_t>::max()) {
+        ++m_state.ProgressCount;
+    }
+    const int count = m_state.ProgressCount;
+    if (m_frontend.ProgressMaximum() < count) {
+        return;
+    }
+    m_frontend.SetProgressValue(count);
+    const double percent =
+        m_state.FileCount < 1 ? count * 100.0 / 50.0 : static_cast<double>(count) / m_state.FileCount * 100.0 / 50.0;
+    m_frontend.SetPercentText(FormatPercentLabel(percent));
+}
+
+void StatusChannel::AppendLog(std::string_view text) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(m_programDir, error)) {
+        // The status update that follows this box must not come back here, or a missing
+        // directory would show its box for ever.
+        ShowError(kMissingDirectoryText, Logging::Suppressed);
+        return;
+    }
+    const std::string line = FormatLogLine(m_clock.LocalNow(), text, m_logLocale);
+    std::ofstream log(LogFilePath(), std::ios::binary | std::ios::app);
+    if (log) {
+        log.write(line.data(), static_cast<std::streamsize>(line.size()));
+        log.close();
+    }
+    if (!log && m_inConversion) {
+        throw LogWriteError(LogFilePath());
+    }
+}
+
+void StatusChannel::ShowError(std::string_view text) {
+    ShowError(text, Logging::Allowed);
+}
+
+void StatusChannel::ShowError(std::string_view text, Logging logging) {
+    m_frontend.ShowMessage(text, kErrorBoxTitle, MessageIcon::Critical);
+    ShowStatus(text, logging);
+}
+
+void StatusChannel::WaitWithEvents(double seconds) {
+    m_frontend.WaitWithEvents(seconds);
+}
+
+std::filesystem::path StatusChannel::LogFilePath() const {
+    return m_programDir / std::string(kLogFileName);
+}
+
+} // namespace vantrel

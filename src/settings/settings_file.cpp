@@ -1,0 +1,260 @@
+#include "settings/settings_file.h"
+
+#include "settings/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view kMissingDirectoryText = "Can not find Directory.";
+
+enum class Style { Text, PlainNumber, ListNumber };
+
+using Field = std::variant<std::string AppSettings::*, std::int32_t AppSettings::*, std::int16_t AppSettings::*,
+                           double AppSettings::*>;
+
+struct Setting {
+    Field field;
+    Style style;
+};
+
+// The eighteen settings in file order: reading, writing and resetting all walk this table.
+const std::array<Setting, 18> kSettingsTable = {{
+    {&AppSettings::OutputDir, Style::Text},
+    {&AppSettings::AutoSaveToDir, Style::PlainNumber},
+    {&AppSettings::WarnOverwrite, Style::ListNumber},
+    {&AppSettings::DebugMode, Style::ListNumber},
+    {&AppSettings::AlwaysOnTop, Style::ListNumber},
+    {&AppSettings::CreateGraphSheets, Style::ListNumber},
+    {&AppSettings::LineWeightIndex, Style::ListNumber},
+    {&AppSettings::TraceColorA, Style::ListNumber},
+    {&AppSettings::TraceColorB, Style::ListNumber},
+    {&AppSettings::TraceColorC, Style::ListNumber},
+    {&AppSettings::TraceColorM, Style::ListNumber},
+    {&AppSettings::TraceColorO, Style::ListNumber},
+    {&AppSettings::PlotAreaColor, Style::ListNumber},
+    {&AppSettings::DivisionLineColor, Style::ListNumber},
+    {&AppSettings::XAxisLinearOverride, Style::ListNumber},
+    {&AppSettings::LogEnabled, Style::ListNumber},
+    {&AppSettings::LogAxisFloor, Style::ListNumber},
+    {&AppSettings::LogAxisFloorOn, Style::ListNumber},
+}};
+
+std::string NumberText(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string NumberText(double value) {
+    if (value == 0) {
+        value = 0; // a negative zero is written as 0
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+template <typename Number> std::string FormatNumber(Number value, Style style) {
+    using Wide = std::conditional_t<std::is_integral_v<Number>, std::int64_t, double>;
+    std::string digits = NumberText(static_cast<Wide>(value));
+    if (style == Style::PlainNumber) {
+        return digits;
+    }
+    return (value < 0 ? "" : " ") + digits + " ";
+}
+
+template <typename Integer> void ReadInteger(std::string_view line, Integer& target) {
+    const auto number = settings_text::ReadNumber(line);
+    if (!number) {
+        return;
+    }
+    const auto rounded = settings_text::RoundToInteger(*number, std::numeric_limits<Integer>::min(),
+                                                       std::numeric_limits<Integer>::max());
+    if (rounded) {
+        target = static_cast<Integer>(*rounded);
+    }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::string DisplayPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
+    std::random_device random;
+    const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::ostringstream name;
+    name << '.' << DisplayPath(target.filename()) << '.' << std::hex << tag << ".tmp";
+    return target.parent_path() / name.str();
+}
+
+// Writes the whole text to a new file at path, flushed to the device; false on any failure.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
+#if defined(_WIN32)
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return static_cast<bool>(file);
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t written = 0; ok && written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        written += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    // Flushed before the rename, so a crash cannot leave a renamed but empty settings file.
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+#endif
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
+    const std::filesystem::path temporary = TemporaryPathBeside(target);
+    std::error_code error;
+    if (WriteNewFile(temporary, text)) {
+        std::filesystem::rename(temporary, target, error);
+        if (!error) {
+            return true;
+        }
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
+} // namespace
+
+void ResetSettings(AppSettings& settings) {
+    const AppSettings defaults;
+    for (const Setting& setting : kSettingsTable) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (!std::is_same_v<decltype(member), std::string AppSettings::*>) {
+                    settings.*member = defaults.*member;
+                }
+            },
+            setting.field);
+    }
+}
+
+std::string FormatSettingsText(const AppSettings& settings) {
+    std::string text;
+    for (const Setting& setting : kSettingsTable) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), std::string AppSettings::*>) {
+                    text += settings.*member;
+                } else {
+                    text += FormatNumber(settings.*member, setting.style);
+                }
+            },
+            setting.field);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void ReadSettingsText(std::string_view text, AppSettings& settings) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    for (std::size_t i = 0; i < kSettingsTable.size() && i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(settings.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>) {
+                    settings.*member = std::string(line);
+                } else if constexpr (std::is_same_v<Value, double>) {
+                    if (const auto number = settings_text::ReadNumber(line)) {
+                        settings.*member = *number;
+                    }
+                } else {
+                    ReadInteger(line, settings.*member);
+                }
+            },
+            kSettingsTable[i].field);
+    }
+}
+
+bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return false;
+    }
+    ReadSettingsText(text, settings);
+    return true;
+}
+
+SettingsFileStatus LoadSettings(AppSettings& settings, const std::filesystem::path& programDir,
+                                const ShowErrorFn& showError) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(programDir, error)) {
+        showError(kMissingDirectoryText);
+        return SettingsFileStatus::DirectoryMissing;
+    }
+    return LoadSettingsFile(settings, programDir / std::string(kSettingsFileName)) ? SettingsFileStatus::Ok
+                                                                                   : SettingsFileStatus::FileMissing;
+}
+
+SettingsFileStatus SaveSettings(const AppSettings& settings, const std::filesystem::path& programDir,
+                                const ShowErrorFn& showError) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(programDir, error)) {
+        showError(kMissingDirectoryText);
+        return SettingsFileStatus::DirectoryMissing;
+    }
+    const std::filesystem::path target = programDir / std::string(kSettingsFileName);
+    if (!ReplaceFileAtomically(target, FormatSettingsText(settings))) {
+        showError("Can not save the settings to " + DisplayPath(target) + ".");
+        return SettingsFileStatus::WriteFailed;
+    }
+    return SettingsFileStatus::Ok;
+}
+
+} // namespace vantrel

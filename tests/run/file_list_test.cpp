@@ -1,0 +1,134 @@
+#include "run/file_list.h"
+
+#include "support/run_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using testing::RunHarness;
+
+std::vector<std::string> ListedPaths(const RunState& state) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < state.FileCount; ++i) {
+        paths.push_back(state.FileList[static_cast<std::size_t>(i)].path);
+    }
+    return paths;
+}
+
+TEST(AddSourceFile, AcceptsOnlyNamesEndingInLowerCaseCsvOrXml) {
+    struct Case {
+        const char* path;
+        AddOutcome outcome;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/meas/run 1.xml", AddOutcome::Added, "run 1.xml"},
+        {"/meas/run.csv", AddOutcome::Added, "run.csv"},
+        {"run.xml", AddOutcome::Added, "run.xml"},     // no folder: the name is the whole path
+        {"/meas/runxml", AddOutcome::Added, "runxml"}, // only the last three characters count
+        {"/meas/run.XML", AddOutcome::Ignored, ""},
+        {"/meas/run.Csv", AddOutcome::Ignored, ""},
+        {"/meas/run.txt", AddOutcome::Ignored, ""},
+        {"/meas/", AddOutcome::Ignored, ""},
+        {"ml", AddOutcome::Ignored, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RunHarness run;
+        EXPECT_EQ(AddSourceFile(c.path, run.state, run.frontend, run.status), c.outcome);
+        if (c.outcome == AddOutcome::Added) {
+            ASSERT_EQ(run.state.FileCount, 1);
+            EXPECT_EQ(run.state.FileList[0].path, c.path);
+            EXPECT_EQ(run.state.FileList[0].name, c.name);
+            EXPECT_EQ(run.frontend.calls, (std::vector<std::string>{"list changed"}));
+        } else {
+            EXPECT_EQ(run.state.FileCount, 0);
+            EXPECT_TRUE(run.frontend.calls.empty()); // ignored without a message
+        }
+    }
+}
+
+TEST(AddSourceFile, TheHundredAndFirstEntryIsRejectedWithTheErrorBox) {
+    RunHarness run;
+    for (int i = 0; i < kMaxListedFiles; ++i) {
+        ASSERT_EQ(AddSourceFile("/m/same.xml", run.state, run.frontend, run.status), AddOutcome::Added);
+    }
+    run.frontend.calls.clear();
+    EXPECT_EQ(AddSourceFile("/m/extra.xml", run.state, run.frontend, run.status), AddOutcome::ListFull);
+    EXPECT_EQ(run.state.FileCount, kMaxListedFiles);
+    EXPECT_EQ(run.frontend.CallsWithoutProgress(),
+              (std::vector<std::string>{"message[Error Message]: Error", "status: Error"}));
+}
+
+TEST(AddFileByDialog, HidesTheWindowAroundTheOpenDialog) {
+    RunHarness run;
+    run.frontend.openAnswers = {"/m/a.xml", ""};
+    EXPECT_EQ(AddFileByDialog(run.state, run.frontend, run.status, "/home/u"), AddOutcome::Added);
+    EXPECT_EQ(AddFileByDialog(run.state, run.frontend, run.status, "/home/u"), AddOutcome::Ignored);
+    EXPECT_EQ(ListedPaths(run.state), (std::vector<std::string>{"/m/a.xml"}));
+    const std::string open = "open[Open TQ5600 Family source file] dir=/home/u "
+                             "filter=(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.* -> ";
+    EXPECT_EQ(run.frontend.calls,
+              (std::vector<std::string>{"hide", open + "/m/a.xml", "show", "list changed", "hide", open, "show"}));
+}
+
+TEST(RemoveSelectedFiles, RemovesTheSelectedLinesAndKeepsTheOrder) {
+    RunHarness run;
+    for (const char* path : {"/m/1.xml", "/m/2.xml", "/m/3.xml", "/m/4.xml", "/m/5.xml"}) {
+        AddSourceFile(path, run.state, run.frontend, run.status);
+    }
+    run.frontend.calls.clear();
+
+    const std::vector<int> nothing;
+    RemoveSelectedFiles(nothing, run.state, run.frontend);
+    EXPECT_EQ(run.state.FileCount, 5);
+    EXPECT_TRUE(run.frontend.calls.empty());
+
+    const std::vector<int> secondAndFourth = {3, 1, 3, 7, -1}; // duplicates and lines off the list are ignored
+    RemoveSelectedFiles(secondAndFourth, run.state, run.frontend);
+    EXPECT_EQ(ListedPaths(run.state), (std::vector<std::string>{"/m/1.xml", "/m/3.xml", "/m/5.xml"}));
+    EXPECT_EQ(run.state.FileList[1].name, "3.xml");
+    EXPECT_EQ(run.state.FileList[3].path, ""); // no stale entry past the end
+    EXPECT_EQ(run.frontend.calls, (std::vector<std::string>{"list changed"}));
+}
+
+TEST(SplitCommandLinePaths, FindsPathsByTheirDriveLetters) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {R"(C:\data\a.xml)", {R"(C:\data\a.xml)"}},
+        {R"("C:\data\a.xml" "D:\x\b.csv")", {R"(C:\data\a.xml)", R"(D:\x\b.csv)"}},
+        {R"(C:\my data\a.xml D:\b.xml)", {R"(C:\my data\a.xml)", R"(D:\b.xml)"}},
+        {R"("C:\my data\a.xml")", {R"(C:\my data\a.xml)"}},
+        {R"(C:\dir\a b.xml)", {R"(C:\dir\a b.xml)"}}, // five characters after the blank: still this path
+        {R"(C:\dir\x y.c)", {R"(C:\dir\x)"}},         // fewer: the tail is taken for the next drive
+        {R"(data\a.xml b.xml)", {}},
+        {R"(\\server\share\a.xml)", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitCommandLinePaths(c.text), c.paths);
+    }
+}
+
+TEST(ParseCommandLine, ReplacesTheListWithTheAcceptedPaths) {
+    RunHarness run;
+    AddSourceFile("/m/old.xml", run.state, run.frontend, run.status);
+    ParseCommandLine(R"("C:\m\a.xml" D:\b.txt E:\c.csv)", run.state, run.frontend, run.status);
+    EXPECT_EQ(ListedPaths(run.state), (std::vector<std::string>{R"(C:\m\a.xml)", R"(E:\c.csv)"}));
+
+    const std::vector<std::string> arguments = {"/m/x y.xml", "/m/b.txt", "c.csv"};
+    ParseCommandLineArguments(arguments, run.state, run.frontend, run.status);
+    EXPECT_EQ(ListedPaths(run.state), (std::vector<std::string>{"/m/x y.xml", "c.csv"}));
+}
+
+} // namespace
+} // namespace vantrel

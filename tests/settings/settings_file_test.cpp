@@ -1,0 +1,214 @@
+#include "settings/settings_file.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using testing::TempDir;
+
+const std::filesystem::path kDataDir = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "settings";
+
+std::string Fixture(const char* name) {
+    return TempDir::Read(kDataDir / name);
+}
+
+// Collects the texts the settings code would show in the error box.
+struct ErrorBoxes {
+    std::vector<std::string> texts;
+    ShowErrorFn Sink() {
+        return [this](std::string_view text) { texts.emplace_back(text); };
+    }
+};
+
+AppSettings NonDefaultSettings() {
+    AppSettings settings;
+    settings.OutputDir = "D:\\data, 2024";
+    settings.AutoSaveToDir = 0;
+    settings.WarnOverwrite = 0;
+    settings.DebugMode = 1;
+    settings.LineWeightIndex = 3;
+    settings.TraceColorA = -5;
+    settings.DivisionLineColor = 0;
+    settings.XAxisLinearOverride = -1;
+    settings.LogEnabled = -1;
+    settings.LogAxisFloor = 0.25;
+    settings.LogAxisFloorOn = 0;
+    return settings;
+}
+
+TEST(SettingsFile, DefaultsAreWrittenByteForByte) {
+    AppSettings settings;
+    settings.OutputDir = "/out";
+    EXPECT_EQ(FormatSettingsText(settings), Fixture("defaults_out_dir.ini"));
+
+    settings.OutputDir = "D:\\out";
+    EXPECT_TRUE(FormatSettingsText(settings).starts_with("D:\\out\r\n1\r\n 1 \r\n"));
+}
+
+TEST(SettingsFile, SaveWritesTheFileAndLoadReadsItBack) {
+    TempDir dir;
+    ErrorBoxes boxes;
+    AppSettings defaults;
+    defaults.OutputDir = "/out";
+    ASSERT_EQ(SaveSettings(defaults, dir.path(), boxes.Sink()), SettingsFileStatus::Ok);
+    EXPECT_EQ(TempDir::Read(dir / "Data.ini"), Fixture("defaults_out_dir.ini"));
+
+    // Replacing an existing file leaves nothing else behind in the directory.
+    const AppSettings changed = NonDefaultSettings();
+    ASSERT_EQ(SaveSettings(changed, dir.path(), boxes.Sink()), SettingsFileStatus::Ok);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+
+    AppSettings loaded;
+    ASSERT_EQ(LoadSettings(loaded, dir.path(), boxes.Sink()), SettingsFileStatus::Ok);
+    EXPECT_EQ(loaded, changed);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(SettingsFile, ShortFileKeepsTheRemainingValues) {
+    AppSettings settings;
+    ReadSettingsText(Fixture("short_two_lines.ini"), settings);
+    AppSettings expected;
+    expected.OutputDir = "D:\\data, 2024";
+    expected.AutoSaveToDir = 0;
+    EXPECT_EQ(settings, expected);
+}
+
+TEST(SettingsFile, DamagedLineKeepsOnlyThatSetting) {
+    AppSettings settings;
+    ReadSettingsText(Fixture("letter_in_line7.ini"), settings);
+    EXPECT_EQ(settings.OutputDir, "/srv/reports");
+    EXPECT_EQ(settings.WarnOverwrite, 0);
+    EXPECT_EQ(settings.LineWeightIndex, 1); // " 2x " is no number
+    EXPECT_EQ(settings.TraceColorA, 255);
+    EXPECT_EQ(settings.TraceColorB, 65280);
+    EXPECT_EQ(settings.DivisionLineColor, 5);
+    EXPECT_EQ(settings.LogEnabled, -1);
+    EXPECT_EQ(settings.LogAxisFloor, 2500);
+    EXPECT_EQ(settings.LogAxisFloorOn, 0);
+}
+
+TEST(SettingsFile, NumberLinesMustReadAsANumberOfTheSettingsType) {
+    struct Case {
+        const char* line;
+        std::int32_t lineWeight;     // line 7, 32-bit
+        std::int16_t linearOverride; // line 15, 16-bit
+        double floor;                // line 17
+    };
+    const Case cases[] = {
+        {" 3 ", 3, 3, 3},
+        {"\t-7\t", -7, -7, -7},
+        {" 2.5 ", 2, 2, 2.5}, // halves go to the even neighbour
+        {" 3.5 ", 4, 4, 3.5},
+        {" 1D3 ", 1000, 1000, 1000}, // D introduces an exponent, as E does
+        {"&HFF", 255, 255, 255},
+        {"&o17", 15, 15, 15},
+        {" 40000 ", 40000, 0, 40000}, // beyond 16 bits: the setting keeps its value
+        {" 1e10 ", 1, 0, 1e10},       // beyond 32 bits
+        {" 1e999 ", 1, 0, 1000},
+        {"", 1, 0, 1000},
+        {" x ", 1, 0, 1000},
+        {" 3x ", 1, 0, 1000},
+        {" 1.2.3 ", 1, 0, 1000},
+        {" 1E ", 1, 0, 1000},
+        {" . ", 1, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text;
+        for (int line = 1; line <= 18; ++line) {
+            const bool probe = line == 7 || line == 15 || line == 17;
+            text += (line == 1 ? std::string("/d") : probe ? std::string(c.line) : std::string("#")) + "\r\n";
+        }
+        AppSettings settings;
+        ReadSettingsText(text, settings);
+        EXPECT_EQ(settings.LineWeightIndex, c.lineWeight);
+        EXPECT_EQ(settings.XAxisLinearOverride, c.linearOverride);
+        EXPECT_EQ(settings.LogAxisFloor, c.floor);
+        EXPECT_EQ(settings.WarnOverwrite, 1); // the "#" lines keep their defaults
+    }
+}
+
+TEST(SettingsFile, LineEndsOtherThanCrLfAreRead) {
+    for (const char* end : {"\n", "\r"}) {
+        AppSettings settings;
+        ReadSettingsText(std::string("/a b") + end + "0" + end + " 0 ", settings);
+        EXPECT_EQ(settings.OutputDir, "/a b");
+        EXPECT_EQ(settings.AutoSaveToDir, 0);
+        EXPECT_EQ(settings.WarnOverwrite, 0);
+    }
+}
+
+TEST(SettingsFile, IsReadWhateverCharactersItsDirectoryNameHolds) {
+    TempDir root;
+    const auto dir = root.Write("Vantrel [x64]; a=b?*<>/Data.ini", Fixture("short_two_lines.ini")).parent_path();
+    AppSettings settings;
+    ErrorBoxes boxes;
+    EXPECT_EQ(LoadSettings(settings, dir, boxes.Sink()), SettingsFileStatus::Ok);
+    EXPECT_EQ(settings.OutputDir, "D:\\data, 2024");
+}
+
+TEST(SettingsFile, MissingFileKeepsTheSettingsSilentlyAndCreatesNothing) {
+    TempDir dir;
+    ErrorBoxes boxes;
+    AppSettings settings = NonDefaultSettings();
+    EXPECT_EQ(LoadSettings(settings, dir.path(), boxes.Sink()), SettingsFileStatus::FileMissing);
+    EXPECT_EQ(settings, NonDefaultSettings());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "Data.ini"));
+}
+
+TEST(SettingsFile, MissingProgramDirectoryShowsTheBoxForReadingAndWriting) {
+    TempDir dir;
+    const auto missing = dir / "gone";
+    ErrorBoxes boxes;
+    AppSettings settings = NonDefaultSettings();
+    EXPECT_EQ(LoadSettings(settings, missing, boxes.Sink()), SettingsFileStatus::DirectoryMissing);
+    EXPECT_EQ(SaveSettings(settings, missing, boxes.Sink()), SettingsFileStatus::DirectoryMissing);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Can not find Directory.", "Can not find Directory."}));
+    EXPECT_EQ(settings, NonDefaultSettings());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(SettingsFile, FailedSaveShowsTheBoxAndLeavesTheOldFile) {
+    TempDir dir;
+    const std::string old = Fixture("defaults_out_dir.ini");
+    dir.Write("Data.ini", old);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (std::filesystem::exists(dir.Write("probe", "x"))) {
+        GTEST_SKIP() << "a read-only directory is writable for this user";
+    }
+    ErrorBoxes boxes;
+    EXPECT_EQ(SaveSettings(NonDefaultSettings(), dir.path(), boxes.Sink()), SettingsFileStatus::WriteFailed);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Can not save the settings to " + (dir / "Data.ini").string() + ".");
+    EXPECT_EQ(TempDir::Read(dir / "Data.ini"), old);
+}
+
+TEST(SettingsFile, FailedReplaceLeavesNoTemporaryFile) {
+    // A folder in the way of "Data.ini" cannot be replaced by a file, whoever runs the test.
+    TempDir dir;
+    dir.Write("Data.ini/keep", "x");
+    ErrorBoxes boxes;
+    EXPECT_EQ(SaveSettings(NonDefaultSettings(), dir.path(), boxes.Sink()), SettingsFileStatus::WriteFailed);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Data.ini/keep"));
+}
+
+TEST(SettingsFile, ResetRestoresDefaultsButKeepsTheOutputDirectory) {
+    AppSettings settings = NonDefaultSettings();
+    ResetSettings(settings);
+    AppSettings expected;
+    expected.OutputDir = "D:\\data, 2024";
+    EXPECT_EQ(settings, expected);
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "run/run_state.h"
+#include "run/status.h"
+#include "settings/app_settings.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_frontend.h"
+#include "support/temp_dir.h"
+
+#include <locale>
+
+namespace vantrel::testing {
+
+// The records a run works on, wired to a scripted front end: the program directory is a fresh
+// temporary directory, the clock reads 14 March 2024 09:26:53, and the log uses the classic locale
+// (so a log line starts "03/14/24 09:26:53 ").
+struct RunHarness {
+    ScriptedFrontend frontend;
+    RunState state;
+    AppSettings settings;
+    TempDir programDir;
+    FixedClock clock{2024, 3, 14, 9, 26, 53};
+    StatusChannel status{frontend, state, settings, programDir.path(), clock, std::locale::classic()};
+
+    std::string LogText() const { return TempDir::Read(programDir / "Log.txt"); }
+};
+
+} // namespace vantrel::testing
