@@ -1,0 +1,292 @@
+#include "ui/colour_palette.h"
+
+#include "ui/colour_button.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace vantrel::ui {
+
+namespace {
+
+constexpr int kComponentMaximum = 256;
+
+// The swatch grid, row by row, 8 colours to a row.
+// clang-format off
+constexpr std::array<std::array<int, 3>, 48> kSwatches = {{
+    {255,255,255},{255,192,192},{255,224,192},{255,255,192},{192,255,192},{192,255,255},{192,192,255},{255,192,255},
+    {224,224,224},{255,128,128},{255,192,128},{255,255,128},{128,255,128},{128,255,255},{128,128,255},{255,128,255},
+    {192,192,192},{255,  0,  0},{255,128,  0},{255,255,  0},{  0,255,  0},{  0,255,255},{  0,  0,255},{255,  0,255},
+    {128,128,128},{192,  0,  0},{192, 64,  0},{192,192,  0},{  0,192,  0},{  0,192,192},{  0,  0,192},{192,  0,192},
+    { 64, 64, 64},{128,  0,  0},{128, 64,  0},{128,128,  0},{  0,128,  0},{  0,128,128},{  0,  0,128},{128,  0,128},
+    {  0,  0,  0},{ 64,  0,  0},{128, 64, 64},{ 64, 64,  0},{  0, 64,  0},{  0, 64, 64},{  0,  0, 64},{ 64,  0, 64},
+}};
+// clang-format on
+constexpr int kSwatchColumns = 8;
+
+// The value of c as a digit, or -1 when c is no digit.
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool IsDigitOfBase(char c, int base) {
+    const int value = DigitValue(c);
+    return value >= 0 && value < base;
+}
+
+// The leading number of a text, read the way the program reads every number it is given.
+double LeadingNumber(const QString& text) {
+    std::string s;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+            continue;
+        }
+        // Anything outside ASCII ends the number; a placeholder keeps the position.
+        s.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\x7f');
+    }
+    std::size_t i = 0;
+    if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
+        double value = 0;
+        for (i = 2; i < s.size() && IsDigitOfBase(s[i], base); ++i) {
+            value = value * base + DigitValue(s[i]);
+        }
+        return value;
+    }
+    std::string number;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        number.push_back(s[i++]);
+    }
+    bool digits = false;
+    for (; i < s.size() && IsDigitOfBase(s[i], 10); ++i, digits = true) {
+        number.push_back(s[i]);
+    }
+    if (i < s.size() && s[i] == '.') {
+        number.push_back(s[i++]);
+        for (; i < s.size() && IsDigitOfBase(s[i], 10); ++i, digits = true) {
+            number.push_back(s[i]);
+        }
+    }
+    if (!digits) {
+        return 0;
+    }
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::string exponent = "e";
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            exponent.push_back(s[j++]);
+        }
+        const std::size_t firstDigit = j;
+        for (; j < s.size() && IsDigitOfBase(s[j], 10); ++j) {
+            exponent.push_back(s[j]);
+        }
+        if (j > firstDigit) {
+            number += exponent;
+        }
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+} // namespace
+
+int TypedComponent(const QString& text) {
+    // Limiting before rounding keeps huge values away from the integer conversion; the result
+    // is the same as rounding first.
+    const double limited = std::clamp(LeadingNumber(text), 0.0, static_cast<double>(kComponentMaximum));
+    return static_cast<int>(std::nearbyint(limited));
+}
+
+Form3::Form3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Color Palette"));
+    setModal(false);
+
+    auto* setButton = new QPushButton(QStringLiteral("Set"), this);
+    setButton->setObjectName(QStringLiteral("Command3"));
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command4"));
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("Command5"));
+    for (QPushButton* button : {setButton, okButton, cancelButton}) {
+        button->setAutoDefault(false);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(setButton);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(BuildSwatches());
+    layout->addWidget(BuildComponents());
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(setButton, &QPushButton::clicked, this, &Form3::ApplyTypedComponents);
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        emit ColourAccepted(m_preview);
+        hide();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::hide);
+
+    ShowPreview(m_preview);
+}
+
+QWidget* Form3::BuildSwatches() {
+    auto* area = new QWidget(this);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    for (std::size_t i = 0; i < kSwatches.size(); ++i) {
+        const auto& [red, green, blue] = kSwatches[i];
+        const Colour colour = Rgb(red, green, blue);
+        auto* swatch = new ColourButton(area);
+        swatch->setObjectName(QStringLiteral("Swatch%1").arg(static_cast<int>(i) + 1));
+        // The swatches share the row evenly, whatever width the sliders below give the dialog.
+        swatch->setMinimumWidth(30);
+        swatch->setFixedHeight(24);
+        swatch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        swatch->SetFaceColour(colour);
+        swatch->setFocusPolicy(Qt::TabFocus);
+        const int index = static_cast<int>(i);
+        grid->addWidget(swatch, index / kSwatchColumns, index % kSwatchColumns);
+        connect(swatch, &QPushButton::clicked, this, [this, colour] { SetPreviewColour(colour); });
+    }
+    return area;
+}
+
+QWidget* Form3::BuildComponents() {
+    auto* area = new QWidget(this);
+    m_previewLabel = new QLabel(QStringLiteral("color"), area);
+    m_previewLabel->setObjectName(QStringLiteral("Label1"));
+    m_previewLabel->setAlignment(Qt::AlignCenter);
+    m_previewLabel->setFrameShape(QFrame::Box);
+    m_previewLabel->setAutoFillBackground(true);
+    m_previewLabel->setFixedSize(84, 84);
+
+    struct Component {
+        const char* labelName;
+        const char* caption;
+        const char* boxName;
+        const char* initial;
+        const char* sliderName;
+        const char* tip;
+    };
+    // The tips are the program's own texts, spelling included.
+    static constexpr std::array<Component, 3> kComponents = {{
+        {"Label2", "R", "Text1", "50", "SliderR", "Red"},
+        {"Label3", "G", "Text2", "100", "SliderG", "Gleen"},
+        {"Label4", "B", "Text3", "150", "SliderB", "Blue"},
+    }};
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    for (int c = 0; c < 3; ++c) {
+        const Component& component = kComponents[static_cast<std::size_t>(c)];
+        auto* label = new QLabel(QLatin1String(component.caption), area);
+        label->setObjectName(QLatin1String(component.labelName));
+        auto* box = new QLineEdit(QLatin1String(component.initial), area);
+        box->setObjectName(QLatin1String(component.boxName));
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        label->setBuddy(box);
+        auto* slider = new QSlider(Qt::Horizontal, area);
+        slider->setObjectName(QLatin1String(component.sliderName));
+        slider->setRange(0, kComponentMaximum);
+        slider->setSingleStep(1);
+        slider->setPageStep(10);
+        slider->setTickInterval(20);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setValue(QString::fromLatin1(component.initial).toInt());
+        slider->setToolTip(QLatin1String(component.tip));
+        slider->setMinimumWidth(200);
+        grid->addWidget(label, c, 0);
+        grid->addWidget(box, c, 1);
+        grid->addWidget(slider, c, 2);
+        m_boxes[static_cast<std::size_t>(c)] = box;
+        m_sliders[static_cast<std::size_t>(c)] = slider;
+        connect(slider, &QSlider::valueChanged, this, [this, c](int value) { TakeSliderValue(c, value); });
+    }
+
+    auto* layout = new QHBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_previewLabel, 0, Qt::AlignTop);
+    layout->addLayout(grid, 1);
+    return area;
+}
+
+void Form3::OpenPalette(Colour colour) {
+    SetPreviewColour(colour);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form3::SetPreviewColour(Colour colour) {
+    ShowPreview(colour);
+    SplitIntoComponents(colour);
+}
+
+void Form3::SplitIntoComponents(Colour colour) {
+    const std::array<int, 3> components = {colour % 256, (colour / 256) % 256, colour / 65536};
+    for (std::size_t c = 0; c < 3; ++c) {
+        m_boxes[c]->setText(QString::number(components[c]));
+    }
+    // Moving a slider would re-apply the boxes; the preview already shows this colour.
+    for (std::size_t c = 0; c < 3; ++c) {
+        const QSignalBlocker quiet(m_sliders[c]);
+        m_sliders[c]->setValue(components[c]);
+    }
+}
+
+void Form3::ApplyTypedComponents() {
+    std::array<int, 3> components{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        components[c] = TypedComponent(m_boxes[c]->text());
+        m_boxes[c]->setText(QString::number(components[c]));
+        // The sliders follow the typed values so the dialog never shows two different colours.
+        const QSignalBlocker quiet(m_sliders[c]);
+        m_sliders[c]->setValue(components[c]);
+    }
+    ShowPreview(Rgb(std::min(components[0], 255), std::min(components[1], 255), std::min(components[2], 255)));
+}
+
+void Form3::TakeSliderValue(int component, int value) {
+    m_boxes[static_cast<std::size_t>(component)]->setText(QString::number(value));
+    ApplyTypedComponents();
+}
+
+void Form3::ShowPreview(Colour colour) {
+    m_preview = colour;
+    const QColor fill = ToQColor(colour);
+    QPalette palette = m_previewLabel->palette();
+    palette.setColor(QPalette::Window, fill);
+    // The caption stays readable on dark and light colours alike.
+    palette.setColor(QPalette::WindowText, fill.lightness() < 128 ? Qt::white : Qt::black);
+    m_previewLabel->setPalette(palette);
+}
+
+} // namespace vantrel::ui

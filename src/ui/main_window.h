@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui/file_drop.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace vantrel::ui {
+
+class FileListWidget;
+
+// Where files were dropped: on the window's surface or on its file list.
+enum class DropTarget { Window, FileList };
+// The band a shown main window is placed in.
+enum class WindowBand { Ordinary, Topmost };
+
+// The main window. A view: it shows what it is told and reports every user action as a signal;
+// the file list, the settings and the run live elsewhere. Its controls carry the object names
+// the rest of the program and the tests look for (List1, Command1, Label4, Savemnu, ...).
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    // List1 shows these lines in this order, nothing selected.
+    void SetFileListLines(const QStringList& names);
+    QStringList FileListLines() const;
+    // Indices of the selected lines of List1, ascending.
+    QList<int> SelectedRows() const;
+
+    // The output directory box (Text1) and the auto-save check box (Check1).
+    void SetOutputChoice(const QString& directory, bool autoSave);
+    QString OutputDirectoryText() const;
+    bool AutoSaveChecked() const;
+
+    // Disabled: the Add, Remove, Browse and Start buttons, Check1, Text1 and the three menus,
+    // and dropped files are refused (on the window and on the list).
+    void SetMainControlsEnabled(bool enabled);
+    bool MainControlsEnabled() const;
+
+    // The run display. Each setter paints its widget at once, without processing events, so a
+    // run that keeps the event loop waiting still shows every step.
+    void SetStatusText(const QString& text);
+    void SetProgressRange(int minimum, int maximum);
+    int ProgressMaximum() const;
+    void SetProgressValue(int value);
+    void SetPercentText(const QString& text);
+
+    // Shows the window (not modal) in the given band; position and size stay as they were.
+    void ShowMainWindow(WindowBand band);
+    void HideMainWindow();
+
+signals:
+    void AddFileRequested();                              // "Add file" button, "Add file(&O)"
+    void RemoveSelectedRequested(const QList<int>& rows); // "Remove file", "Remove file(&R)"; rows ascending
+    void RemoveAllRequested();                            // "Remove all file(&D)"
+    void BrowseRequested();                               // "Browse..."
+    void StartRequested();                                // "Start" button, "Start(&E)"
+    void SaveRequested();                                 // "Save(&S)"
+    void EndRequested();                                  // "End(&X)", closing the window by any means
+    void OptionsRequested();                              // "Option(&O)"
+    void ProgramVersionRequested();                       // "version(&A)"
+    void ExcelVersionRequested();                         // "Excel version"
+    void OsVersionRequested();                            // "OS version"
+    // Local paths in drop order; keys matter only for drops on the list.
+    void FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    QWidget* BuildCentralArea();
+    void BuildStatusLine();
+    void ApplyTopmost(WindowBand band);
+    void RequestRemoveSelected();
+
+    FileListWidget* m_fileList = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QLineEdit* m_directoryBox = nullptr;
+    QCheckBox* m_autoSaveBox = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_percentLabel = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_toolMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    bool m_controlsEnabled = true;
+};
+
+} // namespace vantrel::ui

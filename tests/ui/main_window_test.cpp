@@ -1,0 +1,274 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vantrel::ui;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+struct Drop {
+    QStringList paths;
+    DropTarget target;
+    DropKeys keys;
+};
+
+QMimeData* UriList(const QList<QUrl>& urls) {
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+// Delivers a whole drag (enter, move, drop) to widget; returns whether the drop was accepted.
+bool DragAndDrop(QWidget* widget, const QList<QUrl>& urls, Qt::KeyboardModifiers keys) {
+    const std::unique_ptr<QMimeData> data(UriList(urls));
+    const QPoint centre = widget->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(centre, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDragMoveEvent move(centre, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(QPointF(centre), actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(widget, &drop);
+    // A copy, never a move: the drag source must keep its files.
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_window = std::make_unique<Form1>();
+        m_drops.clear();
+        connect(m_window.get(), &Form1::FilesDropped, this,
+                [this](const QStringList& paths, DropTarget target, DropKeys keys) {
+                    m_drops.push_back({paths, target, keys});
+                });
+    }
+    void cleanup() { m_window.reset(); }
+
+    void HasItsControlsUnderTheirNames() {
+        QCOMPARE(m_window->objectName(), QString("Form1"));
+        QCOMPARE(m_window->windowTitle(), QString("Vantrel"));
+        const QList<std::pair<const char*, QString>> labels = {
+            {"Label3", "Open file list"}, {"Label2", "Save Directory"}, {"Label1", "0%"},
+            {"Label4", "Ready"},          {"Label5", "Ver 2.1"},
+        };
+        for (const auto& [name, caption] : labels) {
+            QCOMPARE(Find<QLabel>(name)->text(), caption);
+        }
+        const QList<std::pair<const char*, QString>> buttons = {
+            {"Command4", "Add file"}, {"Command3", "Remove file"}, {"Command2", "Browse..."}, {"Command1", "Start"}};
+        for (const auto& [name, caption] : buttons) {
+            QCOMPARE(Find<QPushButton>(name)->text(), caption);
+        }
+        QCOMPARE(Find<QCheckBox>("Check1")->text(), QString());
+        QVERIFY(Find<QLineEdit>("Text1"));
+        QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 0);
+        QCOMPARE(Find<QListWidget>("List1")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void HasItsMenusInOrder() {
+        // Each menu's entries, "-" for a separator, as caption:object name.
+        const QStringList expected = {
+            "File(&F):Filemnu",
+            "Save(&S):Savemnu|-|Add file(&O):AddFilemnu|Remove file(&R):Rmvmnu|Remove all file(&D):RmvAllmnu|-|"
+            "Start(&E):startmnu|-|End(&X):mnuend",
+            "Tool(&T):Toolmnu",
+            "Option(&O):Optmnu",
+            "Help(&H):Helpmnu",
+            "version(&A):hlpver|-|Excel version:mnuxls|OS version:mnuOS",
+        };
+        QStringList actual;
+        for (QAction* top : m_window->menuBar()->actions()) {
+            actual << top->text() + ":" + top->menu()->objectName();
+            QStringList items;
+            for (QAction* item : top->menu()->actions()) {
+                items << (item->isSeparator() ? QString("-") : item->text() + ":" + item->objectName());
+            }
+            actual << items.join("|");
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void ReportsEveryAction() {
+        QStringList seen;
+        const auto note = [&seen](const char* what) { return [&seen, what] { seen << what; }; };
+        connect(m_window.get(), &Form1::AddFileRequested, this, note("add"));
+        connect(m_window.get(), &Form1::RemoveAllRequested, this, note("remove all"));
+        connect(m_window.get(), &Form1::BrowseRequested, this, note("browse"));
+        connect(m_window.get(), &Form1::StartRequested, this, note("start"));
+        connect(m_window.get(), &Form1::SaveRequested, this, note("save"));
+        connect(m_window.get(), &Form1::EndRequested, this, note("end"));
+        connect(m_window.get(), &Form1::OptionsRequested, this, note("options"));
+        connect(m_window.get(), &Form1::ProgramVersionRequested, this, note("version"));
+        connect(m_window.get(), &Form1::ExcelVersionRequested, this, note("excel"));
+        connect(m_window.get(), &Form1::OsVersionRequested, this, note("os"));
+
+        for (const char* button : {"Command4", "Command2", "Command1"}) {
+            Find<QPushButton>(button)->click();
+        }
+        for (const char* item :
+             {"AddFilemnu", "RmvAllmnu", "startmnu", "Savemnu", "Optmnu", "hlpver", "mnuxls", "mnuOS", "mnuend"}) {
+            Find<QAction>(item)->trigger();
+        }
+        QCOMPARE(seen, (QStringList{"add", "browse", "start", "add", "remove all", "start", "save", "options",
+                                    "version", "excel", "os", "end"}));
+    }
+
+    void RemovesTheSelectedRows() {
+        m_window->SetFileListLines({"a.xml", "b.xml", "c.csv", "d.xml", "e.csv"});
+        auto* list = Find<QListWidget>("List1");
+        list->item(1)->setSelected(true);
+        list->item(3)->setSelected(true);
+        QList<QList<int>> requests;
+        connect(m_window.get(), &Form1::RemoveSelectedRequested, this,
+                [&requests](const QList<int>& rows) { requests << rows; });
+        Find<QPushButton>("Command3")->click();
+        Find<QAction>("Rmvmnu")->trigger();
+        QCOMPARE(requests, (QList<QList<int>>{{1, 3}, {1, 3}}));
+
+        m_window->SetFileListLines({"a.xml", "c.csv", "e.csv"});
+        QCOMPARE(m_window->FileListLines(), (QStringList{"a.xml", "c.csv", "e.csv"}));
+        QVERIFY(m_window->SelectedRows().isEmpty());
+    }
+
+    void ClosingEndsTheProgram() {
+        bool ended = false;
+        connect(m_window.get(), &Form1::EndRequested, this, [&ended] { ended = true; });
+        m_window->show();
+        m_window->close();
+        QVERIFY(ended);
+    }
+
+    void DeliversDroppedFiles_data() {
+        QTest::addColumn<bool>("onList");
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<int>("expectedKeys");
+        QTest::newRow("window") << false << Qt::KeyboardModifiers() << int(DropKeys::Other);
+        QTest::newRow("window, ctrl") << false << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                      << int(DropKeys::CtrlAlone);
+        QTest::newRow("list") << true << Qt::KeyboardModifiers() << int(DropKeys::Other);
+        QTest::newRow("list, ctrl alone")
+            << true << Qt::KeyboardModifiers(Qt::ControlModifier) << int(DropKeys::CtrlAlone);
+        QTest::newRow("list, ctrl shift") << true << (Qt::ControlModifier | Qt::ShiftModifier) << int(DropKeys::Other);
+        QTest::newRow("list, ctrl alt") << true << (Qt::ControlModifier | Qt::AltModifier) << int(DropKeys::Other);
+        QTest::newRow("list, shift") << true << Qt::KeyboardModifiers(Qt::ShiftModifier) << int(DropKeys::Other);
+    }
+    void DeliversDroppedFiles() {
+        QFETCH(bool, onList);
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(int, expectedKeys);
+        QWidget* target = onList ? Find<QListWidget>("List1")->viewport() : static_cast<QWidget*>(m_window.get());
+        const QList<QUrl> urls = {QUrl::fromLocalFile("/data/b.xml"), QUrl("https://example.com/x.xml"),
+                                  QUrl::fromLocalFile("/data/a b.csv"), QUrl::fromLocalFile("/data/notes.txt")};
+        QVERIFY(DragAndDrop(target, urls, keys));
+        QCOMPARE(m_drops.size(), 1);
+        // Local files only, in the drag's order; the extension is the list's business.
+        QCOMPARE(m_drops[0].paths, (QStringList{"/data/b.xml", "/data/a b.csv", "/data/notes.txt"}));
+        QCOMPARE(m_drops[0].target, onList ? DropTarget::FileList : DropTarget::Window);
+        QCOMPARE(int(m_drops[0].keys), expectedKeys);
+    }
+
+    void RefusesDragsWithoutLocalFiles() {
+        QVERIFY(!DragAndDrop(m_window.get(), {QUrl("https://example.com/a.xml")}, {}));
+        QVERIFY(!DragAndDrop(Find<QListWidget>("List1")->viewport(), {}, {}));
+        QVERIFY(m_drops.isEmpty());
+    }
+
+    void DisablesTheMainControls() {
+        m_window->SetMainControlsEnabled(false);
+        QVERIFY(!m_window->MainControlsEnabled());
+        const QList<QWidget*> controls = {Find<QPushButton>("Command4"), Find<QPushButton>("Command3"),
+                                          Find<QPushButton>("Command2"), Find<QPushButton>("Command1"),
+                                          Find<QCheckBox>("Check1"),     Find<QLineEdit>("Text1")};
+        for (QWidget* control : controls) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+        for (QAction* menu : m_window->menuBar()->actions()) {
+            QVERIFY2(!menu->isEnabled(), qPrintable(menu->text()));
+        }
+        const QList<QUrl> urls = {QUrl::fromLocalFile("/data/a.xml")};
+        QVERIFY(!DragAndDrop(m_window.get(), urls, {}));
+        QVERIFY(!DragAndDrop(Find<QListWidget>("List1")->viewport(), urls, {}));
+        QVERIFY(m_drops.isEmpty());
+
+        m_window->SetMainControlsEnabled(true);
+        for (QWidget* control : controls) {
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        }
+        for (QAction* menu : m_window->menuBar()->actions()) {
+            QVERIFY(menu->isEnabled());
+        }
+        QVERIFY(DragAndDrop(m_window.get(), urls, {}));
+        QVERIFY(DragAndDrop(Find<QListWidget>("List1")->viewport(), urls, {}));
+        QCOMPARE(m_drops.size(), 2);
+    }
+
+    void PlacesTheWindowInItsBand() {
+        m_window->ShowMainWindow(WindowBand::Ordinary);
+        const QSize size = m_window->size();
+        QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        m_window->HideMainWindow();
+        QVERIFY(!m_window->isVisible());
+        m_window->ShowMainWindow(WindowBand::Topmost);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(m_window->size(), size);
+        m_window->ShowMainWindow(WindowBand::Ordinary);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void ShowsTheOutputChoiceAndTheRun() {
+        m_window->SetOutputChoice("/srv/out", false);
+        QCOMPARE(Find<QLineEdit>("Text1")->text(), QString("/srv/out"));
+        QVERIFY(!m_window->AutoSaveChecked());
+        Find<QLineEdit>("Text1")->setText("/srv/typed");
+        Find<QCheckBox>("Check1")->setChecked(true);
+        QCOMPARE(m_window->OutputDirectoryText(), QString("/srv/typed"));
+        QVERIFY(m_window->AutoSaveChecked());
+
+        m_window->SetProgressRange(0, 150);
+        m_window->SetProgressValue(50);
+        m_window->SetPercentText("33%");
+        m_window->SetStatusText("Error occurred.\rExit from the application\r\rBad file");
+        QCOMPARE(m_window->ProgressMaximum(), 150);
+        QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 50);
+        QCOMPARE(Find<QLabel>("Label1")->text(), QString("33%"));
+        // One line high: the breaks of a message show as blanks.
+        QCOMPARE(Find<QLabel>("Label4")->text(), QString("Error occurred. Exit from the application  Bad file"));
+    }
+
+private:
+    template <typename T> T* Find(const char* name) {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no %s", name);
+        }
+        return found;
+    }
+
+    std::unique_ptr<Form1> m_window;
+    QList<Drop> m_drops;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

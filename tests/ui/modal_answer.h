@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace vantrel::ui::test {
+
+// Runs act once on the next modal widget that appears (a message box or a file dialog shown
+// with exec()), so that a test never waits on a box nobody closes. act answers the box; a box
+// it leaves open (a failed check inside act) is rejected, so the test fails instead of hanging.
+inline void OnNextModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+} // namespace vantrel::ui::test

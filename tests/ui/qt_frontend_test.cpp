@@ -1,0 +1,226 @@
+#include "modal_answer.h"
+
+#include "settings/app_settings.h"
+#include "ui/main_window.h"
+#include "ui/qt_frontend.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vantrel;
+using namespace vantrel::ui;
+using vantrel::ui::test::OnNextModal;
+
+Q_DECLARE_METATYPE(vantrel::MessageIcon)
+
+namespace {
+
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records the next message box and closes it with the given button.
+void AnswerNextBox(BoxSeen& seen, QMessageBox::StandardButton answer) {
+    OnNextModal([&seen, answer](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        box->button(answer)->click();
+    });
+}
+
+struct DialogSeen {
+    QString title;
+    QStringList nameFilters;
+    QString selectedNameFilter;
+    QString directory;
+    QString fileName;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = true;
+};
+
+// Records the next file dialog, then chooses fileName in it (an empty name cancels).
+void AnswerNextFileDialog(DialogSeen& seen, const QString& fileName) {
+    OnNextModal([&seen, fileName](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameBox != nullptr);
+        seen = {dialog->windowTitle(),
+                dialog->nameFilters(),
+                dialog->selectedNameFilter(),
+                dialog->directory().path(),
+                nameBox->text(),
+                dialog->acceptMode(),
+                !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed, as a user would: selecting in the list races with the directory loading.
+        nameBox->setText(fileName);
+        // QFileDialog hides accept(); through QDialog it still reaches the file dialog's own checks.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+class QtFrontendTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_settings = AppSettings{};
+        m_window = std::make_unique<Form1>();
+        m_frontend = std::make_unique<QtFrontend>(*m_window, m_settings);
+        m_frontend->ShowMainWindow();
+    }
+    void cleanup() {
+        m_frontend.reset();
+        m_window.reset();
+    }
+
+    void ShowsMessageBoxes_data() {
+        QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<int>("qtIcon");
+        QTest::newRow("error") << MessageIcon::Critical << int(QMessageBox::Critical);
+        QTest::newRow("warning") << MessageIcon::Warning << int(QMessageBox::Warning);
+        QTest::newRow("information") << MessageIcon::Information << int(QMessageBox::Information);
+        QTest::newRow("none") << MessageIcon::None << int(QMessageBox::NoIcon);
+    }
+    void ShowsMessageBoxes() {
+        QFETCH(MessageIcon, icon);
+        QFETCH(int, qtIcon);
+        BoxSeen seen;
+        AnswerNextBox(seen, QMessageBox::Ok);
+        m_frontend->ShowMessage("Error occurred.\rExit from the application\r\r<b>x</b>\r\nend", "Error Message", icon);
+        QCOMPARE(seen.title, QString("Error Message"));
+        QCOMPARE(seen.text, QString("Error occurred.\nExit from the application\n\n<b>x</b>\nend"));
+        QCOMPARE(int(seen.icon), qtIcon);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void AsksYesOrNo() {
+        BoxSeen seen;
+        AnswerNextBox(seen, QMessageBox::No);
+        QVERIFY(!m_frontend->AskYesNo("Do you want to overwrite this file", "/out/run1.xlsx already exists"));
+        QCOMPARE(seen.title, QString("/out/run1.xlsx already exists"));
+        QCOMPARE(seen.text, QString("Do you want to overwrite this file"));
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+
+        AnswerNextBox(seen, QMessageBox::Yes);
+        QVERIFY(m_frontend->AskYesNo("Do you want to overwrite this file", "t"));
+    }
+
+    void OpensASourceFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Of the type the selected filter shows, or the dialog would not offer it.
+        const QString source = dir.filePath("run1.csv");
+        QFile(source).open(QIODevice::WriteOnly);
+        QDir::setCurrent(dir.path());
+
+        DialogSeen seen;
+        AnswerNextFileDialog(seen, source);
+        const std::string chosen = m_frontend->GetOpenFilename("(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*", 2,
+                                                               "Open TQ5600 Family source file");
+        QCOMPARE(QString::fromStdString(chosen), source);
+        QCOMPARE(seen.title, QString("Open TQ5600 Family source file"));
+        QCOMPARE(seen.nameFilters, (QStringList{"(*.xml)", "(*.csv)", "All Files (*)"}));
+        QCOMPARE(seen.selectedNameFilter, QString("(*.csv)"));
+        QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
+
+        AnswerNextFileDialog(seen, QString());
+        QCOMPARE(m_frontend->GetOpenFilename("(*.xml),*.xml", 1, "t"), std::string());
+    }
+
+    void AsksWhereToSave() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The file exists already: the dialog must not ask about it, its caller does.
+        const QString initial = dir.filePath("run1.xlsx");
+        QFile(initial).open(QIODevice::WriteOnly);
+
+        DialogSeen seen;
+        AnswerNextFileDialog(seen, "run1.xlsx");
+        const std::string chosen =
+            m_frontend->GetSaveAsFilename(initial.toStdString(), "Excel Files (*.xlsx),*.xlsx", 1, "Save Results As");
+        QCOMPARE(QString::fromStdString(chosen), initial);
+        QCOMPARE(seen.title, QString("Save Results As"));
+        QCOMPARE(seen.nameFilters, QStringList{"Excel Files (*.xlsx)"});
+        QCOMPARE(seen.directory, QDir(dir.path()).path());
+        QCOMPARE(seen.fileName, QString("run1.xlsx"));
+        QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+        QVERIFY(!seen.confirmsOverwrite);
+
+        AnswerNextFileDialog(seen, QString());
+        QCOMPARE(m_frontend->GetSaveAsFilename(initial.toStdString(), "", 1, "Save Results As"), std::string());
+    }
+
+    void ShowsTheRunWithoutProcessingEvents() {
+        bool eventRan = false;
+        QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
+        m_frontend->SetProgressRange(0, 100);
+        m_frontend->SetStatusText("Analyzing the source file");
+        m_frontend->SetProgressValue(1);
+        m_frontend->SetPercentText("1%");
+        QVERIFY(!eventRan);
+        QCOMPARE(m_window->findChild<QLabel*>("Label4")->text(), QString("Analyzing the source file"));
+        QCOMPARE(m_frontend->ProgressMaximum(), 100);
+        QCOMPARE(m_window->findChild<QLabel*>("Label1")->text(), QString("1%"));
+
+        QElapsedTimer clock;
+        clock.start();
+        m_frontend->WaitWithEvents(0.2);
+        QVERIFY(clock.elapsed() >= 200);
+        QVERIFY(eventRan);
+    }
+
+    void RefreshesTheListAndControls() {
+        std::vector<std::string> names = {"a.xml", "b.csv"};
+        m_frontend->FileListChanged(); // no source yet: nothing happens
+        QVERIFY(m_window->FileListLines().isEmpty());
+        m_frontend->SetFileListSource([&names] { return names; });
+        m_frontend->FileListChanged();
+        QCOMPARE(m_window->FileListLines(), (QStringList{"a.xml", "b.csv"}));
+        names.clear();
+        m_frontend->FileListChanged();
+        QVERIFY(m_window->FileListLines().isEmpty());
+
+        m_frontend->SetMainControlsEnabled(false);
+        QVERIFY(!m_window->findChild<QPushButton*>("Command1")->isEnabled());
+        m_frontend->SetMainControlsEnabled(true);
+        QVERIFY(m_window->findChild<QPushButton*>("Command1")->isEnabled());
+    }
+
+    void ShowsTheWindowInTheBandOfTheSettings() {
+        m_frontend->HideMainWindow();
+        QVERIFY(!m_window->isVisible());
+        m_settings.AlwaysOnTop = 1;
+        m_frontend->ShowMainWindow();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        m_settings.AlwaysOnTop = 0;
+        m_frontend->ShowMainWindow();
+        QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+private:
+    AppSettings m_settings;
+    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<QtFrontend> m_frontend;
+};
+
+QTEST_MAIN(QtFrontendTest)
+#include "qt_frontend_test.moc"
