@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -104,9 +105,13 @@ bool QtFrontend::AskYesNo(std::string_view text, std::string_view title) {
     return box.exec() == QMessageBox::Yes;
 }
 
-std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title) {
+std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
+                                        std::string_view initialDir) {
     // Shown while the main window is hidden: no owner.
     QFileDialog dialog(nullptr, ToQString(title));
+    if (!initialDir.empty()) {
+        dialog.setDirectory(QDir::fromNativeSeparators(ToQString(initialDir)));
+    }
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -122,6 +127,12 @@ std::string QtFrontend::GetSaveAsFilename(std::string_view initialName, std::str
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     ApplyFilter(dialog, filter, filterIndex);
+    // A name typed without an extension gets the selected filter's ("*.xlsx" gives "xlsx").
+    const QRegularExpressionMatch suffix =
+        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(dialog.selectedNameFilter());
+    if (suffix.hasMatch()) {
+        dialog.setDefaultSuffix(suffix.captured(1));
+    }
     const QString initial = QDir::fromNativeSeparators(ToQString(initialName));
     if (!initial.isEmpty()) {
         const QFileInfo info(initial);

@@ -37,7 +37,8 @@ public:
     bool AskYesNo(std::string_view text, std::string_view title) override;
 
     // One existing file; the filter's pair filterIndex is selected at first.
-    std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title) override;
+    std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
+                                std::string_view initialDir) override;
     // Starts in the directory of initialName with its file name filled in. Never asks about an
     // existing file itself: the caller does.
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,

@@ -129,12 +129,10 @@ private slots:
         // Of the type the selected filter shows, or the dialog would not offer it.
         const QString source = dir.filePath("run1.csv");
         QFile(source).open(QIODevice::WriteOnly);
-        QDir::setCurrent(dir.path());
-
         DialogSeen seen;
         AnswerNextFileDialog(seen, source);
         const std::string chosen = m_frontend->GetOpenFilename("(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*", 2,
-                                                               "Open TQ5600 Family source file");
+                                                               "Open TQ5600 Family source file", dir.path().toStdString());
         QCOMPARE(QString::fromStdString(chosen), source);
         QCOMPARE(seen.title, QString("Open TQ5600 Family source file"));
         QCOMPARE(seen.nameFilters, (QStringList{"(*.xml)", "(*.csv)", "All Files (*)"}));
@@ -142,7 +140,7 @@ private slots:
         QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
 
         AnswerNextFileDialog(seen, QString());
-        QCOMPARE(m_frontend->GetOpenFilename("(*.xml),*.xml", 1, "t"), std::string());
+        QCOMPARE(m_frontend->GetOpenFilename("(*.xml),*.xml", 1, "t", ""), std::string());
     }
 
     void AsksWhereToSave() {

@@ -35,7 +35,7 @@ public:
     void SetProgressValue(int) override {}
     void SetPercentText(std::string_view) override {}
     bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string GetOpenFilename(std::string_view, int, std::string_view) override { return {}; }
+    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
     std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
     std::string BrowseForFolder() override { return {}; }
     void HideMainWindow() override {}
