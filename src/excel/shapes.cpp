@@ -105,8 +105,8 @@ void Shape::SetText(double number) {
 }
 
 ShapeCollection::ShapeCollection(const ShapeCollection& other)
-    : m_ownNextId(other.m_ownNextId), m_nextId(nullptr), m_textBoxes(other.m_textBoxes),
-      m_autoShapes(other.m_autoShapes), m_labels(other.m_labels) {
+    : m_nextId(other.m_nextId), m_textBoxes(other.m_textBoxes), m_autoShapes(other.m_autoShapes),
+      m_labels(other.m_labels) {
     for (const auto& s : other.m_shapes)
         m_shapes.push_back(std::make_unique<Shape>(*s));
 }
@@ -114,14 +114,13 @@ ShapeCollection::ShapeCollection(const ShapeCollection& other)
 Shape& ShapeCollection::Add(ShapeKind kind, std::string_view baseName, double left, double top, double width,
                             double height) {
     int& counter = kind == ShapeKind::TextBox ? m_textBoxes : kind == ShapeKind::Label ? m_labels : m_autoShapes;
-    int* next = m_nextId ? m_nextId : &m_ownNextId;
-    auto shape = std::make_unique<Shape>(kind, *next, std::string(baseName) + " " + std::to_string(counter + 1));
+    auto shape = std::make_unique<Shape>(kind, m_nextId, std::string(baseName) + " " + std::to_string(counter + 1));
     shape->SetLeft(left);
     shape->SetTop(top);
     shape->SetWidth(width);
     shape->SetHeight(height);
     ++counter;
-    ++*next;
+    ++m_nextId;
     m_shapes.push_back(std::move(shape));
     return *m_shapes.back();
 }

@@ -149,14 +149,10 @@ public:
     Shape& Item(int index);
     const std::vector<std::unique_ptr<Shape>>& All() const { return m_shapes; }
 
-    // The drawing ids of charts and shapes on one sheet come from one counter.
-    void SetIdSource(int* nextId) { m_nextId = nextId; }
-
 private:
     Shape& Add(ShapeKind kind, std::string_view baseName, double left, double top, double width, double height);
     std::vector<std::unique_ptr<Shape>> m_shapes;
-    int m_ownNextId = 1;
-    int* m_nextId = nullptr;
+    int m_nextId = 1;
     int m_textBoxes = 0, m_autoShapes = 0, m_labels = 0;
 };
 

@@ -149,11 +149,12 @@ TEST(ChartElements, WriteInSchemaOrder) {
         {"point marker with fill", [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 10, diamond); },
          "<c:dPt><c:idx val=\"10\"/><c:marker><c:symbol val=\"diamond\"/><c:size val=\"6\"/><c:spPr><a:solidFill>"
          "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"00FFFF\"/>"
-         "</a:solidFill></a:ln></c:spPr></c:marker><c:bubble3D val=\"0\"/></c:dPt>"},
+         "</a:solidFill></a:ln></c:spPr></c:marker><c:bubble3D val=\"0\"/><c:spPr><a:solidFill>"
+         "<a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:dPt>"},
         {"point marker without fill", [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 0, star); },
          "<c:dPt><c:idx val=\"0\"/><c:marker><c:symbol val=\"star\"/><c:size val=\"6\"/><c:spPr><a:noFill/>"
          "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"FF00FF\"/></a:solidFill></a:ln></c:spPr></c:marker>"
-         "<c:bubble3D val=\"0\"/></c:dPt>"},
+         "<c:bubble3D val=\"0\"/><c:spPr><a:noFill/></c:spPr></c:dPt>"},
         {"series without markers", [&](XmlWriter& w) { xlsx::WriteMarker(w, MarkerStyle::None, 5, nullptr); },
          "<c:marker><c:symbol val=\"none\"/></c:marker>"},
         {"title", [&](XmlWriter& w) { xlsx::WriteTitle(w, "Level (dBm)", true, 1000); },

@@ -169,6 +169,16 @@ void WriteDataPoint(XmlWriter& w, int index, const Point& point) {
     if (point.HasMarkerStyle())
         WriteMarker(w, point.MarkerStyle(), point.MarkerSize(), &point);
     w.ValBool("c:bubble3D", false);
+    // The point's own fill repeats the marker fill: a line has no surface for it to paint,
+    // and viewers that draw markers in the point's colour show the right one.
+    if (point.MarkerBackground() != Point::Fill::Unset) {
+        w.Start("c:spPr");
+        if (point.MarkerBackground() == Point::Fill::Color)
+            WriteSolidFill(w, point.MarkerBackgroundColor());
+        else
+            w.Start("a:noFill").End("a:noFill");
+        w.End("c:spPr");
+    }
     w.End("c:dPt");
 }
 
