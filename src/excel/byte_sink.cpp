@@ -34,7 +34,12 @@ namespace {
 class FileSink : public ByteSink {
 public:
     explicit FileSink(const std::filesystem::path& path) {
-        m_file = std::fopen(path.string().c_str(), "wb");
+#ifdef _WIN32
+        // Wide-character paths, so that names outside the ANSI code page open.
+        m_file = _wfopen(path.c_str(), L"wb");
+#else
+        m_file = std::fopen(path.c_str(), "wb");
+#endif
         if (!m_file)
             throw std::system_error(errno, std::generic_category());
     }

@@ -119,6 +119,12 @@ Worksheet& Workbook::Worksheets(std::string_view name) {
     return static_cast<Worksheet&>(Worksheets().Item(name));
 }
 
+Worksheet& Workbook::ActiveWorksheet() const {
+    if (m_activeSheet->Type() != SheetType::Worksheet)
+        throw ExcelError("the active sheet \"" + m_activeSheet->Name() + "\" is not a worksheet");
+    return static_cast<Worksheet&>(*m_activeSheet);
+}
+
 Chart& Workbook::ActiveChart() const {
     if (!m_activeChart)
         throw ExcelError("there is no active chart");

@@ -68,6 +68,8 @@ public:
     ChartCollection Charts() { return ChartCollection(*this); }
 
     Sheet& ActiveSheet() const { return *m_activeSheet; }
+    // The active sheet as a worksheet; ExcelError when a chart sheet is active.
+    Worksheet& ActiveWorksheet() const;
     bool HasActiveChart() const { return m_activeChart != nullptr; }
     // ExcelError when no chart is active.
     Chart& ActiveChart() const;

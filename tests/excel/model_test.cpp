@@ -455,6 +455,7 @@ TEST_F(ChartTest, DuplicateIsADeepCopyThatMovesToAChartSheet) {
     EXPECT_EQ(report->ChartObjectCount(), 1);
     EXPECT_EQ(moved.Sheet(), &wb.Sheets("Screen1"));
     EXPECT_EQ(&wb.ActiveChart(), &moved);
+    EXPECT_THROW(wb.ActiveWorksheet(), ExcelError) << "a chart sheet is active";
     moved.SeriesCollection(1).Points(3).SetMarkerStyle(MarkerStyle::Star);
     moved.Shapes().AddLabel(TextOrientation::Vertical, 0, 0, 60, 60);
     EXPECT_EQ(chart->SeriesCollection(1).Points(3).MarkerStyle(), MarkerStyle::Diamond) << "the copy is independent";

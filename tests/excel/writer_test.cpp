@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace vantrel::excel {
 namespace {
@@ -414,6 +415,22 @@ TEST(Saving, TheSameModelGivesTheSameBytes) {
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(bytes[0], 'P');
     EXPECT_EQ(bytes[1], 'K');
+}
+
+TEST(Saving, WorkbooksOnSeveralThreadsDoNotMeet) {
+    Application reference;
+    const auto expected = testing::BuildFeatureBook(reference).SaveToMemory();
+    std::vector<std::vector<std::uint8_t>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&result] {
+            Application app;
+            result = testing::BuildFeatureBook(app).SaveToMemory();
+        });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
 }
 
 class SaveTest : public ::testing::Test {
