@@ -253,7 +253,7 @@ Workbook& BuildFeatureBook(Application& app) {
     return wb;
 }
 
-Workbook& BuildLargeBook(Application& app) {
+Workbook& BuildLargeBook(Application& app, int blocksPerScreen) {
     Workbook& wb = app.Workbooks().Add();
     Worksheet& raw = wb.Worksheets(1);
     raw.SetName("Raw Data");
@@ -262,8 +262,7 @@ Workbook& BuildLargeBook(Application& app) {
     const int points = 1001;
     for (int s = 0; s < 3; ++s) {
         const int first = (points + 6) * s + 12;
-        // X block and five traces: 2 + 5 x 2 = 12 columns... ten blocks per screen.
-        for (int block = 0; block < 10; ++block) {
+        for (int block = 0; block < blocksPerScreen; ++block) {
             const int col = 5 + 4 * block;
             ValueTable table(points, 2);
             for (int i = 0; i < points; ++i) {

@@ -12,8 +12,10 @@ namespace vantrel::excel::testing {
 // labels, worksheet text boxes, and a chart sheet holding a copy with chart shapes.
 Workbook& BuildFeatureBook(Application& app);
 
-// 30 two-column blocks of 1001 numbers on "Raw Data" and three charts of five
-// 1001-point series on "Report": the size of a large report.
-Workbook& BuildLargeBook(Application& app);
+// Three screens on "Raw Data", each with blocksPerScreen two-column blocks of 1001 numbers
+// (the X block first), and three charts of five 1001-point series on "Report". Six blocks
+// per screen (an X block and five traces, 36,036 numbers) is the largest report; ten give
+// 30 blocks (60,060 numbers).
+Workbook& BuildLargeBook(Application& app, int blocksPerScreen = 10);
 
 } // namespace vantrel::excel::testing
