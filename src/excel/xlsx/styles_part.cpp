@@ -21,11 +21,10 @@ void WriteFont(XmlWriter& w, bool bold, bool italic) {
         w.Start("b").End("b");
     if (italic)
         w.Start("i").End("i");
+    // No theme part goes with the package, so nothing here refers to theme colours or fonts.
     w.ValNumber("sz", 11);
-    w.Start("color").Attr("theme", 1).End("color");
     w.Val("name", "Calibri");
     w.Val("family", 2);
-    w.Val("scheme", "minor");
     w.End("font");
 }
 

@@ -10,7 +10,7 @@ std::string WorkbookPart(const PackagePlan& plan) {
     XmlWriter w(out);
     w.Declaration();
     w.Start("workbook").Attr("xmlns", kNsMain).Attr("xmlns:r", kNsRel);
-    w.Start("workbookPr").Attr("defaultThemeVersion", 124226).End("workbookPr");
+    w.Start("workbookPr").End("workbookPr");
     w.Start("bookViews");
     w.Start("workbookView")
         .Attr("xWindow", 240)
