@@ -1,0 +1,73 @@
+#include "excel/byte_sink.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace vantrel::excel {
+
+void MemorySink::Write(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+FailAfterSink::FailAfterSink(std::unique_ptr<ByteSink> inner, std::size_t limit)
+    : m_inner(std::move(inner)), m_left(limit) {}
+
+void FailAfterSink::Write(const void* data, std::size_t size) {
+    std::size_t n = size < m_left ? size : m_left;
+    if (n > 0 && m_inner)
+        m_inner->Write(data, n);
+    m_left -= n;
+    if (n < size)
+        throw std::system_error(ENOSPC, std::generic_category());
+}
+
+void FailAfterSink::Finish() {
+    if (m_inner)
+        m_inner->Finish();
+}
+
+namespace {
+
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(const std::filesystem::path& path) {
+#ifdef _WIN32
+        // Wide-character paths, so that names outside the ANSI code page open.
+        m_file = _wfopen(path.c_str(), L"wb");
+#else
+        m_file = std::fopen(path.c_str(), "wb");
+#endif
+        if (!m_file)
+            throw std::system_error(errno, std::generic_category());
+    }
+    ~FileSink() override {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    void Write(const void* data, std::size_t size) override {
+        if (std::fwrite(data, 1, size, m_file) != size)
+            throw std::system_error(errno ? errno : EIO, std::generic_category());
+    }
+    void Finish() override {
+        std::FILE* f = m_file;
+        m_file = nullptr;
+        bool flushed = std::fflush(f) == 0;
+        int err = errno;
+        if (std::fclose(f) != 0 || !flushed)
+            throw std::system_error(flushed ? errno : err, std::generic_category());
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path) {
+    return std::make_unique<FileSink>(path);
+}
+
+} // namespace vantrel::excel

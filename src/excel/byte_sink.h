@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantrel::excel {
+
+// Where a saved package goes. Write raises (any exception) when the bytes cannot be taken;
+// Finish is called once after the last Write and raises when the bytes are not safely stored.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(const void* data, std::size_t size) = 0;
+    virtual void Finish() {}
+};
+
+class MemorySink : public ByteSink {
+public:
+    void Write(const void* data, std::size_t size) override;
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// Passes bytes on until `limit` bytes have gone through, then raises std::system_error
+// "No space left on device", as a full disk does.
+class FailAfterSink : public ByteSink {
+public:
+    FailAfterSink(std::unique_ptr<ByteSink> inner, std::size_t limit);
+    void Write(const void* data, std::size_t size) override;
+    void Finish() override;
+
+private:
+    std::unique_ptr<ByteSink> m_inner;
+    std::size_t m_left;
+};
+
+// A new file at path (replaced when present). Raises std::system_error with the OS reason.
+std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path);
+
+// Opens the temporary file that a save writes before it is renamed over the target.
+using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;
+
+} // namespace vantrel::excel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "excel/shapes.h"
+#include "excel/xlsx/xml_writer.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace vantrel::excel::xlsx {
+
+// "RRGGBB" of a colour held as red + 256 green + 65536 blue.
+std::string HexColour(Colour colour);
+
+// <a:solidFill><a:srgbClr val="RRGGBB"/></a:solidFill>
+void WriteSolidFill(XmlWriter& w, Colour colour);
+// <a:ln w="EMU"><a:solidFill>...</a:solidFill></a:ln>; widthEmu 0 leaves w out.
+void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu);
+
+// A shape's <P:sp> element (P is "xdr" on worksheets, "cdr" on charts), with its frame at
+// offset (x, y) and size (cx, cy) in EMU and drawing id `id`.
+void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& shape, int id, std::int64_t x, std::int64_t y,
+                std::int64_t cx, std::int64_t cy);
+
+// Preset geometry name of an auto shape type.
+std::string_view PresetGeometry(AutoShapeType type);
+
+} // namespace vantrel::excel::xlsx
