@@ -30,14 +30,11 @@ std::string JoinLines(std::string_view text) {
     return joined;
 }
 
-std::string BuildText(std::string decoded) {
-    const std::string_view all = decoded;
-    const std::string_view firstLine = all.substr(0, all.find('\r'));
-    if (std::count(firstLine.begin(), firstLine.end(), '\n') >= 5) {
-        decoded.resize(firstLine.size());
-        return decoded;
-    }
-    return JoinLines(all);
+std::string BuildText(std::string_view decoded) {
+    const std::string_view firstLine = decoded.substr(0, decoded.find('\r'));
+    if (std::count(firstLine.begin(), firstLine.end(), '\n') >= 5)
+        return std::string(firstLine);
+    return JoinLines(decoded);
 }
 
 } // namespace
@@ -69,7 +66,8 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
     if (bytes.empty())
         return false;
     CsvTable result;
-    result.m_text = BuildText(DecodeSourceText(bytes));
+    std::string decoded;
+    result.m_text = BuildText(DecodeSourceText(bytes, decoded));
     const std::string_view text = result.m_text;
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         return false;
@@ -82,6 +80,8 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
     int largestFieldCount = 1;
     bool sized = false;
     int filled = 0;
+    std::vector<std::int16_t>* keyRows = nullptr;
+    std::string_view previousKey;
     for (std::size_t begin = 0; pieces > 0 && begin <= text.size();) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos)
@@ -108,11 +108,16 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
                 largestFieldCount = fieldCount;
                 sized = true;
             }
+            // Runs of rows with the same key (the point lines of a trace) skip the map search.
             const std::string_view key = text.substr(begin, result.m_fieldEnd[result.m_rowFirstField.back()] - begin);
-            auto slot = result.m_keyRows.find(key);
-            if (slot == result.m_keyRows.end())
-                slot = result.m_keyRows.emplace(std::string(key), std::vector<std::int16_t>()).first;
-            slot->second.push_back(static_cast<std::int16_t>(filled));
+            if (keyRows == nullptr || key != previousKey) {
+                auto slot = result.m_keyRows.find(key);
+                if (slot == result.m_keyRows.end())
+                    slot = result.m_keyRows.emplace(std::string(key), std::vector<std::int16_t>()).first;
+                keyRows = &slot->second;
+                previousKey = key;
+            }
+            keyRows->push_back(static_cast<std::int16_t>(filled));
             ++filled;
         }
         begin = end + 1;

@@ -62,9 +62,35 @@ double ParseRadixInteger(std::string_view text, std::size_t i, int radix) {
     return value;
 }
 
+// The common case, a plain decimal without blanks or a D exponent, converted in place.
+// Returns false when the text needs the general reading.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    if (p != end && *p == '-')
+        ++p;
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return false;
+    const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value))
+        return false;
+    if (stop != end) {
+        // A character the general reading would skip or take into the number.
+        const char c = *stop;
+        if (IsIgnored(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || (c >= '0' && c <= '9'))
+            return false;
+    }
+    if (value == 0)
+        value = 0.0;
+    return true;
+}
+
 } // namespace
 
 double ParseNumber(std::string_view text) {
+    if (double value = 0; ParsePlainDecimal(text, value))
+        return value;
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto skip = [&] {

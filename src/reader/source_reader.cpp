@@ -3,6 +3,7 @@
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -262,15 +263,26 @@ std::int16_t SourceReader::CsvFindKey(std::string_view key, std::int16_t& start,
 std::int16_t SourceReader::CsvFindKeyValue(std::string_view key, std::string_view value, std::int16_t& start,
                                            std::int16_t& end) const {
     const std::string_view wanted = Trim(value);
+    const CsvTable& table = Csv();
+    // After a mismatch the search goes on from the next row; the rows holding the key are
+    // visited in order instead of searching for each again.
+    const auto keyRows = table.RowsWithKey(key);
+    std::int16_t row = CsvFindKey(key, start, end);
+    auto next = std::upper_bound(keyRows.begin(), keyRows.end(), row);
     for (;;) {
-        const std::int16_t row = CsvFindKey(key, start, end);
         if (row < 0)
             return -1;
-        if (Csv().Cell(row, 1) == wanted)
+        if (table.Cell(row, 1) == wanted)
             return row;
         start = Row16(row + 1);
         if (end < start + 1)
             return -1;
+        if (key.empty()) {
+            row = CsvFindKey(key, start, end);
+        } else {
+            row = next != keyRows.end() && *next <= end ? *next : static_cast<std::int16_t>(-1);
+            ++next;
+        }
     }
 }
 
@@ -316,8 +328,8 @@ std::int16_t SourceReader::ReadGeneralInfo(GeneralInfo& info, FileCounts& counts
 }
 
 std::int16_t SourceReader::ReadGeneralInfoXml(GeneralInfo& info, FileCounts& counts) {
-    const pugi::xml_node root = DocumentElement();
-    const pugi::xml_node data = root.select_node("//AnalyserData").node();
+    DocumentElement();
+    const pugi::xml_node data = m_xmlIndex.AnalyserData();
     if (!data)
         throw XmlStructureError("the document has no AnalyserData element");
     info.sourcePath = m_document.sourcePath;
@@ -329,7 +341,7 @@ std::int16_t SourceReader::ReadGeneralInfoXml(GeneralInfo& info, FileCounts& cou
                            std::string(RequiredAttribute(data, "Day"));
     info.title = GeneralParameterView("TITLE");
     counts.screenCount = RoundToInt32(ParseNumber(GeneralParameterView("NBCTXT")));
-    counts.traceTableCount = Count16(root.select_nodes("//Trace/Table").size(), "trace tables");
+    counts.traceTableCount = Count16(m_xmlIndex.TraceTableCount(), "trace tables");
     counts.pointsPerTrace = RoundToInt32(ParseNumber(GeneralParameterView("TP")));
     return 0;
 }

@@ -208,7 +208,7 @@ private:
     ScreenMarkerAxisTable m_markerAxes;
 
     std::array<std::int16_t, 11> m_traceStartRows;
-    std::vector<pugi::xml_node> m_pointItems; // reused per trace: the Item of each point
+    std::vector<const char*> m_pointLevels; // reused per trace: the Lvl text of each point
 };
 
 } // namespace vantrel

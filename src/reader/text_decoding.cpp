@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vantrel {
 namespace {
@@ -32,6 +33,16 @@ bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Sources are mostly ASCII: skip it eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char b = *p;
         if (b < 0x80) {
             ++p;
@@ -78,14 +89,15 @@ std::string DecodeWindows1252(std::string_view bytes) {
     return out;
 }
 
-std::string DecodeSourceText(std::string_view bytes) {
+std::string_view DecodeSourceText(std::string_view bytes, std::string& storage) {
     if (IsValidUtf8(bytes)) {
         constexpr std::string_view kBom = "\xEF\xBB\xBF";
-        if (bytes.substr(0, kBom.size()) == kBom)
+        if (bytes.starts_with(kBom))
             bytes.remove_prefix(kBom.size());
-        return std::string(bytes);
+        return bytes;
     }
-    return DecodeWindows1252(bytes);
+    storage = DecodeWindows1252(bytes);
+    return storage;
 }
 
 std::string_view LastCharacters(std::string_view text, std::size_t count) {

@@ -14,8 +14,9 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeWindows1252(std::string_view bytes);
 
 // Text of a source file as UTF-8: the bytes themselves when they are valid UTF-8 (a leading
-// byte-order mark removed), otherwise their Windows-1252 reading. Never returns invalid UTF-8.
-std::string DecodeSourceText(std::string_view bytes);
+// byte-order mark removed), otherwise their Windows-1252 reading, kept in `storage`. Never
+// returns invalid UTF-8; the result views `bytes` or `storage`.
+std::string_view DecodeSourceText(std::string_view bytes, std::string& storage);
 
 // The last `count` characters (code points) of a UTF-8 text; the whole text when it is shorter.
 std::string_view LastCharacters(std::string_view text, std::size_t count);

@@ -23,6 +23,19 @@ int PlainDecimal(std::string_view text, int limit) {
     return value < limit ? value : -1;
 }
 
+// Element and attribute names compared in place: the point loops run them thousands of times.
+bool NameIs(const char* name, std::string_view wanted) {
+    for (const char c : wanted)
+        if (*name++ != c)
+            return false;
+    return *name == '\0';
+}
+
+// Stands for an Item that has no Lvl attribute, reading whose point is an error; an address
+// of its own, so no attribute text can equal it.
+constexpr char kNoLevelMark = '\0';
+const char* const kItemWithoutLevel = &kNoLevelMark;
+
 void CheckPointCount(std::int16_t points) {
     if (points > kMaxPoints)
         throw TraceLimitError("a trace holds at most " + std::to_string(kMaxPoints) + " points, the source has " +
@@ -75,23 +88,36 @@ void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, T
         return;
     // One pass over the items finds the element of each point, the first in document order
     // winning, as selecting each point by its Point text would.
-    m_pointItems.assign(static_cast<std::size_t>(points), pugi::xml_node());
-    for (pugi::xml_node item = table.child("Item"); item; item = item.next_sibling("Item"))
+    // One pass over the items finds the level text of each point, the first item in document
+    // order winning, as selecting each point by its Point text would.
+    m_pointLevels.assign(static_cast<std::size_t>(points), nullptr);
+    for (pugi::xml_node item = table.first_child(); item; item = item.next_sibling()) {
+        if (!NameIs(item.name(), "Item"))
+            continue;
+        const char* level = kItemWithoutLevel;
+        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute())
+            if (NameIs(a.name(), "Lvl")) {
+                level = a.value();
+                break;
+            }
         for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute()) {
-            if (std::string_view(a.name()) != "Point")
+            if (!NameIs(a.name(), "Point"))
                 continue;
             const int point = PlainDecimal(a.value(), points);
-            if (point >= 0 && !m_pointItems[static_cast<std::size_t>(point)])
-                m_pointItems[static_cast<std::size_t>(point)] = item;
+            if (point >= 0 && m_pointLevels[static_cast<std::size_t>(point)] == nullptr)
+                m_pointLevels[static_cast<std::size_t>(point)] = level;
         }
+    }
 
     data.screenUnit = m_screenValues[screen].unitText;
     constexpr double kMissingPointLevel = -200;
     for (int p = 0; p < points; ++p) {
-        const pugi::xml_node item = m_pointItems[static_cast<std::size_t>(p)];
-        const double level = item ? ParseNumber(RequiredAttribute(item, "Lvl")) : kMissingPointLevel;
-        data.levels[static_cast<std::size_t>(p)] = level;
-        data.levelsCopy[static_cast<std::size_t>(p)] = level;
+        const char* level = m_pointLevels[static_cast<std::size_t>(p)];
+        if (level == kItemWithoutLevel)
+            throw XmlStructureError("<Item Point=\"" + std::to_string(p) + "\"> has no Lvl attribute");
+        const double value = level != nullptr ? ParseNumber(level) : kMissingPointLevel;
+        data.levels[static_cast<std::size_t>(p)] = value;
+        data.levelsCopy[static_cast<std::size_t>(p)] = value;
     }
 }
 

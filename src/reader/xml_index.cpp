@@ -5,8 +5,8 @@
 namespace vantrel {
 namespace {
 
-pugi::xpath_node_set SelectInOrder(const pugi::xml_document& document, const char* query) {
-    pugi::xpath_node_set nodes = document.select_nodes(query);
+pugi::xpath_node_set SelectInOrder(pugi::xml_node from, const char* query) {
+    pugi::xpath_node_set nodes = from.select_nodes(query);
     nodes.sort();
     return nodes;
 }
@@ -28,30 +28,50 @@ void AddFirst(std::map<std::string, pugi::xml_node, std::less<>>& map, std::stri
 
 void XmlIndex::Build(const pugi::xml_document& document) {
     Clear();
-    for (const pugi::xpath_node& p : SelectInOrder(document, "//AnalyserData/Parameter"))
+    const pugi::xpath_node_set analyserData = SelectInOrder(document, "//AnalyserData");
+    if (!analyserData.empty())
+        m_analyserData = analyserData.first().node();
+    // Relative to the only AnalyserData element the child paths select what the absolute
+    // "//AnalyserData/..." paths would.
+    const bool single = analyserData.size() == 1;
+    const pugi::xml_node from = single ? m_analyserData : pugi::xml_node(document);
+    auto select = [&](const char* relative, const char* absolute) {
+        return SelectInOrder(from, single ? relative : absolute);
+    };
+
+    for (const pugi::xpath_node& p : select("Parameter", "//AnalyserData/Parameter"))
         ForEachAttribute(p.node(), "Id", [&](std::string_view id) { AddFirst(m_generalParameters, id, p.node()); });
 
-    for (const pugi::xpath_node& p : SelectInOrder(document, "//AnalyserData/Context/Parameter"))
+    for (const pugi::xpath_node& p : select("Context/Parameter", "//AnalyserData/Context/Parameter"))
         ForEachAttribute(p.node().parent(), "Nb", [&](std::string_view screen) {
             auto& byId = m_screenParameters[std::string(screen)];
             ForEachAttribute(p.node(), "Id", [&](std::string_view id) { AddFirst(byId, id, p.node()); });
         });
 
-    for (const pugi::xpath_node& m : SelectInOrder(document, "//AnalyserData/Context/Marker"))
+    for (const pugi::xpath_node& m : select("Context/Marker", "//AnalyserData/Context/Marker"))
         ForEachAttribute(m.node().parent(), "Nb", [&](std::string_view screen) {
             auto& byNumber = m_markers[std::string(screen)];
             ForEachAttribute(m.node(), "Nb", [&](std::string_view number) { AddFirst(byNumber, number, m.node()); });
         });
 
-    for (const pugi::xpath_node& t : SelectInOrder(document, "//Context/Trace/Table"))
-        ForEachAttribute(t.node().parent().parent(), "Nb", [&](std::string_view screen) {
-            auto& tables = m_traceTables[std::string(screen)];
-            if (tables.empty() || tables.back() != t.node())
-                tables.push_back(t.node());
+    // Every table of //Context/Trace/Table is one of //Trace/Table: one walk gives both.
+    const pugi::xpath_node_set tables = SelectInOrder(document, "//Trace/Table");
+    m_traceTableCount = tables.size();
+    for (const pugi::xpath_node& t : tables) {
+        const pugi::xml_node context = t.node().parent().parent();
+        if (std::strcmp(context.name(), "Context") != 0)
+            continue;
+        ForEachAttribute(context, "Nb", [&](std::string_view screen) {
+            auto& screenTables = m_traceTables[std::string(screen)];
+            if (screenTables.empty() || screenTables.back() != t.node())
+                screenTables.push_back(t.node());
         });
+    }
 }
 
 void XmlIndex::Clear() {
+    m_analyserData = pugi::xml_node();
+    m_traceTableCount = 0;
     m_generalParameters.clear();
     m_screenParameters.clear();
     m_markers.clear();

@@ -19,11 +19,18 @@ namespace vantrel {
 //   TraceTables(nb)          //Context[@Nb='nb']/Trace/Table, in document order
 // The broad selections are evaluated once and walked in document order, keyed by the
 // attribute texts, the first element winning: exactly the element a single selection finds.
-// Keys compare as the texts stand ("07" is not "7").
+// Keys compare as the texts stand ("07" is not "7"). With a single AnalyserData element (the
+// normal case) its children are selected from it directly, which saves walks over the
+// document and gives the same node sets.
 class XmlIndex {
 public:
     void Build(const pugi::xml_document& document);
     void Clear();
+
+    // The first element selected by //AnalyserData; empty when there is none.
+    pugi::xml_node AnalyserData() const { return m_analyserData; }
+    // The number of elements selected by //Trace/Table.
+    std::size_t TraceTableCount() const { return m_traceTableCount; }
 
     pugi::xml_node GeneralParameter(std::string_view id) const;
     pugi::xml_node ScreenParameter(std::string_view screen, std::string_view id) const;
@@ -36,6 +43,8 @@ private:
     static pugi::xml_node Find(const std::map<std::string, ByText, std::less<>>& map, std::string_view outer,
                                std::string_view inner);
 
+    pugi::xml_node m_analyserData;
+    std::size_t m_traceTableCount = 0;
     ByText m_generalParameters;
     std::map<std::string, ByText, std::less<>> m_screenParameters;
     std::map<std::string, ByText, std::less<>> m_markers;
