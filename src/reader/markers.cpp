@@ -67,7 +67,7 @@ void SourceReader::FillMarker(MarkerInfo& marker, std::int32_t screen, bool time
 }
 
 void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, bool timeAxis) const {
-    DocumentElement();
+    RequireXmlDocument();
     const DecimalText screenText(screen);
     for (int m = 0; m < kMarkersRead; ++m) {
         const pugi::xml_node element = m_xmlIndex.Marker(screenText.View(), DecimalText(m + 1).View());

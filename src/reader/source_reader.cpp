@@ -93,15 +93,13 @@ double SourceReader::ConvertLevel(double& value, std::string_view from, std::str
 
 // ---- Loading
 
-template <class ReadBytes> std::int16_t SourceReader::Load(const std::string& path, ReadBytes&& readBytes) {
+std::int16_t SourceReader::Load(const std::string& path, std::optional<std::string_view> bytes) {
     m_document.sourceKind = std::string(LastCharacters(path, 3));
     std::int16_t result = 1;
     if (m_document.sourceKind == "xml") {
-        const std::optional<std::string> bytes = readBytes();
-        LoadXml(bytes ? std::string_view(*bytes) : std::string_view());
+        LoadXml(bytes.value_or(std::string_view()));
         result = 0;
     } else if (m_document.sourceKind == "csv") {
-        const std::optional<std::string> bytes = readBytes();
         if (!bytes)
             throw SourceOpenError("the source file " + path + " cannot be opened");
         result = ParseCsvText(*bytes) ? 0 : -1;
@@ -111,11 +109,16 @@ template <class ReadBytes> std::int16_t SourceReader::Load(const std::string& pa
 }
 
 std::int16_t SourceReader::LoadSource(const std::string& path) {
-    return Load(path, [&] { return ReadWholeFile(path); });
+    // Only the two source kinds are read at all.
+    const std::string_view kind = LastCharacters(path, 3);
+    std::optional<std::string> bytes;
+    if (kind == "xml" || kind == "csv")
+        bytes = ReadWholeFile(path);
+    return Load(path, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
 }
 
 std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_view bytes) {
-    return Load(path, [&] { return std::optional<std::string>(bytes); });
+    return Load(path, bytes);
 }
 
 void SourceReader::LoadXml(std::string_view bytes) {
@@ -161,15 +164,13 @@ std::string SourceReader::ClassifyModel(std::string_view model) {
 
 // ---- Parameter lookup
 
-pugi::xml_node SourceReader::DocumentElement() const {
-    const pugi::xml_node root = m_document.xmlDocument.document_element();
-    if (!root)
+void SourceReader::RequireXmlDocument() const {
+    if (!m_document.xmlDocument.document_element())
         throw XmlStructureError("the XML document is empty: the source did not load");
-    return root;
 }
 
 std::string_view SourceReader::GeneralParameterView(std::string_view id) const {
-    DocumentElement();
+    RequireXmlDocument();
     const pugi::xml_node parameter = m_xmlIndex.GeneralParameter(id);
     return parameter ? RequiredAttribute(parameter, "Value") : std::string_view();
 }
@@ -177,7 +178,7 @@ std::string_view SourceReader::GeneralParameterView(std::string_view id) const {
 std::string_view SourceReader::ScreenParameterView(std::string_view id, std::int32_t screen) const {
     if (m_document.IsCsv())
         return CsvScreenValueView(id, screen);
-    DocumentElement();
+    RequireXmlDocument();
     const pugi::xml_node parameter = m_xmlIndex.ScreenParameter(DecimalText(screen).View(), id);
     return parameter ? RequiredAttribute(parameter, "Value") : std::string_view();
 }
@@ -328,7 +329,7 @@ std::int16_t SourceReader::ReadGeneralInfo(GeneralInfo& info, FileCounts& counts
 }
 
 std::int16_t SourceReader::ReadGeneralInfoXml(GeneralInfo& info, FileCounts& counts) {
-    DocumentElement();
+    RequireXmlDocument();
     const pugi::xml_node data = m_xmlIndex.AnalyserData();
     if (!data)
         throw XmlStructureError("the document has no AnalyserData element");

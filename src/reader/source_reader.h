@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,11 +168,13 @@ public:
     ScreenMarkerAxisTable& MarkerAxes() { return m_markerAxes; }
 
 private:
-    template <class ReadBytes> std::int16_t Load(const std::string& path, ReadBytes&& readBytes);
+    // bytes is empty when the file could not be read.
+    std::int16_t Load(const std::string& path, std::optional<std::string_view> bytes);
     void LoadXml(std::string_view bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }
-    pugi::xml_node DocumentElement() const;
+    // Throws XmlStructureError when the XML document is empty (it did not load).
+    void RequireXmlDocument() const;
     std::string_view GeneralParameterView(std::string_view id) const;
     std::string_view ScreenParameterView(std::string_view id, std::int32_t screen) const;
     std::string_view CsvScreenValueView(std::string_view key, std::int32_t screen) const;

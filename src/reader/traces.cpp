@@ -46,7 +46,7 @@ void CheckPointCount(std::int16_t points) {
 
 std::int16_t SourceReader::CountTraces(std::int32_t screen) {
     if (!m_document.IsCsv()) {
-        DocumentElement();
+        RequireXmlDocument();
         return Count16(m_xmlIndex.TraceTables(DecimalText(screen).View()).size(), "trace tables");
     }
     m_traceStartRows.fill(-1);
@@ -75,7 +75,7 @@ std::int16_t SourceReader::ReadTraceLevels(std::int32_t screen, std::int32_t tra
 }
 
 void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, TraceData& data) {
-    DocumentElement();
+    RequireXmlDocument();
     const auto tables = m_xmlIndex.TraceTables(DecimalText(screen).View());
     if (trace < 0 || static_cast<std::size_t>(trace) >= tables.size())
         throw XmlStructureError("screen " + std::to_string(screen) + " has no trace table " + std::to_string(trace));

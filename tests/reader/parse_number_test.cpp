@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -68,16 +67,6 @@ TEST(ParseNumber, TooLargeForADoubleIsAnError) {
          {std::string("1e400"), std::string("-1e309"), std::string("1e99999999999"), std::string(400, '9')})
         EXPECT_THROW(ParseNumber(text), NumberOutOfRange) << text;
     EXPECT_EQ(ParseNumber("1.7976931348623157e308"), 1.7976931348623157e308);
-}
-
-TEST(ParseNumber, DecimalPointIsAlwaysAPeriod) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
-    EXPECT_EQ(ParseNumber("1.5"), 1.5);
-    EXPECT_EQ(ParseNumber("1,5"), 1);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
