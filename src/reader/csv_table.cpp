@@ -93,10 +93,11 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
                 return false;
             result.m_rowFirstField.push_back(static_cast<std::uint32_t>(result.m_fieldBegin.size()));
             int fieldCount = 0;
+            const std::string_view line = text.substr(begin, end - begin);
             for (std::size_t fieldStart = begin;;) {
-                std::size_t comma = text.find(',', fieldStart);
-                if (comma == std::string_view::npos || comma > end)
-                    comma = end;
+                // Searched within the line, so that lines without a comma stay linear.
+                std::size_t comma = line.find(',', fieldStart - begin);
+                comma = comma == std::string_view::npos ? end : begin + comma;
                 result.m_fieldBegin.push_back(static_cast<std::uint32_t>(fieldStart));
                 result.m_fieldEnd.push_back(static_cast<std::uint32_t>(comma));
                 ++fieldCount;
