@@ -42,9 +42,10 @@ struct VerticalRange {
 // the CSV trace start rows, the point count, the unit names, and the X-axis tables that the
 // report and chart stages read and complete afterwards (XAxisInfo for screens 0..10,
 // ScreenMarkerAxis for 0..5). Any access to these tables with a screen outside their slots
-// throws ScreenOutOfRange. Loading another file replaces the source and keeps the tables as
-// they are, so a reader reused for the next file behaves like the same step of a new run
-// after ResetDisplayScales. Not for use from two threads at once.
+// throws ScreenOutOfRange. Loading another file replaces the source only: the tables keep
+// what earlier screens left in them, so a conversion takes a fresh reader (or calls
+// ResetDisplayScales and InitUnitTables first, as a run does). Not for use from two threads
+// at once; two readers share nothing.
 //
 // Status results follow the pipeline's convention (0 is success); errors that have no status
 // are ReaderError exceptions (see reader_errors.h). ErrorDetail() holds the explanation of
