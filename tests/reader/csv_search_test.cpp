@@ -1,20 +1,13 @@
+#include "fixtures.h"
 #include "reader/source_reader.h"
 #include "source_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace vantrel {
 namespace {
 
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(VANTREL_TEST_DATA_DIR) + "/reader/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::Fixture;
 
 class CsvSearch : public ::testing::Test {
 protected:

@@ -1,19 +1,14 @@
+#include "fixtures.h"
 #include "reader/source_reader.h"
 #include "source_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace vantrel {
 namespace {
 
+using testing::FixturePath;
 using testing::SourceBuilder;
-
-std::string DataPath(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA_DIR) + "/reader/" + name;
-}
 
 struct Outcome {
     std::int16_t load;
@@ -137,30 +132,30 @@ TEST(LoadSource, KindComesFromTheLastThreeCharacters) {
 
 TEST(LoadSource, MissingFiles) {
     SourceReader reader;
-    EXPECT_EQ(reader.LoadSource(DataPath("no_such_file.xml")), 0);
+    EXPECT_EQ(reader.LoadSource(FixturePath("no_such_file.xml")), 0);
     GeneralInfo info;
     FileCounts counts;
     EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 1);
     EXPECT_EQ(reader.ErrorDetail(), "Not Orvex Data.");
-    EXPECT_THROW(reader.LoadSource(DataPath("no_such_file.csv")), SourceOpenError);
+    EXPECT_THROW(reader.LoadSource(FixturePath("no_such_file.csv")), SourceOpenError);
     EXPECT_EQ(reader.Document().sourceKind, "csv");
 }
 
 TEST(LoadSource, ReadsFilesFromDisk) {
     for (const char* name : {"xml_entities_are_not_expanded.xml", "csv_crlf_last_line_key.csv"}) {
         SourceReader reader;
-        ASSERT_EQ(reader.LoadSource(DataPath(name)), 0) << name;
+        ASSERT_EQ(reader.LoadSource(FixturePath(name)), 0) << name;
         GeneralInfo info;
         FileCounts counts;
         EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 0) << name;
-        EXPECT_EQ(info.sourcePath, DataPath(name));
+        EXPECT_EQ(info.sourcePath, FixturePath(name));
     }
 }
 
 TEST(LoadSource, DocumentTypeDeclarationsAreHarmless) {
     // Internal entities (a nested "laughs" chain) and an external one stay unexpanded.
     SourceReader reader;
-    ASSERT_EQ(reader.LoadSource(DataPath("xml_entities_are_not_expanded.xml")), 0);
+    ASSERT_EQ(reader.LoadSource(FixturePath("xml_entities_are_not_expanded.xml")), 0);
     GeneralInfo info;
     FileCounts counts;
     ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0);

@@ -1,22 +1,15 @@
+#include "fixtures.h"
 #include "reader/source_reader.h"
 #include "source_builder.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace vantrel {
 namespace {
 
 using testing::SourceBuilder;
 
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(VANTREL_TEST_DATA_DIR) + "/reader/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::Fixture;
 
 std::vector<std::string> Levels(int count, int base) {
     std::vector<std::string> levels;

@@ -1,19 +1,12 @@
+#include "fixtures.h"
 #include "reader/source_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace vantrel {
 namespace {
 
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(VANTREL_TEST_DATA_DIR) + "/reader/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::Fixture;
 
 // The reader's lookups against the selections they stand for, evaluated one by one.
 class XmlLookup : public ::testing::Test {
