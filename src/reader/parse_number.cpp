@@ -1,0 +1,233 @@
+#include "reader/parse_number.h"
+
+#include "reader/reader_errors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace vantrel {
+namespace {
+
+bool IsIgnored(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The significant characters of a decimal number, collected without the ignored blanks so
+// that std::from_chars can convert them. Short numbers stay on the stack; a long run of
+// digits moves to the heap once.
+class NumberText {
+public:
+    void Push(char c) {
+        if (m_size < m_small.size()) {
+            m_small[m_size++] = c;
+            return;
+        }
+        if (m_large.empty())
+            m_large.assign(m_small.data(), m_size);
+        m_large.push_back(c);
+        ++m_size;
+    }
+    const char* Begin() const { return m_large.empty() ? m_small.data() : m_large.data(); }
+    const char* End() const { return Begin() + m_size; }
+
+private:
+    std::array<char, 64> m_small{};
+    std::string m_large;
+    std::size_t m_size = 0;
+};
+
+double ParseRadixInteger(std::string_view text, std::size_t i, int radix) {
+    double value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsIgnored(c))
+            continue;
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (radix == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (radix == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + digit;
+    }
+    if (!std::isfinite(value))
+        throw NumberOutOfRange("the number \"" + std::string(text) + "\" is too large");
+    return value;
+}
+
+// The common case, a plain decimal without blanks or a D exponent, converted in place.
+// Returns false when the text needs the general reading.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    if (p != end && *p == '-')
+        ++p;
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return false;
+    const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value))
+        return false;
+    if (stop != end) {
+        // A character the general reading would skip or take into the number.
+        const char c = *stop;
+        if (IsIgnored(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || (c >= '0' && c <= '9'))
+            return false;
+    }
+    if (value == 0)
+        value = 0.0;
+    return true;
+}
+
+} // namespace
+
+double ParseNumber(std::string_view text) {
+    if (double value = 0; ParsePlainDecimal(text, value))
+        return value;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skip = [&] {
+        while (i < n && IsIgnored(text[i]))
+            ++i;
+    };
+
+    skip();
+    if (i < n && text[i] == '&') {
+        ++i;
+        skip();
+        if (i < n && (text[i] == 'H' || text[i] == 'h'))
+            return ParseRadixInteger(text, i + 1, 16);
+        if (i < n && (text[i] == 'O' || text[i] == 'o'))
+            return ParseRadixInteger(text, i + 1, 8);
+        return 0;
+    }
+
+    NumberText number;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            number.Push('-');
+        ++i;
+    }
+
+    // Decimal magnitude of the mantissa: digits before the point (leading zeros aside), or
+    // minus the zeros right after the point. Only used to tell overflow from underflow.
+    long magnitude = 0;
+    bool anyDigit = false;
+    bool nonZeroSeen = false;
+    bool pointSeen = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (IsIgnored(c))
+            continue;
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (c != '0')
+                nonZeroSeen = true;
+            if (!pointSeen && nonZeroSeen)
+                ++magnitude;
+            else if (pointSeen && !nonZeroSeen)
+                --magnitude;
+            number.Push(c);
+        } else if (c == '.' && !pointSeen) {
+            pointSeen = true;
+            number.Push('.');
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+
+    if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::size_t j = i + 1;
+        auto skipFromJ = [&] {
+            while (j < n && IsIgnored(text[j]))
+                ++j;
+        };
+        skipFromJ();
+        bool negative = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            negative = text[j] == '-';
+            ++j;
+        }
+        // Saturating keeps the exponent text short; any exponent this large already lies far
+        // outside the range of a double in both directions.
+        constexpr long kExponentCap = 100000;
+        long exponent = 0;
+        bool exponentDigit = false;
+        for (; j < n; ++j) {
+            const char c = text[j];
+            if (IsIgnored(c))
+                continue;
+            if (c < '0' || c > '9')
+                break;
+            exponentDigit = true;
+            exponent = std::min(kExponentCap, exponent * 10 + (c - '0'));
+        }
+        if (exponentDigit) {
+            if (negative)
+                exponent = -exponent;
+            magnitude += exponent;
+            number.Push('e');
+            std::array<char, 16> digits{};
+            const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), exponent);
+            (void)ec;
+            for (const char* p = digits.data(); p != end; ++p)
+                number.Push(*p);
+        }
+    }
+
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(number.Begin(), number.End(), value, std::chars_format::general);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        if (magnitude > 0)
+            throw NumberOutOfRange("the number \"" + std::string(text) + "\" is too large");
+        return 0;
+    }
+    if (ec != std::errc() || !std::isfinite(value))
+        throw NumberOutOfRange("the number \"" + std::string(text) + "\" cannot be read");
+    return value == 0 ? 0.0 : value;
+}
+
+double RoundHalfEven(double value) {
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction > 0.5)
+        return lower + 1;
+    if (fraction < 0.5)
+        return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+namespace {
+
+template <class Int> Int RoundChecked(double value, const char* width) {
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          rounded <= static_cast<double>(std::numeric_limits<Int>::max()))) {
+        std::array<char, 32> shown{};
+        const auto [end, ec] = std::to_chars(shown.data(), shown.data() + shown.size(), value);
+        (void)ec;
+        throw NumberOutOfRange("the value " + std::string(shown.data(), end) + " does not fit a " + width + " integer");
+    }
+    return static_cast<Int>(rounded);
+}
+
+} // namespace
+
+std::int16_t RoundToInt16(double value) {
+    return RoundChecked<std::int16_t>(value, "16-bit");
+}
+std::int32_t RoundToInt32(double value) {
+    return RoundChecked<std::int32_t>(value, "32-bit");
+}
+
+} // namespace vantrel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vantrel {
+
+// Reads the number at the start of a text, the way every number of a source file and of
+// "Data.ini" is read:
+// - blanks, tabs and line feeds are ignored wherever they stand ("1 2" reads 12);
+// - then an optional sign, digits with at most one decimal point "." (whatever the locale),
+//   and an optional exponent introduced by E or D in either case, with an optional sign;
+// - "&H" and "&O" (either case) introduce hexadecimal and octal integers, read unsigned;
+// - reading stops at the first character that does not fit; an exponent letter without
+//   digits after it is ignored ("1e" reads 1);
+// - a text with no number gives 0 ("", "-", ".", "NaN", "inf", "abc" all give 0).
+// A value whose magnitude is below the smallest double reads as 0; one above the largest
+// double ("1e400") throws NumberOutOfRange, because no report cell can hold infinity.
+// Never returns negative zero, NaN or an infinity.
+double ParseNumber(std::string_view text);
+
+// The nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double RoundHalfEven(double value);
+
+// RoundHalfEven, then narrowed to the field's width. Throws NumberOutOfRange when the rounded
+// value lies outside the field (32767.5 does not fit 16 bits, -32768.5 does) or is NaN.
+std::int16_t RoundToInt16(double value);
+std::int32_t RoundToInt32(double value);
+
+} // namespace vantrel

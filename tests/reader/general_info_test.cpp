@@ -1,0 +1,188 @@
+#include "fixtures.h"
+#include "reader/source_reader.h"
+#include "source_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using testing::FixturePath;
+using testing::SourceBuilder;
+
+struct Outcome {
+    std::int16_t load;
+    std::int16_t general;
+    std::string detail;
+    GeneralInfo info;
+    FileCounts counts;
+};
+
+Outcome ReadText(const std::string& path, const std::string& text) {
+    SourceReader reader;
+    Outcome o{};
+    o.load = reader.LoadSourceText(path, text);
+    o.general = o.load == 0 ? reader.ReadGeneralInfo(o.info, o.counts) : -99;
+    o.detail = reader.ErrorDetail();
+    return o;
+}
+
+TEST(GeneralInfo, XmlAndCsvGiveTheSameRecords) {
+    const SourceBuilder source = SourceBuilder()
+                                     .General("TITLE", "Band edge")
+                                     .General("NBCTXT", "2")
+                                     .General("TP", "3")
+                                     .Screen()
+                                     .Trace("dBm", {"1", "2", "3"})
+                                     .Trace("dBm", {"1", "2", "3"})
+                                     .Screen()
+                                     .Trace("dBm", {"1", "2", "3"});
+    const Outcome xml = ReadText("dir/a.xml", source.Xml());
+    const Outcome csv = ReadText("dir/a.csv", source.Csv());
+    for (const Outcome* o : {&xml, &csv}) {
+        EXPECT_EQ(o->general, 0);
+        EXPECT_EQ(o->info.model, "TQ5620");
+        EXPECT_EQ(o->info.title, "Band edge");
+        EXPECT_EQ(o->counts.screenCount, 2);
+        EXPECT_EQ(o->counts.traceTableCount, 3);
+        EXPECT_EQ(o->counts.pointsPerTrace, 3);
+        EXPECT_EQ(o->counts.verticalDivisions, 10);
+    }
+    EXPECT_EQ(xml.info.sourcePath, "dir/a.xml");
+    EXPECT_EQ(xml.info.measurementDate, "2009-7-3");   // attribute texts as they stand
+    EXPECT_EQ(csv.info.measurementDate, "2009-07-03"); // the last characters of each field
+}
+
+TEST(GeneralInfo, CountsRoundHalfToEvenAndMayBeMissing) {
+    const std::pair<const char*, int> cases[] = {{"2.5", 2}, {"3.5", 4}, {"", 0}};
+    for (const auto& [nbctxt, expected] : cases) {
+        SourceBuilder source;
+        if (*nbctxt)
+            source.General("NBCTXT", nbctxt);
+        EXPECT_EQ(ReadText("a.xml", source.Xml()).counts.screenCount, expected) << nbctxt;
+        EXPECT_EQ(ReadText("a.csv", source.Csv()).counts.screenCount, expected) << nbctxt;
+    }
+    const Outcome missing = ReadText("a.xml", SourceBuilder().Xml());
+    EXPECT_EQ(missing.general, 0);
+    EXPECT_EQ(missing.info.title, "");
+    EXPECT_EQ(missing.counts.pointsPerTrace, 0);
+}
+
+TEST(GeneralInfo, AcceptedModels) {
+    for (const char* model : {"TQ5610", "TQ5620", "TQ5630", "TQ4710", "TQ4720", "TQ4730", "TQ4740"})
+        EXPECT_EQ(ReadText("a.xml", SourceBuilder().Model(model).Xml()).general, 0) << model;
+    SourceReader reader;
+    EXPECT_EQ(reader.ClassifyModel("TQ5620"), "Orvex");
+    EXPECT_EQ(reader.ClassifyModel("TQ4740"), "Talvo");
+    EXPECT_EQ(reader.ErrorDetail(), "");
+}
+
+TEST(GeneralInfo, Failures) {
+    const std::string badModelAndDate = "MODEL,TQ5620 \r\nTP,1\r\n"; // trailing blank, and no DAY line
+    const std::string complete = SourceBuilder().General("TITLE", "x").Screen({{"CF", "1"}}).Xml();
+    const std::string truncated = complete.substr(0, complete.size() / 2);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string text;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"model with a trailing blank", "a.csv", badModelAndDate, "Not Orvex data."},
+        {"unknown model", "a.xml", SourceBuilder().Model("TQ9999").Xml(), "Not Orvex data."},
+        {"lower-case model", "a.xml", SourceBuilder().Model("tq5620").Xml(), "Not Orvex data."},
+        {"no DAY line", "a.csv", "MODEL,TQ5620\r\nTP,1\r\n", "Not Orvex Data."},
+        {"TP beyond 16 bits", "a.xml", SourceBuilder().General("TP", "40000").Xml(), "Not Orvex Data."},
+        {"TP beyond 16 bits", "a.csv", SourceBuilder().General("TP", "32768").Csv(), "Not Orvex Data."},
+        {"TP too large for a double", "a.csv", SourceBuilder().General("TP", "1e400").Csv(), "Not Orvex Data."},
+        {"no AnalyserData", "a.xml", "<Other Model=\"TQ5620\"/>", "Not Orvex Data."},
+        {"no Model attribute", "a.xml", "<AnalyserData Year=\"1\" Month=\"1\" Day=\"1\"/>", "Not Orvex Data."},
+        {"no Day attribute", "a.xml", "<AnalyserData Model=\"TQ5620\" Year=\"1\" Month=\"1\"/>", "Not Orvex Data."},
+        {"Parameter without Value", "a.xml",
+         "<AnalyserData Model=\"TQ5620\" Year=\"1\" Month=\"1\" Day=\"1\"><Parameter Id=\"TITLE\"/></AnalyserData>",
+         "Not Orvex Data."},
+        {"truncated XML", "a.xml", truncated, "Not Orvex Data."},
+        {"binary garbage", "a.xml", std::string("\x00\x9F\xFF<\x01\x80", 6), "Not Orvex Data."},
+        {"empty XML", "a.xml", "", "Not Orvex Data."},
+        {"binary garbage with commas", "a.csv", std::string("\x01,\x9F\xFF\r\x02,\x80", 7), "Not Orvex data."},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = ReadText(c.path, c.text);
+        EXPECT_EQ(o.load, 0) << c.name;
+        EXPECT_EQ(o.general, 1) << c.name;
+        EXPECT_EQ(o.detail, c.detail) << c.name;
+    }
+}
+
+TEST(LoadSource, KindComesFromTheLastThreeCharacters) {
+    const std::pair<const char*, std::int16_t> cases[] = {
+        {"a.XML", 1}, {"a.Csv", 1}, {"a.txt", 1}, {"ml", 1}, {"axml", 0}, {"dir.csv/file.xml", 0},
+    };
+    for (const auto& [path, expected] : cases) {
+        SourceReader reader;
+        EXPECT_EQ(reader.LoadSourceText(path, SourceBuilder().Xml()), expected) << path;
+        EXPECT_EQ(reader.Document().sourcePath, path);
+        EXPECT_EQ(reader.ErrorDetail(), "") << path;
+    }
+    SourceReader reader;
+    EXPECT_EQ(reader.LoadSourceText("a.csv", "no commas\r\nat all\r\n"), -1);
+    EXPECT_EQ(reader.ErrorDetail(), "ファイルが不正です");
+    EXPECT_EQ(reader.Document().sourceKind, "csv");
+}
+
+TEST(LoadSource, MissingFiles) {
+    SourceReader reader;
+    EXPECT_EQ(reader.LoadSource(FixturePath("no_such_file.xml")), 0);
+    GeneralInfo info;
+    FileCounts counts;
+    EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 1);
+    EXPECT_EQ(reader.ErrorDetail(), "Not Orvex Data.");
+    EXPECT_THROW(reader.LoadSource(FixturePath("no_such_file.csv")), SourceOpenError);
+    EXPECT_EQ(reader.Document().sourceKind, "csv");
+}
+
+TEST(LoadSource, ReadsFilesFromDisk) {
+    for (const char* name : {"xml_entities_are_not_expanded.xml", "csv_crlf_last_line_key.csv"}) {
+        SourceReader reader;
+        ASSERT_EQ(reader.LoadSource(FixturePath(name)), 0) << name;
+        GeneralInfo info;
+        FileCounts counts;
+        EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 0) << name;
+        EXPECT_EQ(info.sourcePath, FixturePath(name));
+    }
+}
+
+TEST(LoadSource, DocumentTypeDeclarationsAreHarmless) {
+    // Internal entities (a nested "laughs" chain) and an external one stay unexpanded.
+    SourceReader reader;
+    ASSERT_EQ(reader.LoadSource(FixturePath("xml_entities_are_not_expanded.xml")), 0);
+    GeneralInfo info;
+    FileCounts counts;
+    ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0);
+    EXPECT_EQ(info.title, "&lol9; &xxe;");
+    EXPECT_EQ(counts.screenCount, 1);
+}
+
+TEST(LoadSource, EightBitXmlIsReadAsWindows1252) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                            "<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">"
+                            "<Parameter Id=\"TITLE\" Value=\"Caf\xE9 \x80\"/></AnalyserData>";
+    const Outcome o = ReadText("a.xml", xml);
+    ASSERT_EQ(o.general, 0);
+    EXPECT_EQ(o.info.title, "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST(LoadSource, ANewFileReplacesTheDocument) {
+    SourceReader reader;
+    ASSERT_EQ(reader.LoadSourceText("a.xml", SourceBuilder().General("TITLE", "first").Xml()), 0);
+    ASSERT_EQ(reader.LoadSourceText("b.xml", "<broken"), 0);
+    GeneralInfo info;
+    FileCounts counts;
+    EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 1);
+    ASSERT_EQ(reader.LoadSourceText("c.xml", SourceBuilder().General("TITLE", "third").Xml()), 0);
+    EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 0);
+    EXPECT_EQ(info.title, "third");
+}
+
+} // namespace
+} // namespace vantrel

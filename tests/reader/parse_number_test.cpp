@@ -1,0 +1,93 @@
+#include "reader/parse_number.h"
+#include "reader/reader_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vantrel {
+namespace {
+
+struct NumberCase {
+    std::string text;
+    double expected;
+};
+
+TEST(ParseNumber, ReadsTheLeadingNumberOfAText) {
+    const NumberCase cases[] = {
+        {"", 0},
+        {"1000000000", 1e9},
+        {"-80.25", -80.25},
+        {"+5", 5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {" 1 2\t3\n", 123},   // blanks, tabs and line feeds anywhere
+        {"- 4 . 5 e 1", -45}, // even between sign, digits and exponent
+        {"1e3", 1000},
+        {"2.5E-3", 0.0025},
+        {"1d2", 100}, // D introduces an exponent too, either case
+        {"1D+2", 100},
+        {"1e", 1}, // an exponent letter without digits is ignored
+        {"1e+", 1},
+        {"12abc", 12},
+        {"1,000", 1}, // stops at the comma
+        {"\r5", 0},   // a CR is not ignored: no number before it
+        {"abc", 0},
+        {"-", 0},
+        {".", 0},
+        {"--5", 0},
+        {"NaN", 0},
+        {"inf", 0},
+        {"-Infinity", 0},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"&H 1F", 31},
+        {"&HFFFF", 65535}, // read unsigned
+        {"&O17", 15},
+        {"&O19", 1}, // 9 is no octal digit
+        {"&H", 0},
+        {"&X12", 0},
+        {"1e-400", 0}, // below the smallest double
+        {"-0", 0},
+        {"0e99999", 0},
+        {"000123.4500", 123.45},
+    };
+    for (const NumberCase& c : cases) {
+        const double value = ParseNumber(c.text);
+        EXPECT_EQ(value, c.expected) << '"' << c.text << '"';
+        EXPECT_FALSE(std::signbit(value) && value == 0) << '"' << c.text << "\" gave negative zero";
+    }
+}
+
+TEST(ParseNumber, TooLargeForADoubleIsAnError) {
+    for (const std::string& text :
+         {std::string("1e400"), std::string("-1e309"), std::string("1e99999999999"), std::string(400, '9')})
+        EXPECT_THROW(ParseNumber(text), NumberOutOfRange) << text;
+    EXPECT_EQ(ParseNumber("1.7976931348623157e308"), 1.7976931348623157e308);
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    const std::pair<double, double> cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {7, 7},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+TEST(RoundToInt, FailsOutsideTheFieldWidth) {
+    EXPECT_EQ(RoundToInt16(32767.4), 32767);
+    EXPECT_EQ(RoundToInt16(-32768.5), -32768); // rounds to the even -32768, which fits
+    EXPECT_THROW(RoundToInt16(32767.5), NumberOutOfRange);
+    EXPECT_THROW(RoundToInt16(-32769), NumberOutOfRange);
+    EXPECT_THROW(RoundToInt16(std::nan("")), NumberOutOfRange);
+    EXPECT_EQ(RoundToInt32(2147483647.0), 2147483647);
+    EXPECT_EQ(RoundToInt32(-2147483648.5), -2147483648);
+    EXPECT_THROW(RoundToInt32(2147483647.5), NumberOutOfRange);
+    EXPECT_THROW(RoundToInt32(1e10), NumberOutOfRange);
+}
+
+} // namespace
+} // namespace vantrel
