@@ -1,0 +1,279 @@
+#include "chart_bench.h"
+
+#include "charts/chart_format.h"
+#include "charts/chart_markers.h"
+#include "charts/graph_sheets.h"
+#include "charts/trace_series.h"
+#include "excel/value_table.h"
+#include "reader/axis_decades.h"
+#include "reader/units.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace vantrel::testing {
+
+namespace {
+
+std::string Number(double value) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+} // namespace
+
+ScreenSpec& ScreenSpec::Set(const std::string& id, const std::string& value) {
+    for (auto& [key, text] : parameters) {
+        if (key == id) {
+            text = value;
+            return *this;
+        }
+    }
+    parameters.emplace_back(id, value);
+    return *this;
+}
+
+ScreenSpec SweptScreen(double start, double stop, double referenceLevel, double perDivision) {
+    ScreenSpec screen;
+    screen.parameters = {
+        {"CF", Number((start + stop) / 2)},
+        {"SP", Number(stop - start)},
+        {"FA", Number(start)},
+        {"FB", Number(stop)},
+        {"FOON", "OFF"},
+        {"SW", "20000"},
+        {"RB", "100000"},
+        {"VB", "100000"},
+        {"RL", Number(referenceLevel)},
+        {"ROON", "OFF"},
+        {"ATDUALCH", "10"},
+        {"OHMDUALCH", "50"},
+        {"DGT_EXE", "OFF"},
+        {"AUNITS", "dBm"},
+        {"DD", Number(perDivision)},
+        {"VS", "LOG"},
+        {"HS", "LIN"},
+        {"MKRNBON", "0"},
+        {"MKRDLT", "OFF"},
+        {"MKRFIX", "OFF"},
+        {"MKRSEL", "1"},
+    };
+    return screen;
+}
+
+ScreenSpec DigitalScreen(const std::string& function, double startTime, double stopTime, double verticalScale,
+                         double verticalPosition) {
+    static const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> kParameters = {
+        {"Freq-Time", {"DGT_VERTSCALE_FREQ", "DGT_VERTPOSITION"}},
+        {"Phase-Time", {"DGT_VERTSCALE_PHASE", "DGT_VERTPOSITION_PHASE"}},
+        {"Power-Time", {"DGT_VERTSCALE_POWER", "DGT_VERTPOSITION_POWER"}},
+        {"IQ-Time", {"DGT_VERTSCALE_IQ", "DGT_VERTPOSITION_IQ"}},
+        {"PartialFFT", {"DGT_VERTSCALE_PARTFFT", "DGT_VERTPOSITION_PARTFFT"}},
+        {"Phase-Freq", {"DGT_VERTSCALE_PHAFREQ", "DGT_VERTPOSITION_PHAFREQ"}},
+    };
+    ScreenSpec screen = SweptScreen(1945000000, 1955000000);
+    screen.Set("DGT_EXE", "ON").Set("DGT_MEASFUNCTION", function);
+    screen.Set("DGT_HORIZPOSITION", Number(startTime)).Set("DGT_STOPTIME", Number(stopTime));
+    screen.Set("DGT_HORIZSCALE", Number((stopTime - startTime) / 10)).Set("DGT_CAPTTIME", Number(stopTime));
+    screen.Set("DGT_CAPTBW", "10000000");
+    for (const auto& [name, ids] : kParameters) {
+        if (name == function) {
+            screen.Set(ids.first, Number(verticalScale)).Set(ids.second, Number(verticalPosition));
+        }
+    }
+    return screen;
+}
+
+void SetMarkerMode(ScreenSpec& screen, int count, bool delta, bool fixed, int selected) {
+    screen.Set("MKRNBON", std::to_string(count)).Set("MKRDLT", delta ? "ON" : "OFF");
+    screen.Set("MKRFIX", fixed ? "ON" : "OFF").Set("MKRSEL", std::to_string(selected));
+}
+
+std::vector<double> PeakTrace(int n, double floor, int peak) {
+    std::vector<double> levels(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double distance = std::abs(i - peak);
+        levels[static_cast<std::size_t>(i)] = floor + 40 / (1 + distance * distance / 4) + 0.5 * std::sin(i * 1.7);
+    }
+    return levels;
+}
+
+std::string SourceXml(int points, const std::vector<ScreenSpec>& screens) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<AnalyserData Model=\"TQ5630\" Year=\"2024\" Month=\"3\" Day=\"14\">\n"
+                      "  <Parameter Id=\"TITLE\" Value=\"chart bench\"/>\n";
+    xml += "  <Parameter Id=\"NBCTXT\" Value=\"" + std::to_string(screens.size()) + "\"/>\n";
+    xml += "  <Parameter Id=\"TP\" Value=\"" + std::to_string(points) + "\"/>\n";
+    for (std::size_t s = 0; s < screens.size(); ++s) {
+        const ScreenSpec& screen = screens[s];
+        xml += "  <Context Nb=\"" + std::to_string(s) + "\">\n";
+        for (const auto& [id, value] : screen.parameters)
+            xml += "    <Parameter Id=\"" + id + "\" Value=\"" + value + "\"/>\n";
+        for (const auto& trace : screen.traces) {
+            xml += "    <Trace>\n      <Table Unit=\"" + screen.tableUnit + "\">\n";
+            for (std::size_t p = 0; p < trace.size(); ++p)
+                xml += "        <Item Point=\"" + std::to_string(p) + "\" Lvl=\"" + Number(trace[p]) + "\"/>\n";
+            xml += "      </Table>\n    </Trace>\n";
+        }
+        for (const MarkerSpec& marker : screen.markers) {
+            xml += "    <Marker Nb=\"" + std::to_string(marker.number) + "\">\n";
+            xml += "      <Parameter Id=\"MKRON\" Value=\"" + std::string(marker.on ? "ON" : "OFF") + "\"/>\n";
+            xml += "      <Parameter Id=\"MKRTRACE\" Value=\"" + marker.trace + "\"/>\n";
+            xml += "      <Parameter Id=\"MKRINDEX\" Value=\"" + std::to_string(marker.point) + "\"/>\n";
+            xml += "      <Parameter Id=\"MKRPOSX\" Value=\"0\"/>\n";
+            xml += "      <Parameter Id=\"MKRPOSY\" Value=\"" + Number(marker.level) + "\"/>\n";
+            xml += "      <Parameter Id=\"MKRPOSYGUI\" Value=\"" + Number(marker.level) + "\"/>\n";
+            xml += "    </Marker>\n";
+        }
+        xml += "  </Context>\n";
+    }
+    xml += "</AnalyserData>\n";
+    return xml;
+}
+
+excel::Range ChartBench::PrepareChart(int s) {
+    excel::Chart& chart = workbook.Charts().Add();
+    chart.SetChartType(75);
+    chart.Location(excel::ChartLocation::AsObject, "Report");
+    context.chartOfScreen[static_cast<std::size_t>(s)] = Sheet("Report").ChartObjectCount();
+    excel::Worksheet& raw = Sheet("Raw Data");
+    return raw.Range(raw.Cells(FirstRow(s), 6), raw.Cells(LastRow(s), 6));
+}
+
+void ChartBench::WriteColumn(int column, int firstRow, const std::vector<double>& values) {
+    excel::ValueTable table(static_cast<int>(values.size()), 1);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        table.SetNumber(static_cast<int>(i), 0, values[i]);
+    excel::Worksheet& raw = Sheet("Raw Data");
+    raw.Range(firstRow, column, firstRow + static_cast<int>(values.size()) - 1, column).SetValues(table);
+}
+
+void ChartBench::Convert(const std::string& sourceXml) {
+    ASSERT_EQ(Load("bench.xml", sourceXml), 0);
+    ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0) << reader.ErrorDetail();
+    for (int s = 0; s < counts.screenCount; ++s) {
+        ConvertScreen(s);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    if (state.ExcelVersion < 12 && settings.CreateGraphSheets != 0)
+        CopyGraphsToSheets(context, counts, summary, markers, logRanges);
+    Sheet("Report").Activate();
+}
+
+void ChartBench::ConvertScreen(int s) {
+    ASSERT_EQ(reader.ReadScreenConfig(s, config), 0);
+    reader.SetupXAxisKind(config, s);
+    reader.ReadMarkers(markers, s, summary);
+    summaries.push_back(summary);
+    FixDisplayUnits(s);
+    reader.SetupLogXAxis(config, logRanges, s, settings, state.ExcelVersion);
+    const int traceCount = reader.CountTraces(s);
+    if (traceCount > 0) {
+        TraceData data;
+        reader.ComputeXValues(s, data);
+        WriteXColumns(s, data);
+        excel::Range xRange = PrepareChart(s);
+        for (int t = 0; t < traceCount; ++t) {
+            reader.ReadTraceLevels(s, t, data);
+            WriteTraceColumns(s, t, data);
+            AddTraceSeries(context, config, t, xRange, FirstRow(s), LastRow(s), s);
+        }
+        FormatScreenChart(context, config, counts, data.tableUnit, s, traceCount, logRanges);
+    }
+    Sheet("Report").Activate();
+    DrawScreenMarkers(context, summary, markers, counts, s);
+    if (settings.LogAxisFloorOn == 0 && logRanges[s].startBelowZero != kFalse)
+        settings.XAxisLinearOverride = 0;
+}
+
+// What the configuration block fixes for the screen's axes, in its simplest form.
+void ChartBench::FixDisplayUnits(int s) {
+    DisplayScales& scales = reader.Scales(s);
+    const DigitalSettings& digital = reader.Digital(s);
+    if (digital.digitalMode == "ON") {
+        const ScaledValue stop = FormatTime(digital.stopTime / 1000000);
+        scales.timeUnit = std::string(stop.unit);
+        scales.timeFactor = stop.unit == "usec" ? 1000000 : stop.unit == "msec" ? 1000 : 1;
+        if (digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq") {
+            const ScaledValue frequency = FormatFrequency(config.stopFrequency);
+            scales.timeUnit = std::string(frequency.unit);
+            scales.timeFactor = frequency.value / config.stopFrequency;
+        }
+        ScaledValue scale{config.divisionScale, config.unitText};
+        if (config.unitText == "Hz")
+            scale = FormatFrequency(config.divisionScale);
+        else if (config.unitText == "V")
+            scale = FormatVolts(config.divisionScale);
+        scales.verticalFactor = config.divisionScale / scale.value;
+        scales.verticalUnit = std::string(scale.unit);
+        return;
+    }
+    const ScaledValue stop = FormatFrequency(config.stopFrequency);
+    double spanFactor = 0;
+    ScaledValue span;
+    if (config.span != 0) {
+        span = FormatFrequency(config.span);
+        spanFactor = config.span / span.value;
+    } else {
+        const ScaledValue sweep = FormatTime(config.sweepTime);
+        reader.XAxis(s).xUnit = std::string(sweep.unit);
+        reader.XAxis(s).xFactor = sweep.value / config.sweepTime;
+    }
+    const double stopFactor = config.stopFrequency / stop.value;
+    scales.frequencyUnit = std::string(spanFactor <= stopFactor ? stop.unit : span.unit);
+    scales.frequencyFactor = spanFactor <= stopFactor ? stopFactor : spanFactor;
+}
+
+void ChartBench::WriteXColumns(int s, const TraceData& data) {
+    const int n = counts.pointsPerTrace;
+    const DisplayScales& scales = reader.Scales(s);
+    const DigitalSettings& digital = reader.Digital(s);
+    const XAxisInfo& xAxis = reader.XAxis(s);
+    LogXAxisRange& log = logRanges[s];
+    const bool isDigital = digital.digitalMode == "ON";
+    if (!isDigital && log.logAxis != kFalse && log.startBelowZero != kFalse && settings.LogAxisFloorOn != 0) {
+        for (int i = 0; i < n; ++i) {
+            if (data.xValues[static_cast<std::size_t>(i)] >= settings.LogAxisFloor) {
+                log.axisMinimum = DecadeAtOrBelow(data.xValues[static_cast<std::size_t>(i)] / scales.frequencyFactor);
+                context.logAxisFirstRow = static_cast<std::int16_t>(FirstRow(s) + i);
+                break;
+            }
+        }
+    }
+    std::vector<double> points(static_cast<std::size_t>(n)), shown(points.size()), positions(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double x = data.xValues[i];
+        points[i] = data.pointIndex[i];
+        if (!isDigital)
+            shown[i] = xAxis.timeAxis != kFalse ? x * xAxis.xFactor : x / scales.frequencyFactor;
+        else if (digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq")
+            shown[i] = x * scales.timeFactor;
+        else
+            shown[i] = x * scales.timeFactor / 1000000;
+        positions[i] =
+            (shown[i] - log.startScaled) * (log.axisMaximum - log.axisMinimum) / (log.stopScaled - log.startScaled) +
+            log.axisMinimum;
+    }
+    WriteColumn(5, FirstRow(s), points);
+    WriteColumn(6, FirstRow(s), shown);
+    if (log.logAxis != kFalse && settings.XAxisLinearOverride != 0 && !isDigital)
+        WriteColumn(7, FirstRow(s), positions);
+}
+
+void ChartBench::WriteTraceColumns(int s, int t, const TraceData& data) {
+    const DisplayScales& scales = reader.Scales(s);
+    const bool isDigital = reader.Digital(s).digitalMode == "ON";
+    std::vector<double> shown(static_cast<std::size_t>(counts.pointsPerTrace)), read(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = isDigital ? data.levels[i] / scales.verticalFactor : data.levels[i] * scales.levelFactor;
+        read[i] = data.levelsCopy[i];
+    }
+    WriteColumn(4 * t + 9, FirstRow(s), shown);
+    WriteColumn(4 * t + 10, FirstRow(s), read);
+}
+
+} // namespace vantrel::testing
