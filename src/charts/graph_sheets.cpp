@@ -69,8 +69,15 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
             excel::Chart& copy =
                 original.Duplicate().Chart().Location(excel::ChartLocation::NewSheet, "Screen" + std::to_string(s + 1));
             sheet = copy.Sheet();
-            if (summary.markerMode == kDeltaMode && summary.fixedReference != kFalse) {
-                const MarkerInfo& reference = markers.At(s, summary.referenceMarker);
+            // The caller's summary is the last screen's; every screen's reference follows its own
+            // marker settings, which the reader gives again.
+            MarkerSummary own = summary;
+            if (s != counts.screenCount - 1) {
+                MarkerTable scratch;
+                context.reader.ReadMarkers(scratch, s, own);
+            }
+            if (own.markerMode == kDeltaMode && own.fixedReference != kFalse) {
+                const MarkerInfo& reference = markers.At(s, own.referenceMarker);
                 sheet->Activate();
                 MarkReferencePoint(context, copy, reference, counts);
                 MarkReferencePoint(context, original.Chart(), reference, counts);

@@ -151,8 +151,8 @@ void ChartBench::WriteColumn(int column, int firstRow, const std::vector<double>
     raw.Range(firstRow, column, firstRow + static_cast<int>(values.size()) - 1, column).SetValues(table);
 }
 
-void ChartBench::Convert(const std::string& sourceXml) {
-    ASSERT_EQ(Load("bench.xml", sourceXml), 0);
+void ChartBench::Convert(const std::string& source, const std::string& name) {
+    ASSERT_EQ(Load(name, source), 0);
     ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0) << reader.ErrorDetail();
     for (int s = 0; s < counts.screenCount; ++s) {
         ConvertScreen(s);

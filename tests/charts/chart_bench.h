@@ -74,7 +74,8 @@ struct ChartBench : ReportHarness {
     // Loads the source, reads its general information and converts every screen the way a run does
     // (display units and "Raw Data" by the stand-in), then copies the charts to chart sheets when the
     // engine is older than 12 and the option is on. Fails the test when a stage reports a failure.
-    void Convert(const std::string& sourceXml);
+    // name's last three characters choose XML or CSV.
+    void Convert(const std::string& source, const std::string& name = "bench.xml");
     // The configuration of the screen converted last.
     ScreenConfig config;
     // The marker summary of each screen converted, in order.

@@ -121,6 +121,25 @@ TEST(CopyGraphsToSheets, FixedDeltaReferenceIsMarkedOnBothCharts) {
     }
 }
 
+TEST(CopyGraphsToSheets, EachScreenIsMarkedByItsOwnMarkerSettings) {
+    for (int fixedScreen : {0, 1}) {
+        ChartBench bench(11);
+        std::vector<ScreenSpec> screens;
+        for (int s = 0; s < 2; ++s) {
+            ScreenSpec screen = ScreenWithTraces(1);
+            testing::SetMarkerMode(screen, 2, s == fixedScreen, true, 1);
+            screen.markers = {MarkerSpec{1, "A", 5, -50}, MarkerSpec{2, "A", 7, -60}};
+            screens.push_back(screen);
+        }
+        bench.Convert(SourceXml(kPoints, screens));
+        for (int s = 0; s < 2; ++s) {
+            const std::size_t marks = s == fixedScreen ? 2 : 0;
+            EXPECT_EQ(Marks(bench.ChartOf(s)).size(), marks) << "fixed on screen " << fixedScreen + 1;
+            EXPECT_EQ(Marks(ChartSheetChart(bench, "Screen" + std::to_string(s + 1))).size(), marks);
+        }
+    }
+}
+
 TEST(MarkReferencePoint, OnePointPerTraceIsAClearError) {
     ChartBench bench;
     bench.PrepareChart(0);
