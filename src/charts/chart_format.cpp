@@ -146,7 +146,10 @@ void ShowYTicks(excel::Axis& axis, excel::TickLabelPosition labels) {
 
 void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCounts& counts,
                      const VerticalRange& range, const DisplayScales& scales) {
-    if (config.logScale != kFalse) {
+    // A digital screen's vertical range comes from its function's scale and position, whatever its
+    // level display says: on the linear level scale its values (negative ones too, in the vertical
+    // unit of its title) would fall outside the axis.
+    if (config.logScale != kFalse || range.top != range.bottom) {
         if (range.top != range.bottom) {
             axis.SetMinimumScale(range.bottom);
             axis.SetMaximumScale(range.top);

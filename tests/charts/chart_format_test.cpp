@@ -164,21 +164,20 @@ const FormatCase kFormatCases[] = {
      {1945, 1955, 1, 5},
      {-100, 0, 0, 10},
      "0"},
+    // The function's vertical range holds on a linear level display too.
     {"IQ-Time with a linear level axis",
      [](ChartBench& b) {
          ScreenConfig c = DigitalConfig(b, DigitalScreen("IQ-Time", -1000, 1000, 0.05, 0), false);
-         c.referenceLevelDisplay = 0.25;
          b.reader.Scales(0).timeUnit = "msec";
          b.reader.Scales(0).timeFactor = 1000;
-         b.reader.Scales(0).verticalUnit = "mV";
+         b.reader.Scales(0).verticalUnit = "V";
          return c;
      },
      "Time (msec)",
-     "Volts (mV)",
+     "Volts (V)",
      {-1, 1, 0.2, 1},
-     {0, 0.25, 0, 0.025},
-     "",
-     excel::TickLabelPosition::None},
+     {-0.25, 0.25, 0, 0.05},
+     "0.00"},
 };
 
 TEST(FormatScreenChart, TitlesAndScalesOfEachKindOfScreen) {

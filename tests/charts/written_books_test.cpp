@@ -125,7 +125,7 @@ std::vector<Book> Books() {
     books.push_back({.name = "digital",
                      .screens = {phase, fft, iq},
                      .openpyxl = {"\"min\": -180.0, \"max\": 180.0", "\"min\": 1.945, \"max\": 1.955",
-                                  "\"min\": -1.0, \"max\": 1.0"},
+                                  "\"min\": -1.0, \"max\": 1.0", "\"min\": -250.0, \"max\": 250.0"},
                      .texts = "Report: \"Screen 1 Traces\"\n"
                               "Report: \"Screen 2 Traces\"\n"
                               "Report: \"Screen 3 Traces\"\n"});
