@@ -209,7 +209,8 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     excel::ChartObject& object = ScreenChart(context, s);
     excel::Chart& chart = object.Chart();
 
-    // Series beyond the traces were on the chart before its traces were added.
+    // A chart that held series before its traces were added keeps only the first traceCount, which
+    // are the ones the traces configured.
     excel::SeriesCollection& series = chart.SeriesCollection();
     for (int n = series.Count(); n > traceCount && n >= 1; --n)
         series.Item(n).Delete();
