@@ -9,8 +9,10 @@
 //      trace one series of X and Y values in <c:pt idx=".."><c:v>..</c:v></c:pt>);
 //   3. deflate each part's text at level 1 (raw deflate, as a zip entry holds it) into OUT.
 // No styles, strings, headers, relationships or zip directory: the report workbook needs
-// them, but they are small and a floor leaves out what it can. The figures of this program
-// are the yardstick for the whole-process time and memory of vantrel-convert.
+// them, but they are small and a floor leaves out what it can. Every number is formatted
+// where it appears, the chart caches included (a converter may instead copy the text it wrote
+// for the cell). The figures of this program are the yardstick for the whole-process time and
+// memory of vantrel-convert.
 
 #include <pugixml.hpp>
 #include <zlib.h>
