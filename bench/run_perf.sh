@@ -2,7 +2,7 @@
 # Measures one conversion of the reference source against the floor, and prints Markdown
 # tables for the README's performance section.
 #
-#   bench/run_perf.sh [--no-build] [--skip-scaling] [--skip-batch]
+#   bench/run_perf.sh [--no-build] [--skip-scaling] [--skip-batch] [--callgrind]
 #
 # Environment: BUILD_DIR (default build-perf), BUILD_TYPE (default RelWithDebInfo), RUNS
 # (hyperfine runs per command, default 20), BATCH_FILES (default 200), BATCH_RUNS (default 3).
@@ -15,6 +15,8 @@
 #     (bench/standin), an estimate of the converter until it can be measured itself;
 #   - vantrel-convert, when the build has it: the real conversion, its ratio to the floor,
 #     and, when it takes -j, the throughput of a batch with -j 1 and -j 4.
+# With --callgrind it also counts the instructions of each program on the reference input
+# (valgrind): counts do not depend on a busy machine, so their ratio is the stable one.
 # Tables go to standard output, progress to standard error.
 #
 # RelWithDebInfo is the project's default build type (-O2 -g -DNDEBUG): the figures describe
@@ -28,13 +30,14 @@ build_type=${BUILD_TYPE:-RelWithDebInfo}
 runs=${RUNS:-20}
 batch_files=${BATCH_FILES:-200}
 batch_runs=${BATCH_RUNS:-3}
-do_build=1 do_scaling=1 do_batch=1
+do_build=1 do_scaling=1 do_batch=1 do_callgrind=0
 for arg in "$@"; do
     case $arg in
     --no-build) do_build=0 ;;
     --skip-scaling) do_scaling=0 ;;
     --skip-batch) do_batch=0 ;;
-    -h | --help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --callgrind) do_callgrind=1 ;;
+    -h | --help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $arg" >&2; exit 2 ;;
     esac
 done
@@ -91,16 +94,24 @@ command_for() { # program source
     esac
 }
 
-# Median wall time in milliseconds of a command over $runs runs, or "n/a".
-median_ms() { # command...
+# Median and minimum wall time in milliseconds of a command over $runs runs, or "n/a n/a".
+times_ms() { # command...
     if [ $have_hyperfine = 0 ]; then
-        echo "n/a"
+        echo "n/a n/a"
         return
     fi
     local json=$work/hyperfine.json
     hyperfine -N --warmup 3 --runs "$runs" --export-json "$json" "$*" >/dev/null 2>&1 ||
-        { echo "failed"; return; }
-    "$python" -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' "$json"
+        { echo "failed failed"; return; }
+    "$python" -c 'import json,sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print("%.1f %.1f" % (r["median"] * 1000, r["min"] * 1000))' "$json"
+}
+
+median_ms() { # command...
+    local t
+    t=$(times_ms "$@")
+    echo "${t%% *}"
 }
 
 # Peak resident memory in MiB of one run.
@@ -132,20 +143,45 @@ echo "$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1), $(nproc) co
     "$build_type; median of $runs runs (hyperfine), peak RSS from /usr/bin/time -v."
 echo "XML $(stat -c %s "$reference.xml") bytes, CSV $(stat -c %s "$reference.csv") bytes."
 echo
-echo "| program | form | time (ms) | peak RSS (MiB) | time / floor |"
-echo "|---|---|---:|---:|---:|"
+echo "| program | form | median (ms) | min (ms) | peak RSS (MiB) | median / floor |"
+echo "|---|---|---:|---:|---:|---:|"
 for form in xml csv; do
     floor_ms=""
     for program in $programs; do
         log "$program on the $form reference"
         cmd=$(command_for "$program" "$reference.$form")
-        ms=$(median_ms $cmd)
+        read -r ms min <<<"$(times_ms $cmd)"
         mib=$(peak_mib $cmd)
         [ "$program" = floor ] && floor_ms=$ms
-        echo "| $(label "$program") | $form | $ms | $mib | $(ratio "$ms" "$floor_ms") |"
+        echo "| $(label "$program") | $form | $ms | $min | $mib | $(ratio "$ms" "$floor_ms") |"
     done
 done
 echo
+
+if [ $do_callgrind = 1 ]; then
+    if ! command -v valgrind >/dev/null; then
+        log "instruction counts skipped: valgrind is not installed"
+    else
+        echo "### Instructions (callgrind, whole process)"
+        echo
+        echo "| program | form | instructions (M) | / floor |"
+        echo "|---|---|---:|---:|"
+        for form in xml csv; do
+            floor_ir=""
+            for program in $programs; do
+                log "callgrind: $program on the $form reference"
+                out=$work/callgrind.out
+                # shellcheck disable=SC2046
+                valgrind --tool=callgrind --callgrind-out-file="$out" $(command_for "$program" "$reference.$form") \
+                    >/dev/null 2>&1 || { echo "| $(label "$program") | $form | failed | |"; continue; }
+                ir=$(awk '/^summary:/ { printf "%.1f", $2 / 1e6 }' "$out")
+                [ "$program" = floor ] && floor_ir=$ir
+                echo "| $(label "$program") | $form | $ir | $(ratio "$ir" "$floor_ir") |"
+            done
+        done
+        echo
+    fi
+fi
 
 if [ $do_scaling = 1 ]; then
     echo "### Scaling (XML; time in ms)"
