@@ -57,11 +57,11 @@ if [ $do_build = 1 ]; then
     log "building ($build_type) in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVANTREL_BUILD_GUI=OFF \
         -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
-    targets="vantrel-gen-source vantrel-floor vantrel-standin"
+    targets=(vantrel-gen-source vantrel-floor vantrel-standin)
     if cmake --build "$build" --target help | grep -q '^vantrel-convert:'; then
-        targets="$targets vantrel-convert"
+        targets+=(vantrel-convert)
     fi
-    cmake --build "$build" --parallel 6 --target $targets >&2
+    cmake --build "$build" --parallel 6 --target "${targets[@]}" >&2
 fi
 gen=$build/bench/generator/vantrel-gen-source
 floor=$build/bench/floor/vantrel-floor
@@ -85,13 +85,18 @@ for screens in 1 2 3; do
 done
 reference=$work/in/ref_3s_1001p
 
-# The command line of one program on one source, its output in $work/out.
-command_for() { # program source
+# The command line of one program on one source into the array cmd, its output in $work/out.
+set_command() { # program source
     case $1 in
-    floor) echo "$floor $2 $work/out/floor.bin" ;;
-    standin) echo "$standin $2 $work/out/standin.xlsx" ;;
-    convert) echo "$convert $2 -o $work/out --overwrite" ;;
+    floor) cmd=("$floor" "$2" "$work/out/floor.bin") ;;
+    standin) cmd=("$standin" "$2" "$work/out/standin.xlsx") ;;
+    convert) cmd=("$convert" "$2" -o "$work/out" --overwrite) ;;
     esac
+}
+
+# One command line for hyperfine, which splits it as a shell would.
+quoted() { # words...
+    printf '%q ' "$@"
 }
 
 # Median and minimum wall time in milliseconds of a command over $runs runs, or "n/a n/a".
@@ -101,7 +106,7 @@ times_ms() { # command...
         return
     fi
     local json=$work/hyperfine.json
-    hyperfine -N --warmup 3 --runs "$runs" --export-json "$json" "$*" >/dev/null 2>&1 ||
+    hyperfine -N --warmup 3 --runs "$runs" --export-json "$json" "$(quoted "$@")" >/dev/null 2>&1 ||
         { echo "failed failed"; return; }
     "$python" -c 'import json,sys
 r = json.load(open(sys.argv[1]))["results"][0]
@@ -149,9 +154,9 @@ for form in xml csv; do
     floor_ms=""
     for program in $programs; do
         log "$program on the $form reference"
-        cmd=$(command_for "$program" "$reference.$form")
-        read -r ms min <<<"$(times_ms $cmd)"
-        mib=$(peak_mib $cmd)
+        set_command "$program" "$reference.$form"
+        read -r ms min <<<"$(times_ms "${cmd[@]}")"
+        mib=$(peak_mib "${cmd[@]}")
         [ "$program" = floor ] && floor_ms=$ms
         echo "| $(label "$program") | $form | $ms | $min | $mib | $(ratio "$ms" "$floor_ms") |"
     done
@@ -171,9 +176,9 @@ if [ $do_callgrind = 1 ]; then
             for program in $programs; do
                 log "callgrind: $program on the $form reference"
                 out=$work/callgrind.out
-                # shellcheck disable=SC2046
-                valgrind --tool=callgrind --callgrind-out-file="$out" $(command_for "$program" "$reference.$form") \
-                    >/dev/null 2>&1 || { echo "| $(label "$program") | $form | failed | |"; continue; }
+                set_command "$program" "$reference.$form"
+                valgrind --tool=callgrind --callgrind-out-file="$out" "${cmd[@]}" >/dev/null 2>&1 ||
+                    { echo "| $(label "$program") | $form | failed | |"; continue; }
                 ir=$(awk '/^summary:/ { printf "%.1f", $2 / 1e6 }' "$out")
                 [ "$program" = floor ] && floor_ir=$ir
                 echo "| $(label "$program") | $form | $ir | $(ratio "$ir" "$floor_ir") |"
@@ -199,7 +204,8 @@ if [ $do_scaling = 1 ]; then
             row="| $screens | $points | $((screens * points * 12)) |"
             for program in $programs; do
                 log "$program on $screens screens x $points points"
-                row="$row $(median_ms $(command_for "$program" "$work/in/ref_${screens}s_${points}p.xml")) |"
+                set_command "$program" "$work/in/ref_${screens}s_${points}p.xml"
+                row="$row $(median_ms "${cmd[@]}") |"
             done
             echo "$row"
         done
@@ -228,7 +234,7 @@ if [ $do_batch = 1 ]; then
             log "batch with -j $jobs"
             json=$work/batch.json
             hyperfine -N --runs "$batch_runs" --export-json "$json" \
-                "$convert $(echo "$work"/batch/*.xml) -o $work/batch-out --overwrite -j $jobs" >/dev/null 2>&1 ||
+                "$(quoted "$convert" "$work"/batch/*.xml -o "$work/batch-out" --overwrite -j "$jobs")" >/dev/null 2>&1 ||
                 { echo "| $jobs | failed | | |"; continue; }
             s=$("$python" -c 'import json,sys; print("%.2f" % json.load(open(sys.argv[1]))["results"][0]["median"])' "$json")
             [ -z "$base" ] && base=$s
