@@ -20,7 +20,7 @@ std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, Scr
 
 // label, the number value with the number format format, and unit without outer blanks, in
 // (row, column .. column + 2); then row + 1.
-void WriteLabelledValueWithUnit(excel::Worksheet& sheet, std::int16_t& row, std::int16_t column,
-                                std::string_view label, double value, std::string_view unit, std::string_view format);
+void WriteLabelledValueWithUnit(excel::Worksheet& sheet, std::int16_t& row, std::int16_t column, std::string_view label,
+                                double value, std::string_view unit, std::string_view format);
 
 } // namespace vantrel
