@@ -12,16 +12,6 @@ namespace vantrel::excel {
 
 namespace {
 
-void CheckFinite(double v, const char* what) {
-    if (!std::isfinite(v))
-        throw ExcelError(std::string(what) + ": the value is not a finite number");
-}
-
-void CheckColour(Colour c) {
-    if (c < 0 || c > 0xFFFFFF)
-        throw ExcelError("colour " + std::to_string(c) + " is outside 0 to 16777215");
-}
-
 SheetRangeRef RefOf(const Range& range) {
     if (range.RowCount() != 1 && range.ColumnCount() != 1)
         throw ExcelError("series data must be one row or one column, not " + range.Address());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/app_settings.h"
+
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -13,5 +16,17 @@ class ExcelError : public std::runtime_error {
 public:
     explicit ExcelError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// ExcelError unless v is a finite number; what names the property being set.
+inline void CheckFinite(double v, const char* what) {
+    if (!std::isfinite(v))
+        throw ExcelError(std::string(what) + ": the value is not a finite number");
+}
+
+// ExcelError unless c is a colour value 0 to 16777215 (red + 256 * green + 65536 * blue).
+inline void CheckColour(Colour c) {
+    if (c < 0 || c > 0xFFFFFF)
+        throw ExcelError("colour " + std::to_string(c) + " is outside 0 to 16777215");
+}
 
 } // namespace vantrel::excel

@@ -10,16 +10,6 @@ namespace vantrel::excel {
 
 namespace {
 
-void CheckFinite(double v, const char* what) {
-    if (!std::isfinite(v))
-        throw ExcelError(std::string(what) + ": the value is not a finite number");
-}
-
-void CheckColour(Colour c) {
-    if (c < 0 || c > 0xFFFFFF)
-        throw ExcelError("colour " + std::to_string(c) + " is outside 0 to 16777215");
-}
-
 // The default 56-colour palette, colour index 1 to 56 (RGB as red + 256 green + 65536 blue
 // reads back from these hex triplets written as 0xRRGGBB).
 constexpr std::array<std::uint32_t, 56> kPalette = {

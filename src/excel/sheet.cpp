@@ -20,11 +20,6 @@ void CheckCell(int row, int column) {
         throw ExcelError("column " + std::to_string(column) + " is outside 1 to " + std::to_string(kMaxColumns));
 }
 
-void CheckFinite(double v, const char* what) {
-    if (!std::isfinite(v))
-        throw ExcelError(std::string(what) + ": the value is not a finite number");
-}
-
 std::string ColumnLetters(int column) {
     std::string s;
     while (column > 0) {
@@ -189,33 +184,26 @@ bool CellFont::Italic() const {
 }
 
 void CellFont::SetBold(bool on) {
-    Tristate t = on ? Tristate::On : Tristate::Off;
-    if (m_columns) {
-        FormatTable& formats = m_sheet->Parent().Formats();
-        for (int c = m_c1; c <= m_c2; ++c) {
-            ColumnInfo& info = m_sheet->EnsureColumn(c - 1);
-            CellFormat f = formats.Get(info.format);
-            f.bold = t;
-            info.format = formats.Intern(f);
-        }
-        return;
-    }
-    ChangeOwnFormats(*m_sheet, m_r1 - 1, m_c1 - 1, m_r2 - 1, m_c2 - 1, [t](CellFormat& f) { f.bold = t; });
+    SetFlag(&CellFormat::bold, on);
 }
 
 void CellFont::SetItalic(bool on) {
-    Tristate t = on ? Tristate::On : Tristate::Off;
+    SetFlag(&CellFormat::italic, on);
+}
+
+void CellFont::SetFlag(Tristate CellFormat::*flag, bool on) {
+    const Tristate t = on ? Tristate::On : Tristate::Off;
     if (m_columns) {
         FormatTable& formats = m_sheet->Parent().Formats();
         for (int c = m_c1; c <= m_c2; ++c) {
             ColumnInfo& info = m_sheet->EnsureColumn(c - 1);
             CellFormat f = formats.Get(info.format);
-            f.italic = t;
+            f.*flag = t;
             info.format = formats.Intern(f);
         }
         return;
     }
-    ChangeOwnFormats(*m_sheet, m_r1 - 1, m_c1 - 1, m_r2 - 1, m_c2 - 1, [t](CellFormat& f) { f.italic = t; });
+    ChangeOwnFormats(*m_sheet, m_r1 - 1, m_c1 - 1, m_r2 - 1, m_c2 - 1, [t, flag](CellFormat& f) { f.*flag = t; });
 }
 
 // ---- Range -------------------------------------------------------------------------------

@@ -63,6 +63,8 @@ public:
     void SetItalic(bool on);
 
 private:
+    void SetFlag(Tristate CellFormat::*flag, bool on);
+
     Worksheet* m_sheet;
     int m_r1, m_c1, m_r2, m_c2;
     bool m_columns;
