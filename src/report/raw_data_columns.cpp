@@ -13,6 +13,7 @@ namespace vantrel {
 
 using report_support::Int16;
 using report_support::Quotient;
+using report_support::RequireDivisor;
 
 namespace {
 
@@ -50,7 +51,7 @@ void FillXBlock(excel::ValueTable& table, const SourceReader& reader, std::int32
     const XScaling scaling = XScalingOf(reader, s);
     const DisplayScales& scales = reader.Scales(s);
     if (scaling == XScaling::Frequency)
-        Quotient(1, scales.frequencyFactor, "the X values (frequency factor)");
+        RequireDivisor(scales.frequencyFactor, "the X values (frequency factor)");
     const double multiplier = scaling == XScaling::TimeAxis ? reader.XAxis(s).xFactor : scales.timeFactor;
     for (int i = 0; i < n; ++i) {
         double x = xValues[i];
@@ -74,7 +75,7 @@ void FillXBlock(excel::ValueTable& table, const SourceReader& reader, std::int32
         return;
     const LogXAxisRange& r = *logPositions;
     const double width = r.stopScaled - r.startScaled;
-    Quotient(1, width, "the logarithmic-axis positions (X extent)");
+    RequireDivisor(width, "the logarithmic-axis positions (X extent)");
     const double span = r.axisMaximum - r.axisMinimum;
     for (int i = 0; i < n; ++i) {
         const double x = table.Get(i, 1).number;
@@ -88,7 +89,7 @@ void FillTraceBlock(excel::ValueTable& table, const SourceReader& reader, std::i
     const DisplayScales& scales = reader.Scales(s);
     if (report_support::IsDigitalScreen(reader.Digital(s))) {
         const double factor = scales.verticalFactor;
-        Quotient(1, factor, "the trace levels (vertical factor)");
+        RequireDivisor(factor, "the trace levels (vertical factor)");
         for (int i = 0; i < n; ++i) {
             table.SetNumber(i, 0, levels[i] / factor);
             table.SetNumber(i, 1, levelsCopy[i]);

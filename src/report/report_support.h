@@ -32,6 +32,12 @@ inline double Quotient(double numerator, double denominator, std::string_view wh
     return q;
 }
 
+// A divisor of 0 has no quotient: ArithmeticError naming what was to be divided by it.
+inline void RequireDivisor(double divisor, std::string_view what) {
+    if (divisor == 0 || std::isnan(divisor))
+        throw ArithmeticError(std::string(what) + ": division by " + std::to_string(divisor));
+}
+
 // Rows and columns of the block layout are 16-bit; a position outside it is an error, not a wrap.
 inline std::int16_t Int16(std::int64_t position) {
     if (position < std::numeric_limits<std::int16_t>::min() || position > std::numeric_limits<std::int16_t>::max())
