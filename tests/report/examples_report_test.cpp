@@ -116,6 +116,10 @@ TEST(ExampleReports, EveryExampleGetsItsBlocksAndLoadsInOpenpyxl) {
         EXPECT_EQ(report.ChartObjectCount(), charts);
         const std::string summary = std::string(VANTREL_TEST_DATA_DIR) + "/../tools/openpyxl_summary.py";
         EXPECT_EQ(RunCommand(std::string(VANTREL_PYTHON) + " '" + summary + "' '" + out.string() + "'"), 0);
+        if (!std::string(VANTREL_SCHEMA_DIR).empty()) {
+            const std::string validate = std::string(VANTREL_TEST_DATA_DIR) + "/../tools/validate_xlsx.sh";
+            EXPECT_EQ(RunCommand("bash '" + validate + "' '" + VANTREL_SCHEMA_DIR + "' '" + out.string() + "'"), 0);
+        }
     }
 }
 
