@@ -4,9 +4,11 @@
 #include "charts/chart_markers.h"
 #include "charts/graph_sheets.h"
 #include "charts/trace_series.h"
-#include "excel/value_table.h"
-#include "reader/axis_decades.h"
-#include "reader/units.h"
+#include "report/configuration_block.h"
+#include "report/general_info_block.h"
+#include "report/marker_lists.h"
+#include "report/raw_data_columns.h"
+#include "report/result_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -135,25 +137,14 @@ std::string SourceXml(int points, const std::vector<ScreenSpec>& screens) {
 }
 
 excel::Range ChartBench::PrepareChart(int s) {
-    excel::Chart& chart = workbook.Charts().Add();
-    chart.SetChartType(75);
-    chart.Location(excel::ChartLocation::AsObject, "Report");
-    context.chartOfScreen[static_cast<std::size_t>(s)] = Sheet("Report").ChartObjectCount();
-    excel::Worksheet& raw = Sheet("Raw Data");
-    return raw.Range(raw.Cells(FirstRow(s), 6), raw.Cells(LastRow(s), 6));
-}
-
-void ChartBench::WriteColumn(int column, int firstRow, const std::vector<double>& values) {
-    excel::ValueTable table(static_cast<int>(values.size()), 1);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        table.SetNumber(static_cast<int>(i), 0, values[i]);
-    excel::Worksheet& raw = Sheet("Raw Data");
-    raw.Range(firstRow, column, firstRow + static_cast<int>(values.size()) - 1, column).SetValues(table);
+    return PrepareScreenChart(context, s, FirstRow(s), LastRow(s));
 }
 
 void ChartBench::Convert(const std::string& source, const std::string& name) {
     ASSERT_EQ(Load(name, source), 0);
     ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0) << reader.ErrorDetail();
+    WriteGeneralInfoBlock(context, info, "Report", "Measurement Report");
+    WriteGeneralInfoBlock(context, info, "Raw Data", "Configuration and Traces");
     for (int s = 0; s < counts.screenCount; ++s) {
         ConvertScreen(s);
         if (::testing::Test::HasFatalFailure())
@@ -169,111 +160,30 @@ void ChartBench::ConvertScreen(int s) {
     reader.SetupXAxisKind(config, s);
     reader.ReadMarkers(markers, s, summary);
     summaries.push_back(summary);
-    FixDisplayUnits(s);
+    Sheet("Report").Activate();
+    ASSERT_EQ(WriteConfigurationBlock(context, s, config), 0) << state.ErrorDetail;
+    Sheet("Raw Data").Activate();
+    ASSERT_EQ(WriteConfigurationBlock(context, s, config), 0) << state.ErrorDetail;
     reader.SetupLogXAxis(config, logRanges, s, settings, state.ExcelVersion);
     const int traceCount = reader.CountTraces(s);
     if (traceCount > 0) {
         TraceData data;
         reader.ComputeXValues(s, data);
-        WriteXColumns(s, data);
+        WriteRawDataXColumns(context, s, data, counts, config, logRanges);
         excel::Range xRange = PrepareChart(s);
         for (int t = 0; t < traceCount; ++t) {
             reader.ReadTraceLevels(s, t, data);
-            WriteTraceColumns(s, t, data);
+            Sheet("Raw Data").Activate();
+            WriteRawDataColumns(context, s, t, data.levels.data(), data.levelsCopy.data(), counts.pointsPerTrace,
+                                data.tableUnit, data.screenUnit, logRanges);
             AddTraceSeries(context, config, t, xRange, FirstRow(s), LastRow(s), s);
         }
         FormatScreenChart(context, config, counts, data.tableUnit, s, traceCount, logRanges);
     }
-    Sheet("Report").Activate();
+    WriteMarkersDetails(context, summary, markers, s);
     DrawScreenMarkers(context, summary, markers, counts, s);
     if (settings.LogAxisFloorOn == 0 && logRanges[s].startBelowZero != kFalse)
         settings.XAxisLinearOverride = 0;
-}
-
-// What the configuration block fixes for the screen's axes, in its simplest form.
-void ChartBench::FixDisplayUnits(int s) {
-    DisplayScales& scales = reader.Scales(s);
-    const DigitalSettings& digital = reader.Digital(s);
-    if (digital.digitalMode == "ON") {
-        const ScaledValue stop = FormatTime(digital.stopTime / 1000000);
-        scales.timeUnit = std::string(stop.unit);
-        scales.timeFactor = stop.unit == "usec" ? 1000000 : stop.unit == "msec" ? 1000 : 1;
-        if (digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq") {
-            const ScaledValue frequency = FormatFrequency(config.stopFrequency);
-            scales.timeUnit = std::string(frequency.unit);
-            scales.timeFactor = frequency.value / config.stopFrequency;
-        }
-        ScaledValue scale{config.divisionScale, config.unitText};
-        if (config.unitText == "Hz")
-            scale = FormatFrequency(config.divisionScale);
-        else if (config.unitText == "V")
-            scale = FormatVolts(config.divisionScale);
-        scales.verticalFactor = config.divisionScale / scale.value;
-        scales.verticalUnit = std::string(scale.unit);
-        return;
-    }
-    const ScaledValue stop = FormatFrequency(config.stopFrequency);
-    double spanFactor = 0;
-    ScaledValue span;
-    if (config.span != 0) {
-        span = FormatFrequency(config.span);
-        spanFactor = config.span / span.value;
-    } else {
-        const ScaledValue sweep = FormatTime(config.sweepTime);
-        reader.XAxis(s).xUnit = std::string(sweep.unit);
-        reader.XAxis(s).xFactor = sweep.value / config.sweepTime;
-    }
-    const double stopFactor = config.stopFrequency / stop.value;
-    scales.frequencyUnit = std::string(spanFactor <= stopFactor ? stop.unit : span.unit);
-    scales.frequencyFactor = spanFactor <= stopFactor ? stopFactor : spanFactor;
-}
-
-void ChartBench::WriteXColumns(int s, const TraceData& data) {
-    const int n = counts.pointsPerTrace;
-    const DisplayScales& scales = reader.Scales(s);
-    const DigitalSettings& digital = reader.Digital(s);
-    const XAxisInfo& xAxis = reader.XAxis(s);
-    LogXAxisRange& log = logRanges[s];
-    const bool isDigital = digital.digitalMode == "ON";
-    if (!isDigital && log.logAxis != kFalse && log.startBelowZero != kFalse && settings.LogAxisFloorOn != 0) {
-        for (int i = 0; i < n; ++i) {
-            if (data.xValues[static_cast<std::size_t>(i)] >= settings.LogAxisFloor) {
-                log.axisMinimum = DecadeAtOrBelow(data.xValues[static_cast<std::size_t>(i)] / scales.frequencyFactor);
-                context.logAxisFirstRow = static_cast<std::int16_t>(FirstRow(s) + i);
-                break;
-            }
-        }
-    }
-    std::vector<double> points(static_cast<std::size_t>(n)), shown(points.size()), positions(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double x = data.xValues[i];
-        points[i] = data.pointIndex[i];
-        if (!isDigital)
-            shown[i] = xAxis.timeAxis != kFalse ? x * xAxis.xFactor : x / scales.frequencyFactor;
-        else if (digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq")
-            shown[i] = x * scales.timeFactor;
-        else
-            shown[i] = x * scales.timeFactor / 1000000;
-        positions[i] =
-            (shown[i] - log.startScaled) * (log.axisMaximum - log.axisMinimum) / (log.stopScaled - log.startScaled) +
-            log.axisMinimum;
-    }
-    WriteColumn(5, FirstRow(s), points);
-    WriteColumn(6, FirstRow(s), shown);
-    if (log.logAxis != kFalse && settings.XAxisLinearOverride != 0 && !isDigital)
-        WriteColumn(7, FirstRow(s), positions);
-}
-
-void ChartBench::WriteTraceColumns(int s, int t, const TraceData& data) {
-    const DisplayScales& scales = reader.Scales(s);
-    const bool isDigital = reader.Digital(s).digitalMode == "ON";
-    std::vector<double> shown(static_cast<std::size_t>(counts.pointsPerTrace)), read(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        shown[i] = isDigital ? data.levels[i] / scales.verticalFactor : data.levels[i] * scales.levelFactor;
-        read[i] = data.levelsCopy[i];
-    }
-    WriteColumn(4 * t + 9, FirstRow(s), shown);
-    WriteColumn(4 * t + 10, FirstRow(s), read);
 }
 
 } // namespace vantrel::testing

@@ -47,9 +47,8 @@ std::vector<double> PeakTrace(int n, double floor, int peak);
 std::string SourceXml(int points, const std::vector<ScreenSpec>& screens);
 
 // The state the pipeline gives the chart stages, over a ReportHarness: the records a conversion
-// owns, the chart made for a screen as the result-sheet stage makes it, and a stand-in for the
-// report stages that fix the display units and fill "Raw Data", so that whole screens can be
-// converted from a generated source.
+// owns, the chart made for a screen by the result-sheet stage, and the screen loop of a run, so that
+// whole screens can be converted from a generated source.
 struct ChartBench : ReportHarness {
     explicit ChartBench(int excelVersion = 16) : ReportHarness(excelVersion) {}
 
@@ -62,18 +61,15 @@ struct ChartBench : ReportHarness {
     std::int16_t FirstRow(int s) const { return static_cast<std::int16_t>((counts.pointsPerTrace + 6) * s + 12); }
     std::int16_t LastRow(int s) const { return static_cast<std::int16_t>(FirstRow(s) + counts.pointsPerTrace); }
 
-    // The screen's chart as the result-sheet stage makes it: a chart sheet turned into an XY chart
-    // with lines and moved onto "Report", recorded in chartOfScreen. Returns the X range (column F).
+    // The screen's chart made by the result-sheet stage, recorded in chartOfScreen. Returns the X
+    // range (column F).
     excel::Range PrepareChart(int s);
     excel::Chart& ChartOf(int s) { return Sheet("Report").ChartObjects(context.chartOfScreen[s]).Chart(); }
     excel::ChartObject& ChartObjectOf(int s) { return Sheet("Report").ChartObjects(context.chartOfScreen[s]); }
 
-    // Writes values into one column of "Raw Data" from firstRow down.
-    void WriteColumn(int column, int firstRow, const std::vector<double>& values);
-
-    // Loads the source, reads its general information and converts every screen the way a run does
-    // (display units and "Raw Data" by the stand-in), then copies the charts to chart sheets when the
-    // engine is older than 12 and the option is on. Fails the test when a stage reports a failure.
+    // Loads the source, reads its general information and converts every screen the way a run does,
+    // then copies the charts to chart sheets when the engine is older than 12 and the option is on.
+    // Fails the test when a stage reports a failure.
     // name's last three characters choose XML or CSV.
     void Convert(const std::string& source, const std::string& name = "bench.xml");
     // The configuration of the screen converted last.
@@ -83,9 +79,6 @@ struct ChartBench : ReportHarness {
 
 private:
     void ConvertScreen(int s);
-    void FixDisplayUnits(int s);
-    void WriteXColumns(int s, const TraceData& data);
-    void WriteTraceColumns(int s, int t, const TraceData& data);
 };
 
 } // namespace vantrel::testing
