@@ -27,7 +27,7 @@ std::string Number(double value) {
 
 } // namespace
 
-ScreenSpec& ScreenSpec::Set(const std::string& id, const std::string& value) {
+SourceScreen& SourceScreen::Set(const std::string& id, const std::string& value) {
     for (auto& [key, text] : parameters) {
         if (key == id) {
             text = value;
@@ -38,8 +38,8 @@ ScreenSpec& ScreenSpec::Set(const std::string& id, const std::string& value) {
     return *this;
 }
 
-ScreenSpec SweptScreen(double start, double stop, double referenceLevel, double perDivision) {
-    ScreenSpec screen;
+SourceScreen SweptScreen(double start, double stop, double referenceLevel, double perDivision) {
+    SourceScreen screen;
     screen.parameters = {
         {"CF", Number((start + stop) / 2)},
         {"SP", Number(stop - start)},
@@ -66,8 +66,8 @@ ScreenSpec SweptScreen(double start, double stop, double referenceLevel, double 
     return screen;
 }
 
-ScreenSpec DigitalScreen(const std::string& function, double startTime, double stopTime, double verticalScale,
-                         double verticalPosition) {
+SourceScreen DigitalScreen(const std::string& function, double startTime, double stopTime, double verticalScale,
+                           double verticalPosition) {
     static const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> kParameters = {
         {"Freq-Time", {"DGT_VERTSCALE_FREQ", "DGT_VERTPOSITION"}},
         {"Phase-Time", {"DGT_VERTSCALE_PHASE", "DGT_VERTPOSITION_PHASE"}},
@@ -76,7 +76,7 @@ ScreenSpec DigitalScreen(const std::string& function, double startTime, double s
         {"PartialFFT", {"DGT_VERTSCALE_PARTFFT", "DGT_VERTPOSITION_PARTFFT"}},
         {"Phase-Freq", {"DGT_VERTSCALE_PHAFREQ", "DGT_VERTPOSITION_PHAFREQ"}},
     };
-    ScreenSpec screen = SweptScreen(1945000000, 1955000000);
+    SourceScreen screen = SweptScreen(1945000000, 1955000000);
     screen.Set("DGT_EXE", "ON").Set("DGT_MEASFUNCTION", function);
     screen.Set("DGT_HORIZPOSITION", Number(startTime)).Set("DGT_STOPTIME", Number(stopTime));
     screen.Set("DGT_HORIZSCALE", Number((stopTime - startTime) / 10)).Set("DGT_CAPTTIME", Number(stopTime));
@@ -89,7 +89,7 @@ ScreenSpec DigitalScreen(const std::string& function, double startTime, double s
     return screen;
 }
 
-void SetMarkerMode(ScreenSpec& screen, int count, bool delta, bool fixed, int selected) {
+void SetMarkerMode(SourceScreen& screen, int count, bool delta, bool fixed, int selected) {
     screen.Set("MKRNBON", std::to_string(count)).Set("MKRDLT", delta ? "ON" : "OFF");
     screen.Set("MKRFIX", fixed ? "ON" : "OFF").Set("MKRSEL", std::to_string(selected));
 }
@@ -103,14 +103,14 @@ std::vector<double> PeakTrace(int n, double floor, int peak) {
     return levels;
 }
 
-std::string SourceXml(int points, const std::vector<ScreenSpec>& screens) {
+std::string SourceXml(int points, const std::vector<SourceScreen>& screens) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<AnalyserData Model=\"TQ5630\" Year=\"2024\" Month=\"3\" Day=\"14\">\n"
                       "  <Parameter Id=\"TITLE\" Value=\"chart bench\"/>\n";
     xml += "  <Parameter Id=\"NBCTXT\" Value=\"" + std::to_string(screens.size()) + "\"/>\n";
     xml += "  <Parameter Id=\"TP\" Value=\"" + std::to_string(points) + "\"/>\n";
     for (std::size_t s = 0; s < screens.size(); ++s) {
-        const ScreenSpec& screen = screens[s];
+        const SourceScreen& screen = screens[s];
         xml += "  <Context Nb=\"" + std::to_string(s) + "\">\n";
         for (const auto& [id, value] : screen.parameters)
             xml += "    <Parameter Id=\"" + id + "\" Value=\"" + value + "\"/>\n";
@@ -120,7 +120,7 @@ std::string SourceXml(int points, const std::vector<ScreenSpec>& screens) {
                 xml += "        <Item Point=\"" + std::to_string(p) + "\" Lvl=\"" + Number(trace[p]) + "\"/>\n";
             xml += "      </Table>\n    </Trace>\n";
         }
-        for (const MarkerSpec& marker : screen.markers) {
+        for (const SourceMarker& marker : screen.markers) {
             xml += "    <Marker Nb=\"" + std::to_string(marker.number) + "\">\n";
             xml += "      <Parameter Id=\"MKRON\" Value=\"" + std::string(marker.on ? "ON" : "OFF") + "\"/>\n";
             xml += "      <Parameter Id=\"MKRTRACE\" Value=\"" + marker.trace + "\"/>\n";

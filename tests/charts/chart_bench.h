@@ -13,7 +13,7 @@
 namespace vantrel::testing {
 
 // One marker of a generated source.
-struct MarkerSpec {
+struct SourceMarker {
     int number = 1;          // 1..10
     std::string trace = "A"; // "A", "B", "C", "M", ...
     int point = 0;
@@ -22,29 +22,29 @@ struct MarkerSpec {
 };
 
 // One screen of a generated source: its parameters (in order), its traces' levels and markers.
-struct ScreenSpec {
+struct SourceScreen {
     std::vector<std::pair<std::string, std::string>> parameters;
     std::string tableUnit = "dBm";
     std::vector<std::vector<double>> traces;
-    std::vector<MarkerSpec> markers;
+    std::vector<SourceMarker> markers;
 
     // Replaces a parameter's value (or adds the parameter).
-    ScreenSpec& Set(const std::string& id, const std::string& value);
+    SourceScreen& Set(const std::string& id, const std::string& value);
 };
 
 // A swept spectrum screen: start and stop in Hz, reference level in dBm, dB per division, "VS"
 // LOG, "HS" LIN, markers off. traces levels are added by the caller.
-ScreenSpec SweptScreen(double start, double stop, double referenceLevel = 0, double perDivision = 10);
+SourceScreen SweptScreen(double start, double stop, double referenceLevel = 0, double perDivision = 10);
 // A digital screen of the given function with its vertical scale and position, times in usec.
-ScreenSpec DigitalScreen(const std::string& function, double startTime, double stopTime, double verticalScale,
-                         double verticalPosition);
+SourceScreen DigitalScreen(const std::string& function, double startTime, double stopTime, double verticalScale,
+                           double verticalPosition);
 // The marker parameters of a screen: MKRNBON, MKRDLT, MKRFIX, MKRSEL.
-void SetMarkerMode(ScreenSpec& screen, int count, bool delta, bool fixed, int selected);
+void SetMarkerMode(SourceScreen& screen, int count, bool delta, bool fixed, int selected);
 // A trace of n points: a flat level with a peak of +40 dB at point peak.
 std::vector<double> PeakTrace(int n, double floor, int peak);
 
 // The XML source text of the screens, every trace with `points` points.
-std::string SourceXml(int points, const std::vector<ScreenSpec>& screens);
+std::string SourceXml(int points, const std::vector<SourceScreen>& screens);
 
 // The state the pipeline gives the chart stages, over a ReportHarness: the records a conversion
 // owns, the chart made for a screen by the result-sheet stage, and the screen loop of a run, so that

@@ -35,7 +35,7 @@ ScreenConfig SpectrumConfig(ChartBench& bench) {
 }
 
 // A digital screen read from a generated source (its vertical range comes from the source).
-ScreenConfig DigitalConfig(ChartBench& bench, testing::ScreenSpec screen, bool logScale) {
+ScreenConfig DigitalConfig(ChartBench& bench, testing::SourceScreen screen, bool logScale) {
     screen.Set("VS", logScale ? "LOG" : "LIN");
     EXPECT_EQ(bench.Load("digital.xml", SourceXml(11, {screen})), 0);
     ScreenConfig config;

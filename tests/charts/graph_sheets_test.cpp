@@ -9,16 +9,16 @@ namespace vantrel {
 namespace {
 
 using testing::ChartBench;
-using testing::MarkerSpec;
 using testing::PeakTrace;
-using testing::ScreenSpec;
+using testing::SourceMarker;
+using testing::SourceScreen;
 using testing::SourceXml;
 using testing::SweptScreen;
 
 constexpr int kPoints = 11;
 
-ScreenSpec ScreenWithTraces(int traces) {
-    ScreenSpec screen = SweptScreen(1e6, 11e6);
+SourceScreen ScreenWithTraces(int traces) {
+    SourceScreen screen = SweptScreen(1e6, 11e6);
     for (int t = 0; t < traces; ++t)
         screen.traces.push_back(PeakTrace(kPoints, -90, 2 + 3 * t));
     return screen;
@@ -48,7 +48,7 @@ TEST(CopyGraphsToSheets, OneChartSheetPerScreenWithTracesInScreenOrder) {
     };
     for (const Case& c : cases) {
         ChartBench bench(11);
-        std::vector<ScreenSpec> screens;
+        std::vector<SourceScreen> screens;
         for (int traces : c.traces)
             screens.push_back(ScreenWithTraces(traces));
         bench.Convert(SourceXml(kPoints, screens));
@@ -105,9 +105,9 @@ TEST(CopyGraphsToSheets, FixedDeltaReferenceIsMarkedOnBothCharts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "delta " << c.delta << " fixed " << c.fixed << " point " << c.point);
         ChartBench bench(11);
-        ScreenSpec screen = ScreenWithTraces(1);
+        SourceScreen screen = ScreenWithTraces(1);
         testing::SetMarkerMode(screen, 2, c.delta, c.fixed, 1);
-        screen.markers = {MarkerSpec{1, "A", c.point, -50}, MarkerSpec{2, "A", 7, -60}};
+        screen.markers = {SourceMarker{1, "A", c.point, -50}, SourceMarker{2, "A", 7, -60}};
         bench.Convert(SourceXml(kPoints, {screen}));
         EXPECT_EQ(Marks(bench.ChartOf(0)), c.onReport);
         EXPECT_EQ(Marks(ChartSheetChart(bench, "Screen1")), c.onSheet);
@@ -124,11 +124,11 @@ TEST(CopyGraphsToSheets, FixedDeltaReferenceIsMarkedOnBothCharts) {
 TEST(CopyGraphsToSheets, EachScreenIsMarkedByItsOwnMarkerSettings) {
     for (int fixedScreen : {0, 1}) {
         ChartBench bench(11);
-        std::vector<ScreenSpec> screens;
+        std::vector<SourceScreen> screens;
         for (int s = 0; s < 2; ++s) {
-            ScreenSpec screen = ScreenWithTraces(1);
+            SourceScreen screen = ScreenWithTraces(1);
             testing::SetMarkerMode(screen, 2, s == fixedScreen, true, 1);
-            screen.markers = {MarkerSpec{1, "A", 5, -50}, MarkerSpec{2, "A", 7, -60}};
+            screen.markers = {SourceMarker{1, "A", 5, -50}, SourceMarker{2, "A", 7, -60}};
             screens.push_back(screen);
         }
         bench.Convert(SourceXml(kPoints, screens));
@@ -149,8 +149,8 @@ TEST(MarkReferencePoint, OnePointPerTraceIsAClearError) {
 }
 
 // A logarithmic X axis from -50 Hz: without the floor it cannot be drawn from the X values.
-ScreenSpec LogAxisBelowZero(int traces) {
-    ScreenSpec screen = SweptScreen(-50, 3e6);
+SourceScreen LogAxisBelowZero(int traces) {
+    SourceScreen screen = SweptScreen(-50, 3e6);
     screen.Set("HS", "LOG");
     for (int t = 0; t < traces; ++t)
         screen.traces.push_back(PeakTrace(kPoints, -90, 4));
@@ -190,7 +190,7 @@ TEST(CopyGraphsToSheets, LabelsTheEndsOfALogarithmicAxisDrawnLinearly) {
 TEST(CopyGraphsToSheets, KeepsAnOverrideTheUserSet) {
     ChartBench bench(11);
     bench.settings.XAxisLinearOverride = 1;
-    ScreenSpec screen = SweptScreen(100, 3e6);
+    SourceScreen screen = SweptScreen(100, 3e6);
     screen.Set("HS", "LOG");
     screen.traces.push_back(PeakTrace(kPoints, -90, 4));
     bench.Convert(SourceXml(kPoints, {screen}));

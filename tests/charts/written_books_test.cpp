@@ -18,9 +18,9 @@ namespace {
 
 using testing::ChartBench;
 using testing::DigitalScreen;
-using testing::MarkerSpec;
 using testing::PeakTrace;
-using testing::ScreenSpec;
+using testing::SourceMarker;
+using testing::SourceScreen;
 using testing::SourceXml;
 using testing::SweptScreen;
 
@@ -50,14 +50,14 @@ std::string Quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
 }
 
-ScreenSpec WithTraces(ScreenSpec screen, int traces, double floor = -80) {
+SourceScreen WithTraces(SourceScreen screen, int traces, double floor = -80) {
     for (int t = 0; t < traces; ++t)
         screen.traces.push_back(PeakTrace(kPoints, floor, 4 + 5 * t));
     return screen;
 }
 
-ScreenSpec LogAxis(double start, double stop) {
-    ScreenSpec screen = SweptScreen(start, stop);
+SourceScreen LogAxis(double start, double stop) {
+    SourceScreen screen = SweptScreen(start, stop);
     screen.Set("HS", "LOG");
     return screen;
 }
@@ -66,7 +66,7 @@ struct Book {
     const char* name;
     int excelVersion = 16;
     std::function<void(AppSettings&)> settings = [](AppSettings&) {};
-    std::vector<ScreenSpec> screens;
+    std::vector<SourceScreen> screens;
     // Fragments of openpyxl's summary (series references, colours, markers, axes).
     std::vector<std::string> openpyxl;
     // The chart texts of every sheet, exactly.
@@ -78,9 +78,9 @@ struct Book {
 std::vector<Book> Books() {
     std::vector<Book> books;
 
-    ScreenSpec swept = WithTraces(SweptScreen(0, 1e9), 3);
-    ScreenSpec zeroSpan = WithTraces(SweptScreen(9e8, 9e8, 0, 0.5), 1);
-    ScreenSpec fine = WithTraces(SweptScreen(0, 1e9, -20, 0.05), 1, -20.4);
+    SourceScreen swept = WithTraces(SweptScreen(0, 1e9), 3);
+    SourceScreen zeroSpan = WithTraces(SweptScreen(9e8, 9e8, 0, 0.5), 1);
+    SourceScreen fine = WithTraces(SweptScreen(0, 1e9, -20, 0.05), 1, -20.4);
     books.push_back({.name = "spectrum",
                      .excelVersion = 11,
                      .screens = {swept, zeroSpan, fine},
@@ -102,12 +102,12 @@ std::vector<Book> Books() {
                               "Screen2: \"Screen 2 Traces\"\n"
                               "Screen3: \"Screen 3 Traces\"\n"});
 
-    ScreenSpec linearDbm = WithTraces(SweptScreen(0, 1e9), 1);
+    SourceScreen linearDbm = WithTraces(SweptScreen(0, 1e9), 1);
     linearDbm.Set("VS", "LIN");
-    ScreenSpec linearVolts = WithTraces(SweptScreen(0, 1e9, 0.5), 1, 0.1);
+    SourceScreen linearVolts = WithTraces(SweptScreen(0, 1e9, 0.5), 1, 0.1);
     linearVolts.Set("VS", "LIN").Set("AUNITS", "Volts");
     linearVolts.tableUnit = "Volts";
-    ScreenSpec logX = WithTraces(LogAxis(100, 3e6), 1);
+    SourceScreen logX = WithTraces(LogAxis(100, 3e6), 1);
     books.push_back({.name = "linear",
                      .screens = {linearDbm, linearVolts, logX},
                      .openpyxl = {"\"min\": 0.0, \"max\": 499.99", "\"logBase\": 10.0, \"majorUnit\": 10.0",
@@ -116,10 +116,10 @@ std::vector<Book> Books() {
                               "Report: \"Screen 2 Traces\"\n"
                               "Report: \"Screen 3 Traces\"\n"});
 
-    ScreenSpec phase = WithTraces(DigitalScreen("Phase-Time", 0, 100, 36, 0), 1, -100);
+    SourceScreen phase = WithTraces(DigitalScreen("Phase-Time", 0, 100, 36, 0), 1, -100);
     phase.tableUnit = "deg";
-    ScreenSpec fft = WithTraces(DigitalScreen("PartialFFT", 0, 100, 10, 0), 1);
-    ScreenSpec iq = WithTraces(DigitalScreen("IQ-Time", -1000, 1000, 0.05, 0), 1, 0.01);
+    SourceScreen fft = WithTraces(DigitalScreen("PartialFFT", 0, 100, 10, 0), 1);
+    SourceScreen iq = WithTraces(DigitalScreen("IQ-Time", -1000, 1000, 0.05, 0), 1, 0.01);
     iq.Set("VS", "LIN");
     iq.tableUnit = "V";
     books.push_back({.name = "digital",
@@ -132,9 +132,9 @@ std::vector<Book> Books() {
 
     // The floor moves the series' first row one point in: marker 1 has nothing to sit on, marker 2
     // at point 4 sits on series point index 3.
-    ScreenSpec floor = WithTraces(LogAxis(-50, 3e6), 2);
+    SourceScreen floor = WithTraces(LogAxis(-50, 3e6), 2);
     testing::SetMarkerMode(floor, 3, false, false, 2);
-    floor.markers = {MarkerSpec{1, "A", 0, -80}, MarkerSpec{2, "A", 4, -40}, MarkerSpec{3, "B", 9, -40}};
+    floor.markers = {SourceMarker{1, "A", 0, -80}, SourceMarker{2, "A", 4, -40}, SourceMarker{3, "B", 9, -40}};
     books.push_back({.name = "floor",
                      .screens = {floor},
                      .openpyxl = {"\"x\": \"'Raw Data'!$F$13:$F$33\", \"y\": \"'Raw Data'!$J$13:$J$33\"",
@@ -142,9 +142,9 @@ std::vector<Book> Books() {
                                   "{\"idx\": 8, \"symbol\": \"diamond\", \"size\": 6.0}", "\"min\": 0.1, \"max\": 3.0"},
                      .texts = "Report: \"Screen 1 Traces\" labels 1:3=2 2:8=3\n"});
 
-    ScreenSpec below = WithTraces(LogAxis(-50, 3e6), 1);
+    SourceScreen below = WithTraces(LogAxis(-50, 3e6), 1);
     testing::SetMarkerMode(below, 1, false, false, 1);
-    below.markers = {MarkerSpec{1, "A", 4, -40}};
+    below.markers = {SourceMarker{1, "A", 4, -40}};
     books.push_back({.name = "override",
                      .excelVersion = 11,
                      .settings = [](AppSettings& s) { s.LogAxisFloorOn = 0; },
@@ -154,10 +154,10 @@ std::vector<Book> Books() {
                               "Report: text boxes 0 3\n"
                               "Screen1: \"Screen 1 Traces\" x deleted labels 1:4=1 shapes -0.00005|3\n"});
 
-    ScreenSpec markers = WithTraces(SweptScreen(0, 1e9), 3);
+    SourceScreen markers = WithTraces(SweptScreen(0, 1e9), 3);
     testing::SetMarkerMode(markers, 5, true, true, 2);
-    markers.markers = {MarkerSpec{1, "A", 4, -40}, MarkerSpec{2, "B", 9, -40}, MarkerSpec{3, "C", 14, -40},
-                       MarkerSpec{4, "M", 5, -60}, MarkerSpec{5, "A", 15, -75, false}};
+    markers.markers = {SourceMarker{1, "A", 4, -40}, SourceMarker{2, "B", 9, -40}, SourceMarker{3, "C", 14, -40},
+                       SourceMarker{4, "M", 5, -60}, SourceMarker{5, "A", 15, -75, false}};
     books.push_back({.name = "markers",
                      .excelVersion = 11,
                      .screens = {markers},
@@ -170,12 +170,12 @@ std::vector<Book> Books() {
 
     // The first screen has markers but no traces: its chart, markers and chart sheet are the
     // second screen's.
-    ScreenSpec empty = SweptScreen(0, 1e9);
+    SourceScreen empty = SweptScreen(0, 1e9);
     testing::SetMarkerMode(empty, 1, false, false, 1);
-    empty.markers = {MarkerSpec{1, "A", 3, -40}};
-    ScreenSpec traces = WithTraces(SweptScreen(0, 1e9), 2);
+    empty.markers = {SourceMarker{1, "A", 3, -40}};
+    SourceScreen traces = WithTraces(SweptScreen(0, 1e9), 2);
     testing::SetMarkerMode(traces, 2, false, false, 1);
-    traces.markers = {MarkerSpec{1, "A", 9, -40}, MarkerSpec{2, "A", 14, -80}};
+    traces.markers = {SourceMarker{1, "A", 9, -40}, SourceMarker{2, "A", 14, -80}};
     books.push_back(
         {.name = "first-screen-empty",
          .excelVersion = 11,
