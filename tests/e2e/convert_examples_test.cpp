@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,12 +119,26 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
 
     for (const fs::path& book : books) {
         SCOPED_TRACE(book.string());
-        const Result inspected = Inspect(book, {"Report!A1", "Raw Data!A1", "Report!A2", "Report!B2"});
+        const Result inspected = Inspect(book, {"Report!A1", "Report!A2", "Report!B2", "Raw Data!A1", "Raw Data!B2",
+                                                "Report!A9", "Report!B9", "Markers Details!A1"});
         ASSERT_EQ(inspected.status, 0) << inspected.err;
-        std::istringstream lines(inspected.out);
-        std::string sheets;
-        std::getline(lines, sheets);
-        EXPECT_EQ(sheets, "Report|Raw Data|Markers Details");
+        // The sources' file name: the XML and CSV examples of one measurement share the stem.
+        const std::string source = book.parent_path().filename() == "csv"
+                                       ? book.filename().replace_extension(".csv").string()
+                                       : book.filename().replace_extension(".xml").string();
+        EXPECT_EQ(inspected.out, "Report|Raw Data|Markers Details\n"
+                                 "Report!A1=Measurement Report\n"
+                                 "Report!A2=File name\n"
+                                 "Report!B2=" +
+                                     source +
+                                     "\n"
+                                     "Raw Data!A1=Configuration and Traces\n"
+                                     "Raw Data!B2=" +
+                                     source +
+                                     "\n"
+                                     "Report!A9=Screen\n"
+                                     "Report!B9=1\n"
+                                     "Markers Details!A1=Markers Detailed Report\n");
     }
 
     if (std::string(VANTREL_SCHEMA_DIR).empty()) {
