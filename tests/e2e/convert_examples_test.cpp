@@ -126,19 +126,12 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
         const std::string source = book.parent_path().filename() == "csv"
                                        ? book.filename().replace_extension(".csv").string()
                                        : book.filename().replace_extension(".xml").string();
-        EXPECT_EQ(inspected.out, "Report|Raw Data|Markers Details\n"
-                                 "Report!A1=Measurement Report\n"
-                                 "Report!A2=File name\n"
-                                 "Report!B2=" +
-                                     source +
-                                     "\n"
-                                     "Raw Data!A1=Configuration and Traces\n"
-                                     "Raw Data!B2=" +
-                                     source +
-                                     "\n"
-                                     "Report!A9=Screen\n"
-                                     "Report!B9=1\n"
-                                     "Markers Details!A1=Markers Detailed Report\n");
+        const std::string expected = std::string("Report|Raw Data|Markers Details\n") +
+                                     "Report!A1=Measurement Report\n" + "Report!A2=File name\n" +
+                                     "Report!B2=" + source + "\n" + "Raw Data!A1=Configuration and Traces\n" +
+                                     "Raw Data!B2=" + source + "\n" + "Report!A9=Screen\n" + "Report!B9=1\n" +
+                                     "Markers Details!A1=Markers Detailed Report\n";
+        EXPECT_EQ(inspected.out, expected);
     }
 
     if (std::string(VANTREL_SCHEMA_DIR).empty()) {
