@@ -35,7 +35,9 @@ struct RunSetup {
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
 // list, the settings, the engine session and the status channel) and drives the batch. The front
-// end owns this object for the life of the program and keeps the Frontend alive as long.
+// end owns this object for the life of the program and keeps the Frontend alive as long. The
+// constructor only stores the Frontend reference, so a Frontend that needs Settings() may be
+// constructed after this object.
 //
 // The status channel's spreadsheet status bar is the session application's StatusBar (the first
 // status text starts the application).
