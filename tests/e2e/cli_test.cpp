@@ -6,8 +6,6 @@
 #include "run/pipeline_sources.h"
 #include "support/temp_dir.h"
 
-#include "run/pipeline_report_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,7 +117,6 @@ TEST(CliOptions, ParsesEveryForm) {
 }
 
 TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     struct Case {
         const char* what;
         Args flags;
@@ -164,7 +161,6 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
 }
 
 TEST(CliConvert, WithoutAnOutputDirectoryTheWorkbookGoesBesideTheSource) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     // Auto-save off, or on without a directory: the Save As dialog's place is taken by the
     // source's own folder.
     for (const std::string& settings : {SettingsText("/elsewhere", 0), SettingsText("", 1)}) {
@@ -186,7 +182,6 @@ TEST(CliConvert, WithoutAnOutputDirectoryTheWorkbookGoesBesideTheSource) {
 }
 
 TEST(CliConvert, TheSettingsBesideTheProgramChooseTheDirectory) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     CliHarness h;
     const std::string settings = SettingsText(h.Path("out"), 1);
     h.dir.Write("program/Data.ini", settings);
@@ -197,7 +192,6 @@ TEST(CliConvert, TheSettingsBesideTheProgramChooseTheDirectory) {
 }
 
 TEST(CliConvert, StandardErrorShowsStatusLinesABarOrNothing) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     {
         CliHarness h;
         ASSERT_EQ(h.Run({"-v", "-o", h.Path("out"), h.Source("run.xml", SpectrumSource({}).Xml())}), kExitConverted);
@@ -228,7 +222,6 @@ TEST(CliConvert, StandardErrorShowsStatusLinesABarOrNothing) {
 }
 
 TEST(CliConvert, FailuresAndDebugMode) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     SourceBuilder four;
     four.General("NBCTXT", "4").General("TP", "3");
     for (int s = 0; s < 4; ++s) {
@@ -250,7 +243,6 @@ TEST(CliConvert, FailuresAndDebugMode) {
 }
 
 TEST(CliConvert, FileListRules) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     {
         CliHarness h;
         EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("notes.txt"), h.Source("run.XML")}), kExitUsage);

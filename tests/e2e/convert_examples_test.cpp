@@ -5,8 +5,6 @@
 #include "run/path_text.h"
 #include "support/temp_dir.h"
 
-#include "run/pipeline_report_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -100,7 +98,6 @@ protected:
 };
 
 TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     // One run per kind: the XML and CSV forms of an example share their workbook name.
     fs::create_directories(m_dir / "out" / "csv");
     std::vector<fs::path> books;
@@ -147,7 +144,6 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
 }
 
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     const std::string example = Examples(".xml").front().string();
     m_dir.Write("work/bad.xml", "<NotAnalyserData/>");
     m_dir.Write("out/taken.xlsx", "old");
@@ -190,7 +186,6 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
 }
 
 TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     fs::copy_file(Examples(".xml").front(), m_dir / "work" / "meas.xml");
     // Output directory, auto-save on, and logging (line 16) on; the other settings as their defaults.
     const std::string settings = Path("out") + "\r\n1\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n"

@@ -4,8 +4,6 @@
 
 #include "excel/workbook.h"
 
-#include "run/pipeline_report_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +42,6 @@ Texts CallsFrom(const Texts& calls, const std::string& from) {
 }
 
 TEST(PipelineBatch, TwoFilesShowEveryStageAndLandOnFileBoundaries) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     // The second file has a screen without traces: its configuration and markers are still written.
     h.List({h.Source("first.xml", SpectrumSource({2}).Xml()), h.Source("second.csv", SpectrumSource({1, 0}).Csv())});
@@ -99,7 +96,6 @@ TEST(PipelineBatch, TwoFilesShowEveryStageAndLandOnFileBoundaries) {
 }
 
 TEST(PipelineBatch, OneFileStaysOpenAndIsShown) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     struct Case {
         const char* what;
         bool listed;
@@ -165,7 +161,6 @@ TEST(PipelineBatch, CancelledDialogsStopTheBatchQuietly) {
 }
 
 TEST(PipelineBatch, OverwriteQuestionLoopsBackToSaveAs) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     struct Case {
         const char* what;
         std::vector<bool> answers;
@@ -200,7 +195,6 @@ TEST(PipelineBatch, OverwriteQuestionLoopsBackToSaveAs) {
 }
 
 TEST(PipelineBatch, EngineVersionChoosesExtensionAndGraphSheets) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     struct Case {
         int version;
         std::int32_t createGraphSheets;
@@ -230,7 +224,6 @@ TEST(PipelineBatch, EngineVersionChoosesExtensionAndGraphSheets) {
 }
 
 TEST(PipelineBatch, CommandLineFilesUseTheStartUpOutputDirectory) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.run.State().RunOutputDir = h.OutDir();
     h.List({h.Source("cli.xml", SpectrumSource({1}).Xml())});
@@ -249,7 +242,6 @@ TEST(PipelineBatch, CommandLineFilesUseTheStartUpOutputDirectory) {
 }
 
 TEST(PipelineBatch, LinearOverrideOfALogAxisStartingBelowZeroLastsOneScreen) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.run.Settings().LogAxisFloorOn = 0;
     testing::SourceBuilder source;

@@ -4,8 +4,6 @@
 
 #include "reader/reader_errors.h"
 
-#include "run/pipeline_report_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +53,6 @@ std::string UnknownDigitalFunctionOnScreen2() {
 }
 
 TEST(PipelineFailure, MessageReadyAndWhatIsLeftBehind) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     struct Case {
         const char* what;
         std::string name;
@@ -130,7 +127,6 @@ TEST(PipelineFailure, OldExcelIsRejectedBeforeAnyWorkbook) {
 }
 
 TEST(PipelineFailure, UnwritableOutputFolderNamesTheCause) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.List({h.Source("run.xml", SpectrumSource({1}).Xml())});
 
@@ -147,7 +143,6 @@ TEST(PipelineFailure, UnwritableOutputFolderNamesTheCause) {
 
 // A vertical scale of 0 is the configuration block's own failure, with its own explanation.
 TEST(PipelineFailure, ZeroVerticalScaleEndsWithTheBlocksExplanation) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     auto screen = SpectrumScreen();
     for (auto& [id, value] : screen) {
@@ -164,7 +159,6 @@ TEST(PipelineFailure, ZeroVerticalScaleEndsWithTheBlocksExplanation) {
 }
 
 TEST(PipelineFailure, DebugModeLetsExceptionsThroughButNotStageStatuses) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     {
         PipelineHarness h;
         h.run.Settings().DebugMode = 1;
@@ -183,7 +177,6 @@ TEST(PipelineFailure, DebugModeLetsExceptionsThroughButNotStageStatuses) {
 }
 
 TEST(PipelineFailure, TheFailureOfTheSecondFileKeepsTheFirst) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.List({h.Source("good.xml", SpectrumSource({1}).Xml()), h.Source("bad.xml", "<Other/>")});
 

@@ -2,8 +2,6 @@
 // the separator after a run that did not fail, nothing at all with logging off.
 #include "pipeline_harness.h"
 
-#include "run/pipeline_report_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +16,6 @@ using testing::SpectrumSource;
 const std::string kStamp = "03/14/24 09:26:53 ";
 
 TEST(PipelineLog, EveryStatusIsLoggedAndTheRunEndsWithTheSeparator) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.run.Settings().LogEnabled = -1;
     h.List({h.Source("run.xml", SpectrumSource({1}).Xml())});
@@ -46,7 +43,6 @@ TEST(PipelineLog, FailureMessageIsOneLineAndNoSeparatorFollows) {
 }
 
 TEST(PipelineLog, NothingIsWrittenWithLoggingOff) {
-    VANTREL_NEEDS_RESULT_SHEETS();
     PipelineHarness h;
     h.List({h.Source("run.xml", SpectrumSource({1}).Xml())});
     ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Converted) << h.Messages();
