@@ -114,7 +114,9 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
             continue;
         const ScreenMarkerAxis& axis = context.reader.MarkerAxis(marker.screenIndex);
         const std::string label = std::to_string(m + 1);
-        if (delta)
+        // The reference marker holds an absolute position, the others offsets from it: adding it to
+        // itself would list it at twice its frequency and level.
+        if (delta && m != summary.referenceMarker)
             WriteDeltaMarkerRow(context, sheet, row, c, label, marker.markerX, marker.markerY, reference->markerX,
                                 reference->markerY, axis, s);
         else

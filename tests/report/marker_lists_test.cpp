@@ -83,7 +83,7 @@ TEST(MarkerLists, NormalModeOnBothSheets) {
     ExpectList(h.Sheet("Report"), 26, 10, "Marker List Screen2", rows);
 }
 
-TEST(MarkerLists, DeltaModeAddsTheReferenceAndShowsLevelDifferencesInDb) {
+TEST(MarkerLists, DeltaModeAddsTheReferenceToOffsetsAndListsTheReferenceAsItIs) {
     for (bool referenceOn : {true, false}) {
         SCOPED_TRACE(referenceOn);
         MarkerHarness h;
@@ -97,7 +97,8 @@ TEST(MarkerLists, DeltaModeAddsTheReferenceAndShowsLevelDifferencesInDb) {
 
         std::vector<ListRow> rows;
         if (referenceOn)
-            rows = {{1.0, 2, "MHz", -20, "dB", "0.00"},
+            // The reference's own row shows its position, not twice it.
+            rows = {{1.0, 1000, "kHz", -10, "dBm", "0.00"},
                     {2.0, 3, "MHz", -40, "dB", "0.00"},
                     {std::string("Reference"), 1000, "kHz", -10, "dBm", "0.00"}};
         else
