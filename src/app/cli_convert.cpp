@@ -10,6 +10,7 @@
 #include <exception>
 #include <ostream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vantrel::cli {
@@ -33,9 +34,55 @@ ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& stre
     return streams.errIsTerminal ? ProgressDisplay::Bar : ProgressDisplay::None;
 }
 
+// What is said of a file that got no workbook: the declined overwrite, or the missing default name.
+std::string NoOutputReason(CliFrontend& frontend) {
+    std::string reason = frontend.TakeRefusedOutput();
+    return reason.empty() ? std::string("no output file for its workbook") : reason;
+}
+
+// --keep-going: a skipped file is named as it is passed over (a failed one was named by its
+// failure message), and the counts of all runs are summed for the closing line.
+class KeepGoingReport {
+public:
+    KeepGoingReport(CliStreams& streams, CliFrontend& frontend) : m_streams(streams), m_frontend(frontend) {}
+
+    void SetRunState(const RunState& state) { m_state = &state; }
+
+    void FileEnded(std::int32_t index, RunOutcome outcome) {
+        if (outcome == RunOutcome::Cancelled && m_state != nullptr) {
+            m_frontend.EndProgressLine();
+            m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path
+                          << ": " << NoOutputReason(m_frontend) << '\n';
+        }
+        m_frontend.TakeRefusedOutput();
+    }
+
+    void Add(const BatchTally& batch) {
+        m_total.converted += batch.converted;
+        m_total.cancelled += batch.cancelled;
+        m_total.failed += batch.failed;
+    }
+
+    // The closing line and the exit status: failed before skipped before converted.
+    int Finish() const {
+        m_streams.err << kCommandName << ": " << m_total.converted << " converted, " << m_total.failed << " failed";
+        if (m_total.cancelled > 0) {
+            m_streams.err << ", " << m_total.cancelled << " skipped";
+        }
+        m_streams.err << '\n';
+        return m_total.failed > 0 ? kExitFailed : m_total.cancelled > 0 ? kExitCancelled : kExitConverted;
+    }
+
+private:
+    CliStreams& m_streams;
+    CliFrontend& m_frontend;
+    const RunState* m_state = nullptr;
+    BatchTally m_total;
+};
+
 // Converts the accepted files in runs of at most as many as the list holds. Returns the exit status.
-int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files,
-                 CliStreams& streams) {
+int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
+                 KeepGoingReport* keepGoing) {
     RunState& state = run.State();
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
@@ -43,16 +90,20 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
                                   run.Status());
         const RunOutcome outcome = run.RunCommandLineFiles();
         frontend.EndProgressLine();
+        if (keepGoing != nullptr) {
+            keepGoing->Add(run.LastBatch());
+            ClearFileList(state, frontend);
+            continue;
+        }
         if (outcome == RunOutcome::Failed) {
             return kExitFailed;
         }
         if (outcome == RunOutcome::Cancelled) {
             // The list is kept after a cancel, so the file that stopped the run is still listed.
             const std::size_t stopped = first + static_cast<std::size_t>(state.CurrentIndex);
-            const std::string& reason = frontend.RefusedOutput();
             streams.err << kCommandName << ": stopped at "
                         << state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path << ": "
-                        << (reason.empty() ? std::string("no output file for its workbook") : reason);
+                        << NoOutputReason(frontend);
             if (stopped + 1 < files.size()) {
                 streams.err << "; " << files.size() - stopped - 1 << " more file(s) not converted";
             }
@@ -61,7 +112,7 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         }
         ClearFileList(state, frontend);
     }
-    return kExitConverted;
+    return keepGoing != nullptr ? keepGoing->Finish() : kExitConverted;
 }
 
 } // namespace
@@ -88,10 +139,19 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         }
     }
 
-    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite);
+    const bool keepGoing = options.continuation == BatchContinuation::KeepGoing;
+    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite,
+                         keepGoing ? FileInMessages::Named : FileInMessages::Omitted);
+    KeepGoingReport report(streams, frontend);
     try {
-        ConversionRun run(frontend, RunSetup{environment.programDir, DialogInitialDir(), environment.engineVersion});
+        RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
+        if (keepGoing) {
+            setup.batchMode = BatchMode::ContinueWithNextFile;
+            setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
+        }
+        ConversionRun run(frontend, std::move(setup));
         frontend.SetRunState(run.State());
+        report.SetRunState(run.State());
         if (options.settingsFile) {
             if (!run.LoadStartupSettings(PathFromUtf8(*options.settingsFile))) {
                 return UsageError(streams, "cannot read the settings file " + *options.settingsFile);
@@ -121,7 +181,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams);
+        return ConvertFiles(run, frontend, accepted, streams, keepGoing ? &report : nullptr);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

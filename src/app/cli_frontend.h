@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::cli {
 
@@ -26,10 +27,14 @@ enum class ProgressDisplay {
     Bar,         // a one-line bar redrawn in place, with the file name and the percentage
 };
 
+// Whether a message box printed during a file's conversion names that file.
+enum class FileInMessages { Omitted, Named };
+
 // The terminal implementation of the front-end port.
 //
 // Message boxes print on standard error as "error: TEXT" (critical), "warning: TEXT" (warning),
-// or TEXT alone (information); line breaks in TEXT become new lines. The overwrite question is
+// or TEXT alone (information); line breaks in TEXT become new lines. With FileInMessages::Named,
+// a box shown while a listed file is converted reads "error: PATH: TEXT" (and so on). The overwrite question is
 // answered by -y / -n, else asked on the terminal when standard input is one (y or yes answers
 // Yes), else answered No. There are no dialogs: the open dialog and the folder browser give ""
 // (cancel); the Save As dialog, the first time it is asked for a file, gives the default name
@@ -38,14 +43,16 @@ enum class ProgressDisplay {
 // repaint); the finished workbook is not opened.
 class CliFrontend final : public Frontend {
 public:
-    CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite);
+    CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite,
+                FileInMessages fileInMessages = FileInMessages::Omitted);
 
     // The run whose current file the progress bar names and the Save As answer is placed beside.
     void SetRunState(const RunState& state) { m_state = &state; }
     // Erases the progress bar line if one is drawn.
     void EndProgressLine();
-    // Why the last Save As gave no name ("" when none was refused): the declined overwrite.
-    const std::string& RefusedOutput() const { return m_refused; }
+    // Why the last Save As gave no name ("" when none was refused: the name has no period), and
+    // forgets it, so the next file starts without one.
+    std::string TakeRefusedOutput() { return std::exchange(m_refused, std::string()); }
 
     void SetStatusText(std::string_view text) override;
     void SetProgressRange(int minimum, int maximum) override;
@@ -75,6 +82,7 @@ private:
     CliStreams& m_streams;
     ProgressDisplay m_display;
     OverwriteAnswer m_overwrite;
+    FileInMessages m_fileInMessages;
     const RunState* m_state = nullptr;
     int m_maximum = 0;
     int m_value = 0;

@@ -21,6 +21,7 @@ std::unique_ptr<Clock> OwnClockUnless(const Clock* given) {
 ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
     : m_frontend(frontend), m_programDir(std::move(setup.programDir)),
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
+      m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
       m_status(frontend, m_state, m_settings, m_programDir, setup.clock != nullptr ? *setup.clock : *m_ownClock,
                std::move(setup.logLocale)),
       m_excel(setup.engineVersion) {
@@ -49,7 +50,7 @@ RunOutcome ConversionRun::StartConversion(const OutputChoice& choice) {
     ResetRunState();
     CaptureOutputChoice(choice, m_state, m_settings);
     const RunOutcome outcome = RunBatch();
-    if (outcome != RunOutcome::Failed) {
+    if (!EndsProgram(outcome)) {
         FinishRun(m_status, m_frontend, m_settings);
     }
     return outcome;
@@ -62,7 +63,7 @@ RunOutcome ConversionRun::RunCommandLineFiles() {
     }
     DisableMainControls(m_frontend);
     const RunOutcome outcome = RunBatch();
-    if (outcome != RunOutcome::Failed) {
+    if (!EndsProgram(outcome)) {
         FinishRun(m_status, m_frontend, m_settings);
     }
     return outcome;
@@ -73,10 +74,19 @@ void ConversionRun::ResetRunState() {
 }
 
 RunOutcome ConversionRun::RunBatch() {
+    m_tally = BatchTally{};
+    const bool continuing = m_batchMode == BatchMode::ContinueWithNextFile;
     // The first file is always attempted: with an empty list it comes from the open dialog.
     m_state.CurrentIndex = 0;
-    RunOutcome outcome = ConvertSourceFile();
-    while (outcome == RunOutcome::Converted) {
+    for (;;) {
+        const RunOutcome outcome = ConvertSourceFile();
+        CountFile(outcome);
+        if (m_fileEnded) {
+            m_fileEnded(m_state.CurrentIndex, outcome);
+        }
+        if (outcome != RunOutcome::Converted && !continuing) {
+            return outcome;
+        }
         ++m_state.CurrentIndex;
         // Whatever number of status texts the file produced, the bar lands on its boundary.
         m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
@@ -85,9 +95,28 @@ RunOutcome ConversionRun::RunBatch() {
             ClearFileList(m_state, m_frontend);
             break;
         }
-        outcome = ConvertSourceFile();
     }
-    return outcome;
+    return m_tally.failed > 0      ? RunOutcome::Failed
+           : m_tally.cancelled > 0 ? RunOutcome::Cancelled
+                                   : RunOutcome::Converted;
+}
+
+void ConversionRun::CountFile(RunOutcome outcome) {
+    switch (outcome) {
+    case RunOutcome::Converted:
+        ++m_tally.converted;
+        break;
+    case RunOutcome::Cancelled:
+        ++m_tally.cancelled;
+        break;
+    case RunOutcome::Failed:
+        ++m_tally.failed;
+        break;
+    }
+}
+
+bool ConversionRun::EndsProgram(RunOutcome outcome) const {
+    return outcome == RunOutcome::Failed && m_batchMode == BatchMode::StopAtUnconvertedFile;
 }
 
 RunOutcome ConversionRun::ConvertSourceFile() {

@@ -9,7 +9,9 @@
 #include "run/status.h"
 #include "settings/app_settings.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <locale>
 #include <memory>
 #include <string>
@@ -18,6 +20,26 @@ namespace vantrel {
 
 // The major version the workbook engine reports (it writes the 2007+ format).
 inline constexpr int kEngineMajorVersion = 16;
+
+// What RunBatch does after a file that ended without its workbook (Cancelled or Failed).
+enum class BatchMode {
+    // The desktop's batch: a cancelled file stops it quietly (the list stays), a failed file ends
+    // the program.
+    StopAtUnconvertedFile,
+    // Every listed file is attempted in order; a failed or cancelled one is passed over (the
+    // command line's --keep-going). The program does not end after a failure path.
+    ContinueWithNextFile,
+};
+
+// What became of the files of the last RunBatch.
+struct BatchTally {
+    std::int32_t converted = 0;
+    std::int32_t cancelled = 0;
+    std::int32_t failed = 0;
+};
+
+// Told after each file of a batch: its index in FileList and how it ended.
+using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
 
 // What a front end gives its conversion run.
 struct RunSetup {
@@ -31,6 +53,9 @@ struct RunSetup {
     const Clock* clock = nullptr;
     // The locale of the log's date and time.
     std::locale logLocale = UserLocale();
+    BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
+    // Null: nobody is told.
+    FileEndedHook fileEnded = {};
 };
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
@@ -66,14 +91,15 @@ public:
     bool LoadStartupSettings(const std::filesystem::path& file);
 
     // The Start command: controls disabled, ResetRunState, the window's output choice captured,
-    // RunBatch, then FinishRun unless the failure path ran. On Failed the front end ends the
-    // program (exit status 1) without enabling the controls again.
+    // RunBatch, then FinishRun unless the failure path ended the run. On Failed with
+    // StopAtUnconvertedFile the front end ends the program (exit status 1) without enabling the
+    // controls again.
     RunOutcome StartConversion(const OutputChoice& choice);
 
     // The run at start-up for the files the command line listed: ResetRunState; when files are
-    // listed, controls disabled, RunBatch and FinishRun (not after Failed). RunOutputDir is the
-    // one set at start-up. With nothing listed: Converted and nothing else happens. The caller
-    // empties the list afterwards (ClearFileList) unless the outcome is Failed.
+    // listed, controls disabled, RunBatch and FinishRun (not after a Failed that ends the run).
+    // RunOutputDir is the one set at start-up. With nothing listed: Converted and nothing else
+    // happens. The caller empties the list afterwards (ClearFileList) unless the outcome is Failed.
     RunOutcome RunCommandLineFiles();
 
     // CurrentIndex and ProgressCount 0, bar range 0 to FileCount x 50 (50 for none), percentage
@@ -83,19 +109,30 @@ public:
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
-    // emptied. Stops at the first file that is Cancelled (list kept) or Failed.
+    // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
+    // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
+    // done like a converted one (bar on its boundary, next file); the list is always emptied, and
+    // the result is Failed when any file failed, else Cancelled when any was cancelled, else
+    // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
     RunOutcome RunBatch();
+    const BatchTally& LastBatch() const { return m_tally; }
 
     // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
     RunOutcome ConvertSourceFile();
 
 private:
     ConversionEnvironment Environment();
+    // Whether outcome came from a failure path after which the front end ends the program.
+    bool EndsProgram(RunOutcome outcome) const;
+    void CountFile(RunOutcome outcome);
 
     Frontend& m_frontend;
     std::filesystem::path m_programDir;
     std::string m_dialogInitialDir;
     std::unique_ptr<Clock> m_ownClock;
+    BatchMode m_batchMode;
+    FileEndedHook m_fileEnded;
+    BatchTally m_tally;
     RunState m_state;
     AppSettings m_settings;
     StatusChannel m_status;

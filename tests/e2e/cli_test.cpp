@@ -6,11 +6,15 @@
 #include "run/pipeline_sources.h"
 #include "support/temp_dir.h"
 
+#include "reader/source_reader.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::cli {
@@ -65,6 +69,7 @@ TEST(CliOptions, ParsesEveryForm) {
         std::string settingsFile = {};
         OverwriteAnswer overwrite = OverwriteAnswer::Ask;
         Verbosity verbosity = Verbosity::Quiet;
+        BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile;
     };
     const Case cases[] = {
         {{"a.xml", "b.csv"}, "", CliAction::Convert, {"a.xml", "b.csv"}},
@@ -82,6 +87,25 @@ TEST(CliOptions, ParsesEveryForm) {
          OverwriteAnswer::No,
          Verbosity::StatusTexts},
         {{"-n", "--", "-v.xml"}, "", CliAction::Convert, {"-v.xml"}, "", "", OverwriteAnswer::No},
+        {{"-kv", "a.xml"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::StatusTexts,
+         BatchContinuation::KeepGoing},
+        {{"a.xml", "--keep-going"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::Quiet,
+         BatchContinuation::KeepGoing},
+        {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
         {{"--bogus", "--help"}, "", CliAction::Help},
         {{"-h"}, "", CliAction::Help},
         {{"--version"}, "", CliAction::Version},
@@ -113,6 +137,7 @@ TEST(CliOptions, ParsesEveryForm) {
         EXPECT_EQ(o.settingsFile.value_or(""), c.settingsFile);
         EXPECT_EQ(o.overwrite, c.overwrite);
         EXPECT_EQ(o.verbosity, c.verbosity);
+        EXPECT_EQ(o.continuation, c.continuation);
     }
 }
 
@@ -239,6 +264,64 @@ TEST(CliConvert, FailuresAndDebugMode) {
         h.dir.Write("program/Data.ini", SettingsText("", 1, 1, 1));
         EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("four.xml", four.Xml())}), kExitFailed);
         EXPECT_EQ(h.err.str(), "error: screen 3 is outside the DigitalSettings table (screens 0 to 2)\n");
+    }
+}
+
+TEST(CliConvert, KeepGoingConvertsEveryGoodFileAndCountsTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> sources; // name, bytes ("" for a good source)
+        int status;
+        std::vector<std::string> books; // the workbooks in out/ afterwards
+        std::string err;                // with SRC for the source folder
+    };
+    const std::string heading = "Error occurred.\nExit from the application\n\n";
+    const Case cases[] = {
+        {"a mixed batch",
+         {{"first.xml", ""},
+          {"bad.xml", "<Other/>"},
+          {"noperiodxml", ""},
+          {"bad.csv", "no fields\r\n"},
+          {"last.csv", ""}},
+         kExitFailed,
+         {"first.xlsx", "last.xlsx"},
+         "error: SRC/bad.xml: " + heading + "Not Orvex Data.\n" +
+             "vantrel-convert: skipped SRC/noperiodxml: no output file for its workbook\n" + "error: SRC/bad.csv: " +
+             heading + std::string(kInvalidCsvDetail) + "\n" + "vantrel-convert: 2 converted, 2 failed, 1 skipped\n"},
+        {"every file good",
+         {{"a.xml", ""}, {"b.xml", ""}},
+         kExitConverted,
+         {"a.xlsx", "b.xlsx"},
+         "vantrel-convert: 2 converted, 0 failed\n"},
+        {"skipped but none failed",
+         {{"a.xml", ""}, {"noperiodxml", ""}},
+         kExitCancelled,
+         {"a.xlsx"},
+         "vantrel-convert: skipped SRC/noperiodxml: no output file for its workbook\n"
+         "vantrel-convert: 1 converted, 0 failed, 1 skipped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliHarness h;
+        Args arguments = {"--keep-going", "-o", h.Path("out")};
+        for (const auto& [name, bytes] : c.sources) {
+            const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
+            arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
+        }
+
+        EXPECT_EQ(h.Run(arguments), c.status);
+
+        std::string expected = c.err;
+        for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
+            expected.replace(at, 4, h.Path("src") + "/");
+        }
+        EXPECT_EQ(h.err.str(), expected);
+        std::vector<std::string> books;
+        for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
+            books.push_back(entry.path().filename().string());
+        }
+        std::sort(books.begin(), books.end());
+        EXPECT_EQ(books, c.books);
     }
 }
 
