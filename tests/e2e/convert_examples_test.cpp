@@ -1,16 +1,11 @@
 // The built vantrel-convert, run as a user runs it: on the shipped examples and small fixtures,
 // with its exit statuses and messages; every workbook loaded by openpyxl and checked against the
-// schemas. The program is copied into a fresh directory first, so that "Data.ini" and "Log.txt"
-// beside it are the test's own.
-#include "run/path_text.h"
-#include "support/temp_dir.h"
+// schemas.
+#include "convert_program.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,38 +14,10 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
+using testing::Args;
+using testing::ConvertProgram;
 using testing::TempDir;
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command line with standard input from /dev/null; standard output and error are
-// collected through files in dir.
-Result RunCommand(const std::string& command, const fs::path& dir) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const int raw =
-        std::system((command + " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
-    Result r;
-    r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = TempDir::Read(out);
-    r.err = TempDir::Read(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-}
+using Result = testing::CommandResult;
 
 std::vector<fs::path> Examples(const std::string& extension) {
     std::vector<fs::path> found;
@@ -62,40 +29,6 @@ std::vector<fs::path> Examples(const std::string& extension) {
     std::sort(found.begin(), found.end());
     return found;
 }
-
-class ConvertProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(m_dir / "program");
-        fs::create_directories(m_dir / "out");
-        fs::create_directories(m_dir / "work");
-        m_program = m_dir / "program" / "vantrel-convert";
-        fs::copy_file(VANTREL_CONVERT_EXE, m_program);
-    }
-
-    Result Convert(const Args& arguments) {
-        std::string command = "cd " + Quote((m_dir / "work").string()) + " && " + Quote(m_program.string());
-        for (const std::string& argument : arguments) {
-            command += " " + Quote(argument);
-        }
-        return RunCommand(command, m_dir.path());
-    }
-
-    // The sheet names joined by "|", then one "SHEET!CELL=VALUE" line per requested cell.
-    Result Inspect(const fs::path& book, const Args& cells = {}) {
-        std::string command = Quote(VANTREL_PYTHON) + " " +
-                              Quote(std::string(VANTREL_E2E_DIR) + "/inspect_workbook.py") + " " + Quote(book.string());
-        for (const std::string& cell : cells) {
-            command += " " + Quote(cell);
-        }
-        return RunCommand(command, m_dir.path());
-    }
-
-    std::string Path(const std::string& relative) const { return Utf8FromPath(m_dir / relative); }
-
-    TempDir m_dir;
-    fs::path m_program;
-};
 
 TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
     // One run per kind: the XML and CSV forms of an example share their workbook name.
@@ -131,16 +64,10 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
         EXPECT_EQ(inspected.out, expected);
     }
 
-    if (std::string(VANTREL_SCHEMA_DIR).empty()) {
+    if (!HaveSchemas()) {
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
     }
-    std::string command =
-        "bash " + Quote(std::string(VANTREL_E2E_DIR) + "/../tools/validate_xlsx.sh") + " " + Quote(VANTREL_SCHEMA_DIR);
-    for (const fs::path& book : books) {
-        command += " " + Quote(book.string());
-    }
-    const Result validated = RunCommand(command, m_dir.path());
-    EXPECT_EQ(validated.status, 0) << validated.out << validated.err;
+    ExpectValidBooks(books);
 }
 
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {
