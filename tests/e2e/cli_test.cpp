@@ -356,8 +356,12 @@ TEST(CliConvert, UsageHelpAndVersion) {
     EXPECT_EQ(h.err.str(), "vantrel-convert: no such directory: " + h.Path("missing") +
                                "\nTry 'vantrel-convert --help' for more information.\n");
     h.err.str("");
-    EXPECT_EQ(h.Run({"--settings", h.Path("none.ini"), "a.xml"}), kExitUsage);
-    EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: cannot read the settings file " + h.Path("none.ini")));
+    for (const std::string& unreadable : {h.Path("none.ini"), h.Path("out")}) {
+        h.err.str("");
+        EXPECT_EQ(h.Run({"--settings", unreadable, "a.xml"}), kExitUsage);
+        EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: cannot read the settings file " + unreadable))
+            << h.err.str();
+    }
 }
 
 } // namespace

@@ -62,6 +62,21 @@ protected:
         std::filesystem::copy_file(VANTREL_CONVERT_EXE, m_program);
     }
 
+    // Empties the directory (also read-only parts of it) and sets it up again, for the next row of
+    // a table.
+    void ResetDirectory() {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_dir.path(), error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, error);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        SetUp();
+    }
+
     // Runs the program in work/ with arguments; launcher (shell words, may be "") comes before
     // the program, for limits or another user.
     CommandResult Convert(const Args& arguments, const std::string& launcher = "") {
