@@ -70,6 +70,47 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
     ExpectValidBooks(books);
 }
 
+TEST_F(ConvertProgram, ConvertingTwiceGivesTheSameBytes) {
+    // Two processes, at two moments, in two time zones and locales, from two working folders: the
+    // workbook depends on the source alone. A workbook the failure path saved is included.
+    fs::copy_file(fs::path(VANTREL_TEST_DATA_DIR) / "e2e" / "xml_four_screens.xml", m_dir / "work" / "four.xml");
+    fs::create_directories(m_dir / "elsewhere");
+    fs::copy_file(m_dir / "work" / "four.xml", m_dir / "elsewhere" / "four.xml");
+    const struct {
+        const char* environment;
+        const char* workingDir;
+    } runs[] = {{"TZ=UTC LC_ALL=C", "work"}, {"TZ=Asia/Tokyo LC_ALL=C.UTF-8", "elsewhere"}};
+    for (const auto& run : runs) {
+        const std::string out = std::string("out/") + run.workingDir;
+        // The XML and CSV forms of an example share their workbook name.
+        for (const std::string extension : {"xml", "csv"}) {
+            fs::create_directories(m_dir / out / extension);
+            Args arguments = {"-o", Path(out + "/" + extension)};
+            for (const fs::path& example : Examples("." + extension)) {
+                arguments.push_back(example.string());
+            }
+            EXPECT_EQ(Convert(arguments, std::string("env ") + run.environment).status, 0);
+        }
+        const std::string command = "cd " + testing::Quote(Path(run.workingDir)) + " && env " + run.environment + " " +
+                                    testing::Quote(m_program.string()) + " -o " + testing::Quote(Path(out)) +
+                                    " four.xml";
+        EXPECT_EQ(testing::RunCommand(command, m_dir.path()).status, 1);
+    }
+    std::size_t compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir / "out" / "work")) {
+        if (entry.is_directory()) {
+            continue;
+        }
+        const fs::path relative = fs::relative(entry.path(), m_dir / "out" / "work");
+        SCOPED_TRACE(relative.string());
+        const std::string first = TempDir::Read(entry.path());
+        EXPECT_EQ(first, TempDir::Read(m_dir / "out" / "elsewhere" / relative));
+        EXPECT_FALSE(first.empty());
+        ++compared;
+    }
+    EXPECT_EQ(compared, Examples(".xml").size() + Examples(".csv").size() + 1);
+}
+
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {
     const std::string example = Examples(".xml").front().string();
     m_dir.Write("work/bad.xml", "<NotAnalyserData/>");
