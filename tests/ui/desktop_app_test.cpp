@@ -298,6 +298,7 @@ private slots:
         QTest::addColumn<QString>("boxStart");
         QTest::newRow("command line") << true << false << "Error occurred.\rExit from the application\r\r";
         QTest::newRow("Start") << false << false << "Error occurred.\rExit from the application\r\r";
+        QTest::newRow("command line, debug mode") << true << true << "";
         // Unhandled with Debug Mode on: the description of the failure itself, at the top level.
         QTest::newRow("Start, debug mode") << false << true << "";
     }
@@ -338,6 +339,43 @@ private slots:
         // Nothing more happens once the program is ending.
         Trigger("AddFilemnu");
         QVERIFY(m_dialogs->Calls("open").empty());
+    }
+
+    void RunReturnsTheExitStatus_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("status");
+        QTest::newRow("End(&X)") << "end" << 0;
+        QTest::newRow("Start fails") << "start" << 1;
+        QTest::newRow("command line fails") << "command line" << 1;
+    }
+    void RunReturnsTheExitStatus() {
+        QFETCH(QString, how);
+        QFETCH(int, status);
+        WriteSettingsFile((m_root / "missing").string() + "\r\n1\r\n");
+        const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
+        MakeApp();
+        std::vector<std::string> arguments;
+        if (how == "command line") {
+            arguments.push_back(source);
+        }
+        // What the user does once the window waits; a program that does not end is stopped.
+        QTimer act;
+        act.setSingleShot(true);
+        connect(&act, &QTimer::timeout, this, [this, how, source] {
+            if (how == "end") {
+                Trigger("mnuend");
+            } else if (how == "start") {
+                QVERIFY(DropOn(Window(), {fs::path(source)}, {}));
+                Click("Command1");
+            }
+        });
+        if (how != "command line") {
+            act.start(0);
+        }
+        QTimer stop;
+        connect(&stop, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        stop.start(20000);
+        QCOMPARE(m_app->Run(arguments), status);
     }
 
     void SaveWritesTheWindowsChoice() {
@@ -411,11 +449,13 @@ private slots:
     void OptionsEditAWorkingCopyOfTheSettings() {
         AppSettings stored;
         stored.WarnOverwrite = 0;
+        stored.AlwaysOnTop = 1;
         stored.LineWeightIndex = 3;
         stored.TraceColorB = Rgb(1, 2, 3);
         WriteSettingsFile(FormatSettingsText(stored));
         const std::string storedText = ReadFile(m_root / "program" / "Data.ini");
         Start();
+        QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         Form2& options = m_app->Options();
 
         Trigger("Optmnu");
@@ -427,6 +467,7 @@ private slots:
         ClickIn(options, "Command2"); // Cancel
         QVERIFY(!options.isVisible());
         QVERIFY(Window()->isVisible());
+        QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(ReadFile(m_root / "program" / "Data.ini"), storedText);
 
         Trigger("Optmnu");
@@ -434,14 +475,14 @@ private slots:
         QVERIFY(!OptionsControl<QCheckBox>("Check1")->isChecked());
         QCOMPARE(OptionsControl<ColourButton>("Command6")->FaceColour(), Rgb(1, 2, 3));
 
-        // Saved: written at once, and the window comes back topmost.
-        OptionsControl<QCheckBox>("Check3")->setChecked(true);
+        // Saved: written at once, and the window comes back in its new band.
+        OptionsControl<QCheckBox>("Check3")->setChecked(false);
         ClickIn(options, "Command1");
         QVERIFY(!options.isVisible());
         QVERIFY(Window()->isVisible());
-        QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         const QStringList lines = SettingsLines(m_root / "program" / "Data.ini");
-        QCOMPARE(lines[4], QString(" 1 ")); // AlwaysOnTop
+        QCOMPARE(lines[4], QString(" 0 ")); // AlwaysOnTop
         QCOMPARE(lines[6], QString(" 3 ")); // LineWeightIndex
         QCOMPARE(lines[2], QString(" 0 ")); // WarnOverwrite
     }
@@ -473,9 +514,7 @@ private slots:
         excel::Worksheet& report = m_app->Conversion().Excel().Application().ActiveWorkbook().Worksheets("Report");
         QVERIFY(report.ChartObjectCount() > 0);
         excel::Chart& chart = report.ChartObjects(1).Chart();
-        if (chart.SeriesCollection().Count() == 0) {
-            QSKIP("this build draws no trace series yet");
-        }
+        // Series 1 draws trace A.
         QCOMPARE(chart.SeriesCollection(1).Border().Color(), Rgb(255, 0, 0));
     }
 
