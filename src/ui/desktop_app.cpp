@@ -112,6 +112,10 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
         m_frontend.ShowMainWindow();
         ShowOutputChoice();
         m_window.WaitUntilOnScreen();
+        // The window may have been closed meanwhile.
+        if (m_exitStatus) {
+            return;
+        }
         // Resets the run state, then converts what the command line listed, if anything.
         if (m_run.RunCommandLineFiles() == RunOutcome::Failed) {
             EndProgram(kDesktopExitFailed);
