@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
-using testing::Quote;
 using testing::TempDir;
 
 const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
@@ -214,7 +213,7 @@ protected:
     std::string Launcher(User user) const {
         std::string launcher = "timeout -k 2 " + std::to_string(kMaxSeconds);
         if (fs::exists("/usr/bin/time")) {
-            launcher += " /usr/bin/time -f %M -o " + Quote((m_dir / "rss.txt").string());
+            launcher += " /usr/bin/time -f %M -o " + testing::ShellQuote((m_dir / "rss.txt").string());
         }
         if (user == User::Unprivileged && ::geteuid() == 0) {
             if (!fs::exists("/usr/sbin/runuser")) {
@@ -255,7 +254,7 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
             row.make(m_dir / "work" / row.file);
         }
 
-        const testing::CommandResult run = Convert({"-y", "-o", Path("out"), row.file}, launcher);
+        const testing::ProgramRun run = Convert({"-y", "-o", Path("out"), row.file}, launcher);
 
         ASSERT_NE(run.status, 124) << "no answer within " << kMaxSeconds << " s";
         EXPECT_EQ(run.status, row.status) << run.err;
@@ -294,14 +293,14 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
             cells.push_back(cell.substr(0, cell.find('=')));
             expected += cell + "\n";
         }
-        const testing::CommandResult inspected = Inspect(book, cells);
+        const testing::ProgramRun inspected = Inspect(book, cells);
         EXPECT_EQ(inspected.status, 0) << inspected.err;
         EXPECT_EQ(inspected.out, expected);
         books.push_back(m_dir / (std::to_string(books.size()) + ".xlsx"));
         fs::copy_file(book, books.back());
     }
 
-    if (HaveSchemas()) {
+    if (testing::SchemasAvailable()) {
         ExpectValidBooks(books);
     }
     if (!notRun.empty()) {

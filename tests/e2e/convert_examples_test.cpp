@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
 using testing::TempDir;
-using Result = testing::CommandResult;
+using Result = testing::ProgramRun;
 
 std::vector<fs::path> Examples(const std::string& extension) {
     std::vector<fs::path> found;
@@ -64,7 +64,7 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
         EXPECT_EQ(inspected.out, expected);
     }
 
-    if (!HaveSchemas()) {
+    if (!testing::SchemasAvailable()) {
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
     }
     ExpectValidBooks(books);
@@ -91,10 +91,10 @@ TEST_F(ConvertProgram, ConvertingTwiceGivesTheSameBytes) {
             }
             EXPECT_EQ(Convert(arguments, std::string("env ") + run.environment).status, 0);
         }
-        const std::string command = "cd " + testing::Quote(Path(run.workingDir)) + " && env " + run.environment + " " +
-                                    testing::Quote(m_program.string()) + " -o " + testing::Quote(Path(out)) +
-                                    " four.xml";
-        EXPECT_EQ(testing::RunCommand(command, m_dir.path()).status, 1);
+        const std::string command = "cd " + testing::ShellQuote(Path(run.workingDir)) + " && env " + run.environment +
+                                    " " + testing::ShellQuote(m_program.string()) + " -o " +
+                                    testing::ShellQuote(Path(out)) + " four.xml";
+        EXPECT_EQ(testing::RunShell(command, m_dir.path()).status, 1);
     }
     std::size_t compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(m_dir / "out" / "work")) {

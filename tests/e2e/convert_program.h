@@ -4,6 +4,7 @@
 // "Data.ini" and "Log.txt" beside it are the test's own), and looks at the workbooks it wrote
 // with openpyxl and the schema check.
 #include "run/path_text.h"
+#include "support/interop.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,8 @@ namespace vantrel::testing {
 
 using Args = std::vector<std::string>;
 
-// text as one single-quoted word of a POSIX shell.
-inline std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-struct CommandResult {
+// What a command printed on standard output and on standard error, apart.
+struct ProgramRun {
     int status = -1; // the exit status; -1 when the command did not exit (a signal)
     std::string out;
     std::string err;
@@ -36,12 +29,12 @@ struct CommandResult {
 
 // Runs a shell command line with standard input from /dev/null; standard output and error are
 // collected through files in dir.
-inline CommandResult RunCommand(const std::string& command, const std::filesystem::path& dir) {
+inline ProgramRun RunShell(const std::string& command, const std::filesystem::path& dir) {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
     const int raw =
-        std::system((command + " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
-    CommandResult r;
+        std::system((command + " </dev/null >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string())).c_str());
+    ProgramRun r;
     r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = TempDir::Read(out);
     r.err = TempDir::Read(err);
@@ -79,38 +72,32 @@ protected:
 
     // Runs the program in work/ with arguments; launcher (shell words, may be "") comes before
     // the program, for limits or another user.
-    CommandResult Convert(const Args& arguments, const std::string& launcher = "") {
+    ProgramRun Convert(const Args& arguments, const std::string& launcher = "") {
         std::string command =
-            "cd " + Quote((m_dir / "work").string()) + " && " + launcher + " " + Quote(m_program.string());
+            "cd " + ShellQuote((m_dir / "work").string()) + " && " + launcher + " " + ShellQuote(m_program.string());
         for (const std::string& argument : arguments) {
-            command += " " + Quote(argument);
+            command += " " + ShellQuote(argument);
         }
-        return RunCommand(command, m_dir.path());
+        return RunShell(command, m_dir.path());
     }
 
     // The sheet names joined by "|", then one "SHEET!CELL=VALUE" line per requested cell.
-    CommandResult Inspect(const std::filesystem::path& book, const Args& cells = {}) {
-        std::string command = Quote(VANTREL_PYTHON) + " " +
-                              Quote(std::string(VANTREL_E2E_DIR) + "/inspect_workbook.py") + " " + Quote(book.string());
+    ProgramRun Inspect(const std::filesystem::path& book, const Args& cells = {}) {
+        std::string command = ShellQuote(VANTREL_PYTHON) + " " +
+                              ShellQuote(std::string(VANTREL_E2E_DIR) + "/inspect_workbook.py") + " " +
+                              ShellQuote(book.string());
         for (const std::string& cell : cells) {
-            command += " " + Quote(cell);
+            command += " " + ShellQuote(cell);
         }
-        return RunCommand(command, m_dir.path());
+        return RunShell(command, m_dir.path());
     }
 
     // Every XML part of the books against the ECMA-376 schemas; a failure lists the invalid parts.
-    // Call only when VANTREL_SCHEMA_DIR is not empty.
-    void ExpectValidBooks(const std::vector<std::filesystem::path>& books) {
-        std::string command = "bash " + Quote(std::string(VANTREL_E2E_DIR) + "/../tools/validate_xlsx.sh") + " " +
-                              Quote(VANTREL_SCHEMA_DIR);
-        for (const std::filesystem::path& book : books) {
-            command += " " + Quote(book.string());
-        }
-        const CommandResult validated = RunCommand(command, m_dir.path());
-        EXPECT_EQ(validated.status, 0) << validated.out << validated.err;
+    // Call only when SchemasAvailable().
+    static void ExpectValidBooks(const std::vector<std::filesystem::path>& books) {
+        const CommandResult validated = ValidateWorkbooks(books);
+        EXPECT_EQ(validated.status, 0) << validated.output;
     }
-
-    static bool HaveSchemas() { return !std::string(VANTREL_SCHEMA_DIR).empty(); }
 
     std::string Path(const std::string& relative) const { return Utf8FromPath(m_dir / relative); }
 

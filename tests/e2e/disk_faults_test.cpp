@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
-using testing::Quote;
 using testing::TempDir;
 
 const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
@@ -158,7 +157,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         }
         const auto before = Snapshot(m_dir.path());
 
-        const testing::CommandResult run = Convert(arguments, launcher);
+        const testing::ProgramRun run = Convert(arguments, launcher);
 
         std::string expected = row.err;
         for (const auto& [word, dir] : {std::pair{"OUT", "out"}, {"PROGRAM", "program"}, {"WORK", "work"}}) {
@@ -192,17 +191,17 @@ TEST_F(DiskFaults, TwoProcessesWritingIntoOneFolderBothFinishEveryWorkbook) {
     ASSERT_EQ(Convert(alone).status, 0);
 
     const std::string fixed = fs::exists("/usr/bin/setarch") ? "/usr/bin/setarch -R " : "";
-    std::string program = Quote(m_program.string()) + " -y -o " + Quote(Path("out"));
+    std::string program = testing::ShellQuote(m_program.string()) + " -y -o " + testing::ShellQuote(Path("out"));
     for (const std::string& source : sources) {
         program += " " + source;
     }
-    const std::string first = Quote((m_dir / "first.txt").string());
-    const std::string second = Quote((m_dir / "second.txt").string());
-    const testing::CommandResult both =
-        testing::RunCommand("cd " + Quote(Path("work")) + " && { " + fixed + program + " 2>" + first + "; echo $? >>" +
-                                first + "; } & " + "cd " + Quote(Path("work")) + " && { " + fixed + program + " 2>" +
-                                second + "; echo $? >>" + second + "; }; wait",
-                            m_dir.path());
+    const std::string first = testing::ShellQuote((m_dir / "first.txt").string());
+    const std::string second = testing::ShellQuote((m_dir / "second.txt").string());
+    const testing::ProgramRun both =
+        testing::RunShell("cd " + testing::ShellQuote(Path("work")) + " && { " + fixed + program + " 2>" + first +
+                              "; echo $? >>" + first + "; } & " + "cd " + testing::ShellQuote(Path("work")) + " && { " +
+                              fixed + program + " 2>" + second + "; echo $? >>" + second + "; }; wait",
+                          m_dir.path());
 
     EXPECT_EQ(TempDir::Read(m_dir / "first.txt"), "0\n");
     EXPECT_EQ(TempDir::Read(m_dir / "second.txt"), "0\n");
