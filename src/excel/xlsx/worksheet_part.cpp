@@ -38,27 +38,6 @@ void FormattedNumbers::Record(std::size_t flat, std::size_t offset, std::size_t 
     m_length[flat] = static_cast<std::uint8_t>(length);
 }
 
-bool FormattedNumbers::Append(const CellStore& store, int row0, int column0, std::string& out) const {
-    if (!m_xml)
-        return false;
-    const auto& rows = store.Rows();
-    auto rit = std::lower_bound(rows.begin(), rows.end(), row0, [](const CellRow& r, int v) { return r.row < v; });
-    if (rit == rows.end() || rit->row != row0)
-        return false;
-    const auto& cells = rit->cells;
-    auto cit = std::lower_bound(cells.begin(), cells.end(), column0, [](const Cell& c, int v) { return c.column < v; });
-    if (cit == cells.end() || cit->column != column0)
-        return false;
-    std::size_t rowIndex = static_cast<std::size_t>(rit - rows.begin());
-    if (rowIndex >= m_rowBase.size())
-        return false;
-    std::size_t flat = m_rowBase[rowIndex] + static_cast<std::size_t>(cit - cells.begin());
-    if (flat >= m_length.size() || m_length[flat] == 0)
-        return false;
-    out.append(*m_xml, m_offset[flat], m_length[flat]);
-    return true;
-}
-
 namespace {
 
 void WriteDimension(XmlWriter& w, const CellStore& store) {
