@@ -1,7 +1,7 @@
 #include "excel/xlsx/xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace vantrel::excel::xlsx {
 
@@ -19,7 +19,9 @@ bool AppendShortDecimal(std::string& out, double value) {
     constexpr int kPlaces = 4;
     if (!(value > -1e9 && value < 1e9))
         return false;
-    const long long units = std::llround(value * kScale);
+    // Rounded half away from zero; any value it does not land on exactly fails the check below.
+    const double scaled = value * kScale;
+    const auto units = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (static_cast<double>(units) / kScale != value)
         return false;
     unsigned long long magnitude = static_cast<unsigned long long>(units < 0 ? -units : units);
@@ -40,21 +42,27 @@ bool AppendShortDecimal(std::string& out, double value) {
     const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
     if (exponentLength < fixedLength)
         return false;
+    // Composed here and appended once.
+    char text[32];
+    char* end = text;
     if (units < 0)
-        out.push_back('-');
+        *end++ = '-';
     const auto n = static_cast<std::size_t>(count);
     const auto p = static_cast<std::size_t>(places);
     if (count <= places) {
-        out += "0.";
-        out.append(p - n, '0');
-        out.append(digits, n);
+        *end++ = '0';
+        *end++ = '.';
+        for (std::size_t zeros = p - n; zeros > 0; --zeros)
+            *end++ = '0';
+        end = std::copy(digits, digits + n, end);
     } else {
-        out.append(digits, n - p);
+        end = std::copy(digits, digits + (n - p), end);
         if (places > 0) {
-            out.push_back('.');
-            out.append(digits + (n - p), p);
+            *end++ = '.';
+            end = std::copy(digits + (n - p), digits + n, end);
         }
     }
+    out.append(text, static_cast<std::size_t>(end - text));
     return true;
 }
 
