@@ -20,6 +20,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (file == nullptr)
         return std::nullopt;
     std::string bytes;
+    // Read in one piece when the file tells its length; whatever else is there is read on.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        }
+    }
     std::array<char, 65536> chunk{};
     std::size_t got = 0;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
@@ -93,11 +102,11 @@ double SourceReader::ConvertLevel(double& value, std::string_view from, std::str
 
 // ---- Loading
 
-std::int16_t SourceReader::Load(const std::string& path, std::optional<std::string_view> bytes) {
+std::int16_t SourceReader::Load(const std::string& path, std::optional<std::string> bytes) {
     m_document.sourceKind = std::string(LastCharacters(path, 3));
     std::int16_t result = 1;
     if (m_document.sourceKind == "xml") {
-        LoadXml(bytes.value_or(std::string_view()));
+        LoadXml(bytes ? std::move(*bytes) : std::string());
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
@@ -114,29 +123,35 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     std::optional<std::string> bytes;
     if (kind == "xml" || kind == "csv")
         bytes = ReadWholeFile(path);
-    return Load(path, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
+    return Load(path, std::move(bytes));
 }
 
 std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_view bytes) {
-    return Load(path, bytes);
+    return Load(path, std::string(bytes));
 }
 
-void SourceReader::LoadXml(std::string_view bytes) {
+void SourceReader::LoadXml(std::string bytes) {
     m_xmlIndex.Clear();
     pugi::xml_document& document = m_document.xmlDocument;
     document.reset();
     // The default options never expand entities beyond the five predefined ones and numeric
     // references, and never read anything outside the buffer: a DOCTYPE is skipped whole.
-    pugi::xml_parse_result parsed;
+    // The text is parsed where it lies (the document keeps it), so it is not copied again;
+    // a wide encoding is converted by the parser into a buffer of its own.
+    std::string& text = m_document.xmlText;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
     if (LooksWide(bytes) || IsValidUtf8(bytes)) {
-        parsed = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        text = std::move(bytes);
     } else {
-        const std::string decoded = DecodeWindows1252(bytes);
-        parsed = document.load_buffer(decoded.data(), decoded.size(), pugi::parse_default, pugi::encoding_utf8);
+        text = DecodeWindows1252(bytes);
+        encoding = pugi::encoding_utf8;
     }
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, encoding);
     // A document that does not parse is left empty, never half-read.
     if (!parsed) {
         document.reset();
+        text.clear();
         return;
     }
     m_xmlIndex.Build(document);

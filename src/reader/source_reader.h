@@ -170,8 +170,8 @@ public:
 
 private:
     // bytes is empty when the file could not be read.
-    std::int16_t Load(const std::string& path, std::optional<std::string_view> bytes);
-    void LoadXml(std::string_view bytes);
+    std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
+    void LoadXml(std::string bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }
     // Throws XmlStructureError when the XML document is empty (it did not load).
