@@ -172,6 +172,19 @@ TEST(LoadSource, EightBitXmlIsReadAsWindows1252) {
     EXPECT_EQ(o.info.title, "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
+TEST(LoadSource, WideXmlIsConvertedByTheParser) {
+    const std::string xml = "<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">"
+                            "<Parameter Id=\"TITLE\" Value=\"wide\"/></AnalyserData>";
+    std::string wide = "\xFF\xFE"; // UTF-16 little endian with its byte order mark
+    for (const char c : xml) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    const Outcome o = ReadText("a.xml", wide);
+    ASSERT_EQ(o.general, 0);
+    EXPECT_EQ(o.info.title, "wide");
+}
+
 TEST(LoadSource, ANewFileReplacesTheDocument) {
     SourceReader reader;
     ASSERT_EQ(reader.LoadSourceText("a.xml", SourceBuilder().General("TITLE", "first").Xml()), 0);
