@@ -3,11 +3,11 @@
 // openpyxl does not read (data labels, chart shapes, text boxes) are read from the parts.
 #include "chart_bench.h"
 
+#include "support/interop.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,31 +24,11 @@ using testing::SourceScreen;
 using testing::SourceXml;
 using testing::SweptScreen;
 
+using testing::CommandResult;
+using testing::RunCommand;
+using testing::ShellQuote;
+
 constexpr int kPoints = 21;
-// The loader and schema helpers shared by the module tests.
-const std::string kTools = std::string(VANTREL_TEST_DATA_DIR) + "/../tools";
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-    CommandResult result;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    result.status = pclose(pipe);
-    return result;
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
-}
 
 SourceScreen WithTraces(SourceScreen screen, int traces, double floor = -80) {
     for (int t = 0; t < traces; ++t)
@@ -190,7 +170,7 @@ std::vector<Book> Books() {
 
 TEST(WrittenBooks, ChartsReadBackAsConverted) {
     testing::TempDir dir;
-    std::string validate = std::string("bash ") + kTools + "/validate_xlsx.sh '" + VANTREL_SCHEMA_DIR + "'";
+    std::vector<std::filesystem::path> written;
     for (const Book& book : Books()) {
         SCOPED_TRACE(book.name);
         ChartBench bench(book.excelVersion);
@@ -203,21 +183,21 @@ TEST(WrittenBooks, ChartsReadBackAsConverted) {
         if (const char* keep = std::getenv("VANTREL_KEEP_BOOKS"))
             std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
-        validate += " " + Quoted(path);
+        written.push_back(path);
 
-        const CommandResult summary =
-            RunCommand(std::string(VANTREL_PYTHON) + " " + kTools + "/openpyxl_summary.py " + Quoted(path));
+        const CommandResult summary = testing::OpenpyxlSummary(path);
         ASSERT_EQ(summary.status, 0) << summary.output;
         for (const std::string& fragment : book.openpyxl)
             EXPECT_NE(summary.output.find(fragment), std::string::npos) << fragment;
         const CommandResult texts =
-            RunCommand(std::string(VANTREL_PYTHON) + " " + VANTREL_CHARTS_TEST_DIR + "/chart_texts.py " + Quoted(path));
+            RunCommand(ShellQuote(VANTREL_PYTHON) + " " + ShellQuote(VANTREL_CHARTS_TEST_DIR "/chart_texts.py") + " " +
+                       ShellQuote(path.string()));
         ASSERT_EQ(texts.status, 0) << texts.output;
         EXPECT_EQ(texts.output, book.texts);
     }
-    if (std::string(VANTREL_SCHEMA_DIR).empty())
+    if (!testing::SchemasAvailable())
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
-    const CommandResult valid = RunCommand(validate);
+    const CommandResult valid = testing::ValidateWorkbooks(written);
     EXPECT_EQ(valid.status, 0) << valid.output;
 }
 

@@ -4,6 +4,7 @@
 // beside it are the test's own.
 #include "reference_source.h"
 #include "run/path_text.h"
+#include "support/interop.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,7 @@ using Args = std::vector<std::string>;
 using testing::TempDir;
 
 std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
+    return testing::ShellQuote(text);
 }
 
 struct Result {
@@ -133,16 +130,11 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
         EXPECT_EQ(inspected.out, expected);
     }
 
-    if (std::string(VANTREL_SCHEMA_DIR).empty()) {
+    if (!testing::SchemasAvailable()) {
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
     }
-    std::string command =
-        "bash " + Quote(std::string(VANTREL_E2E_DIR) + "/../tools/validate_xlsx.sh") + " " + Quote(VANTREL_SCHEMA_DIR);
-    for (const fs::path& book : books) {
-        command += " " + Quote(book.string());
-    }
-    const Result validated = RunCommand(command, m_dir.path());
-    EXPECT_EQ(validated.status, 0) << validated.out << validated.err;
+    const testing::CommandResult validated = testing::ValidateWorkbooks(books);
+    EXPECT_EQ(validated.status, 0) << validated.output;
 }
 
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {

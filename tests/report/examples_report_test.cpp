@@ -7,6 +7,7 @@
 #include "report/raw_data_columns.h"
 #include "report/result_sheets.h"
 #include "report_checks.h"
+#include "support/interop.h"
 #include "support/report_harness.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +81,6 @@ Built BuildReport(testing::ReportHarness& h, const fs::path& source, const fs::p
     return built;
 }
 
-int RunCommand(const std::string& command) {
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    }
-    return pclose(pipe);
-}
-
 TEST(ExampleReports, EveryExampleGetsItsBlocksAndLoadsInOpenpyxl) {
     for (const auto& entry : fs::directory_iterator(VANTREL_EXAMPLES_DIR)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -114,11 +107,11 @@ TEST(ExampleReports, EveryExampleGetsItsBlocksAndLoadsInOpenpyxl) {
             EXPECT_EQ(raw.Cells(base + 2 + n, lastTraceColumn).Value().type, excel::CellType::Number);
         }
         EXPECT_EQ(report.ChartObjectCount(), charts);
-        const std::string summary = std::string(VANTREL_TEST_DATA_DIR) + "/../tools/openpyxl_summary.py";
-        EXPECT_EQ(RunCommand(std::string(VANTREL_PYTHON) + " '" + summary + "' '" + out.string() + "'"), 0);
-        if (!std::string(VANTREL_SCHEMA_DIR).empty()) {
-            const std::string validate = std::string(VANTREL_TEST_DATA_DIR) + "/../tools/validate_xlsx.sh";
-            EXPECT_EQ(RunCommand("bash '" + validate + "' '" + VANTREL_SCHEMA_DIR + "' '" + out.string() + "'"), 0);
+        const testing::CommandResult loaded = testing::OpenpyxlSummary(out);
+        EXPECT_EQ(loaded.status, 0) << loaded.output.substr(0, 2000);
+        if (testing::SchemasAvailable()) {
+            const testing::CommandResult validated = testing::ValidateWorkbooks({out});
+            EXPECT_EQ(validated.status, 0) << validated.output;
         }
     }
 }
