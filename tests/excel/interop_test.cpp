@@ -112,11 +112,12 @@ TEST_F(InteropTest, ZipReadersGetEveryEntryBack) {
         sink->Finish();
     }
     const fs::path extracted = m_dir / "extracted";
-    CommandResult r =
-        RunCommand(std::string(VANTREL_PYTHON) +
-                   " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                   "assert z.testzip() is None; print(\"|\".join(z.namelist())); z.extractall(sys.argv[2])' '" +
-                   archive.string() + "' '" + extracted.string() + "'");
+    using vantrel::testing::ShellQuote;
+    CommandResult r = vantrel::testing::RunCommand(
+        ShellQuote(VANTREL_PYTHON) +
+        " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "assert z.testzip() is None; print(\"|\".join(z.namelist())); z.extractall(sys.argv[2])' " +
+        ShellQuote(archive.string()) + " " + ShellQuote(extracted.string()));
     ASSERT_EQ(r.status, 0) << r.output;
     std::string names;
     for (const auto& part : parts)
@@ -127,7 +128,7 @@ TEST_F(InteropTest, ZipReadersGetEveryEntryBack) {
         const std::string content{std::istreambuf_iterator<char>(in), {}};
         EXPECT_TRUE(content == part.content) << part.name << ": " << content.size() << " bytes back";
     }
-    r = RunCommand("unzip -tq '" + archive.string() + "'");
+    r = vantrel::testing::RunCommand("unzip -tq " + vantrel::testing::ShellQuote(archive.string()));
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
