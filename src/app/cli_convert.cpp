@@ -1,5 +1,6 @@
 #include "app/cli_convert.h"
 
+#include "app/cli_parallel.h"
 #include "run/file_list.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <ostream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vantrel::cli {
@@ -33,15 +35,27 @@ ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& stre
     return streams.errIsTerminal ? ProgressDisplay::Bar : ProgressDisplay::None;
 }
 
-// Converts the accepted files in runs of at most as many as the list holds. Returns the exit status.
-int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files,
-                 CliStreams& streams) {
+// -j: the number given, else one file per processor.
+int JobCount(const ConvertOptions& options) {
+    if (options.jobs) {
+        return *options.jobs;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
+// worker threads. Returns the exit status.
+int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
+                 const ConvertOptions& options) {
     RunState& state = run.State();
+    const int jobs = JobCount(options);
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
         ParseCommandLineArguments(std::span<const std::string>(files).subspan(first, count), state, frontend,
                                   run.Status());
-        const RunOutcome outcome = run.RunCommandLineFiles();
+        ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite);
+        const bool parallel = jobs > 1 && state.FileCount > 1;
+        const RunOutcome outcome = parallel ? run.RunCommandLineFiles(jobs, messages) : run.RunCommandLineFiles();
         frontend.EndProgressLine();
         if (outcome == RunOutcome::Failed) {
             return kExitFailed;
@@ -49,7 +63,7 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         if (outcome == RunOutcome::Cancelled) {
             // The list is kept after a cancel, so the file that stopped the run is still listed.
             const std::size_t stopped = first + static_cast<std::size_t>(state.CurrentIndex);
-            const std::string& reason = frontend.RefusedOutput();
+            const std::string& reason = parallel ? messages.RefusedOutput() : frontend.RefusedOutput();
             streams.err << kCommandName << ": stopped at "
                         << state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path << ": "
                         << (reason.empty() ? std::string("no output file for its workbook") : reason);
@@ -121,7 +135,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams);
+        return ConvertFiles(run, frontend, accepted, streams, options);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

@@ -27,8 +27,10 @@ struct ConvertEnvironment {
 // vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in
 // programDir, or --settings FILE; never written), lists the files (names not ending in xml or csv
 // are skipped with a warning) and converts them in order through the pipeline, at most 100 per
-// run, as the desktop's command-line start does. Output: --help and --version on out; everything
-// else on err. Returns the exit status.
+// run, as the desktop's command-line start does; with -j N above 1 (the default: one per
+// processor) each run's files are converted on N worker threads, with the workbooks, messages and
+// exit status of the run in order (ConversionRun::RunBatchInParallel, ParallelMessages). Output:
+// --help and --version on out; everything else on err. Returns the exit status.
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);
 

@@ -9,6 +9,7 @@
 #include "settings/app_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ struct ConversionEnvironment {
     StatusChannel& status;
     Frontend& frontend;
     std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
+    // Empty: a workbook that the output path replaces is deleted. A batch on worker threads moves it
+    // aside instead, to bring it back if the file is discarded (see GetOutputPath).
+    std::function<void(const std::string& target)> replaceExisting = {};
 };
 
 // The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.

@@ -21,8 +21,9 @@ std::unique_ptr<Clock> OwnClockUnless(const Clock* given) {
 ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
     : m_frontend(frontend), m_programDir(std::move(setup.programDir)),
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
-      m_status(frontend, m_state, m_settings, m_programDir, setup.clock != nullptr ? *setup.clock : *m_ownClock,
-               std::move(setup.logLocale)),
+      m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
+      m_engineVersion(setup.engineVersion),
+      m_status(frontend, m_state, m_settings, m_programDir, m_clock, std::move(setup.logLocale)),
       m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
 }
@@ -64,6 +65,37 @@ RunOutcome ConversionRun::RunCommandLineFiles() {
     const RunOutcome outcome = RunBatch();
     if (outcome != RunOutcome::Failed) {
         FinishRun(m_status, m_frontend, m_settings);
+    }
+    return outcome;
+}
+
+RunOutcome ConversionRun::RunCommandLineFiles(int jobs, ParallelFiles& files) {
+    ResetRunState();
+    if (m_state.FileCount <= 0) {
+        return RunOutcome::Converted;
+    }
+    DisableMainControls(m_frontend);
+    const RunOutcome outcome = RunBatchInParallel(jobs, files);
+    if (outcome != RunOutcome::Failed) {
+        FinishRun(m_status, m_frontend, m_settings);
+    }
+    return outcome;
+}
+
+RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
+    if (jobs < 2 || m_state.FileCount < 2) {
+        return RunBatch();
+    }
+    const BatchRecords records{
+        m_state, m_settings, m_programDir, m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
+        m_clock, m_logLocale};
+    const RunOutcome outcome = RunParallelBatch(records, jobs, files, m_state, [this] {
+        // As after each file of RunBatch: the bar lands on the file's boundary.
+        m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
+        m_status.StepProgress();
+    });
+    if (outcome == RunOutcome::Converted) {
+        ClearFileList(m_state, m_frontend);
     }
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "run/clock.h"
 #include "run/file_conversion.h"
 #include "run/frontend.h"
+#include "run/parallel_batch.h"
 #include "run/run_control.h"
 #include "run/run_state.h"
 #include "run/status.h"
@@ -89,6 +90,31 @@ public:
     // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
     RunOutcome ConvertSourceFile();
 
+    // RunCommandLineFiles with RunBatchInParallel in place of RunBatch.
+    RunOutcome RunCommandLineFiles(int jobs, ParallelFiles& files);
+
+    // RunBatch with the listed files converted on up to jobs worker threads at once; with jobs below
+    // 2 or fewer than two listed files, RunBatch itself.
+    //
+    // Each file is converted by a FileConversion of its own on a worker thread, with its own copies
+    // of the run state and the settings, its own engine session and its own status channel over
+    // files.Begin, so nothing one file changes is seen by another; the workbooks are those of a
+    // batch in order, byte for byte. The log is written as the status texts come, so the lines of
+    // files converted at the same time alternate in it. Files start in list order; a file whose
+    // workbook name (its file name up to the first period, letters folded) repeats an earlier
+    // file's starts only once every earlier file has ended, so that it finds that workbook as it
+    // would in order. The run's own front end sees the batch in order: each file completed in list
+    // order (files.Completed), then the bar on its boundary; after the last file the list is emptied.
+    //
+    // The first file in list order that is Cancelled or Failed decides the outcome, as in RunBatch:
+    // no file after it starts any more, and the files after it that were already being converted
+    // run to their end and are discarded: the workbooks they saved are removed, and a workbook one
+    // of them replaced, which waited beside its place (as "~$" + its name + ".replaced") until the
+    // file was completed, is put back. CurrentIndex names the deciding file and ErrorDetail holds its
+    // explanation; the list stays. A failure that escaped its conversion (DebugMode) is rethrown here
+    // once the files before it are completed.
+    RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
+
 private:
     ConversionEnvironment Environment();
 
@@ -96,6 +122,9 @@ private:
     std::filesystem::path m_programDir;
     std::string m_dialogInitialDir;
     std::unique_ptr<Clock> m_ownClock;
+    const Clock& m_clock;
+    std::locale m_logLocale;
+    int m_engineVersion;
     RunState m_state;
     AppSettings m_settings;
     StatusChannel m_status;
