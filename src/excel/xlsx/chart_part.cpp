@@ -457,7 +457,9 @@ std::string ChartPart(const Chart& chart, const ChartContext& ctx) {
     std::size_t points = 0;
     for (const auto& s : chart.SeriesCollection().All())
         points += static_cast<std::size_t>(s->XValues().CellCount() + s->Values().CellCount());
-    out.reserve(8192 + points * 40);
+    // A cached point takes about 45 bytes ("<c:pt idx="1000"><c:v>-87.25</c:v></c:pt>"), an X value
+    // a few more: room for all of them at once, so the part is not copied as it grows.
+    out.reserve(8192 + points * 56);
     XmlWriter w(out);
     w.Declaration();
     w.Start("c:chartSpace").Attr("xmlns:c", kNsChart).Attr("xmlns:a", kNsDrawing).Attr("xmlns:r", kNsRel);
