@@ -42,12 +42,17 @@ struct FileResult {
     std::int16_t progressCount = 0;
 };
 
+// Whether the file ends the batch there.
+bool Decides(const FileResult& result, AfterUnconvertedFile after) {
+    return result.escaped || (after == AfterUnconvertedFile::Stop && result.outcome != RunOutcome::Converted);
+}
+
 // The files of one batch, handed out in list order to the worker threads, and their results.
 class Scheduler {
 public:
-    Scheduler(const BatchRecords& records, ParallelFiles& files, int jobs)
-        : m_records(records), m_files(files), m_results(static_cast<std::size_t>(records.state.FileCount)),
-          m_stopAfter(records.state.FileCount) {
+    Scheduler(const BatchRecords& records, ParallelFiles& files, int jobs, AfterUnconvertedFile after)
+        : m_records(records), m_files(files), m_after(after),
+          m_results(static_cast<std::size_t>(records.state.FileCount)), m_stopAfter(records.state.FileCount) {
         std::set<std::string> stems;
         for (std::int32_t i = 0; i < records.state.FileCount; ++i)
             m_waitsForEarlier.push_back(
@@ -115,7 +120,7 @@ private:
             Convert(index, result);
             lock.lock();
             result.state = FileState::Ended;
-            if (result.escaped || result.outcome != RunOutcome::Converted)
+            if (Decides(result, m_after))
                 m_stopAfter = std::min(m_stopAfter, index);
             m_changed.notify_all();
         }
@@ -166,6 +171,7 @@ private:
 
     const BatchRecords& m_records;
     ParallelFiles& m_files;
+    AfterUnconvertedFile m_after;
     std::vector<bool> m_waitsForEarlier;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -199,16 +205,21 @@ void Undo(const FileResult& result) {
 } // namespace
 
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            const std::function<void()>& fileBoundary) {
-    Scheduler scheduler(records, files, jobs);
+                            const std::function<void()>& fileBoundary, AfterUnconvertedFile after) {
+    Scheduler scheduler(records, files, jobs, after);
     const std::int32_t count = records.state.FileCount;
+    bool anyFailed = false;
+    bool anyCancelled = false;
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
         const FileResult& result = scheduler.AwaitEnd(i);
         Keep(result);
         files.Completed(i, result.outcome);
+        // What the file left in the run record, as a conversion on the run's own record leaves it.
         state.ExcelVersion = result.excelVersion;
-        if (result.escaped || result.outcome != RunOutcome::Converted) {
+        state.ErrorDetail = result.errorDetail;
+        state.ProgressCount = result.progressCount;
+        if (Decides(result, after)) {
             scheduler.StopAndDrain(i);
             for (std::int32_t j = i + 1; j < count; ++j) {
                 const FileResult& later = scheduler.Result(j);
@@ -218,17 +229,17 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
                 files.Discarded(j);
             }
             state.CurrentIndex = i;
-            state.ErrorDetail = result.errorDetail;
-            state.ProgressCount = result.progressCount;
             if (result.escaped)
                 std::rethrow_exception(result.escaped);
             return result.outcome;
         }
+        anyFailed = anyFailed || result.outcome == RunOutcome::Failed;
+        anyCancelled = anyCancelled || result.outcome == RunOutcome::Cancelled;
         state.CurrentIndex = i + 1;
         fileBoundary();
         scheduler.Resolved(i);
     }
-    return RunOutcome::Converted;
+    return anyFailed ? RunOutcome::Failed : anyCancelled ? RunOutcome::Cancelled : RunOutcome::Converted;
 }
 
 } // namespace vantrel

@@ -49,11 +49,20 @@ struct BatchRecords {
     std::locale logLocale;
 };
 
+// What a batch does after a file that ended without its workbook (Cancelled or Failed).
+enum class AfterUnconvertedFile {
+    Stop, // it decides the batch: no file after it starts, those already running are discarded
+    GoOn, // every file is attempted and completed in order (the command line's --keep-going)
+};
+
 // The batch of ConversionRun::RunBatchInParallel (see there) for records.state's files on up to jobs
-// threads. state is the run's record: CurrentIndex and ErrorDetail are left as a batch in order
-// leaves them; fileBoundary is called on this thread after each file that is completed and
-// converted, with CurrentIndex already on the next file.
+// threads. state is the run's record: CurrentIndex, ErrorDetail and ProgressCount are left as a
+// batch in order leaves them; fileBoundary is called on this thread after each file that is
+// completed and counts as done (converted, or any file with GoOn), with CurrentIndex already on the
+// next file. With GoOn the outcome is Failed when a file failed, else Cancelled when one was
+// cancelled, else Converted; a failure that escaped its conversion still stops the batch.
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            const std::function<void()>& fileBoundary);
+                            const std::function<void()>& fileBoundary,
+                            AfterUnconvertedFile after = AfterUnconvertedFile::Stop);
 
 } // namespace vantrel

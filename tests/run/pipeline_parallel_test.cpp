@@ -235,6 +235,39 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
     }
 }
 
+// Going on after a file without its workbook (--keep-going): every file is attempted and completed
+// in order, nothing is discarded, and the outcome says the worst that happened.
+TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
+    PipelineHarness h;
+    h.run.State().RunOutputDir = h.OutDir();
+    const std::string good = SpectrumSource({1}).Xml();
+    h.work.Write("out/d.xlsx", "old workbook");
+    for (const Listed& file : std::vector<Listed>{{"a.xml", good},
+                                                  {"bad.xml", "<Other/>"},
+                                                  {"c.xml", good},
+                                                  {"d.xml", good},
+                                                  {"e.xml", SpectrumSource({1, 1, 1, 1}).Xml()},
+                                                  {"f.xml", good}})
+        h.List({h.Source(file.name, file.bytes)});
+    ScriptedFiles files(h.frontend, {{3, {false}}});
+    const BatchRecords records{h.run.State(),  h.run.Settings(),      h.programDir.path(),
+                               h.HomeFile(""), kEngineMajorVersion,   {},
+                               h.clock,        std::locale::classic()};
+    int boundaries = 0;
+    const RunOutcome outcome = RunParallelBatch(
+        records, 3, files, h.run.State(), [&] { ++boundaries; }, AfterUnconvertedFile::GoOn);
+
+    EXPECT_EQ(outcome, RunOutcome::Failed);
+    EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(files.discarded.empty());
+    EXPECT_EQ(boundaries, 6);
+    EXPECT_EQ(h.run.State().CurrentIndex, 6);
+    for (const char* name : {"a.xlsx", "c.xlsx", "e.xlsx", "f.xlsx"})
+        EXPECT_TRUE(fs::exists(h.OutFile(name))) << name;
+    EXPECT_FALSE(fs::exists(h.OutFile("bad.xlsx")));
+    EXPECT_EQ(testing::TempDir::Read(h.work / "out" / "d.xlsx"), "old workbook") << "its overwrite was declined";
+}
+
 TEST(PipelineParallel, AFailureThatEscapesItsConversionComesOutInListOrder) {
     const Batch batch{"debug mode",
                       {{"a.xml", SpectrumSource({1}).Xml()},
