@@ -1,6 +1,5 @@
 #include "excel/xlsx/package.h"
 
-#include "excel/error.h"
 #include "excel/xlsx/chart_part.h"
 #include "excel/xlsx/chartsheet_part.h"
 #include "excel/xlsx/content_types_part.h"
@@ -13,7 +12,6 @@
 #include "excel/xlsx/user_shapes_part.h"
 #include "excel/xlsx/workbook_part.h"
 #include "excel/xlsx/worksheet_part.h"
-
 #include "excel/xlsx/zip_writer.h"
 
 #include <map>
