@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 using namespace vantrel::excel;
 
 constexpr std::size_t kMostTexts = 24;
+constexpr double kNumbers[] = {40000.25, -1234.5678, 0, 1e308, -1e-320, 2958465.99, 2958466, 60, 0.5, 1e15 + 0.3};
 
 std::vector<std::string_view> SplitTexts(std::string_view input) {
     std::vector<std::string_view> texts;
@@ -95,14 +97,17 @@ void FillWorkbook(Workbook& book, const std::vector<std::string_view>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         Try([&] { sheet.Cells(row, 1).SetValue(texts[i]); });
-        // The same text as a number format, displayed for a number and for a date serial.
-        sheet.Cells(row, 2).SetValue(row % 2 == 0 ? 40000.25 : -1234.5678);
-        Try([&] { sheet.Cells(row, 2).SetNumberFormat(texts[i]); });
-        static_cast<void>(sheet.Cells(row, 1).Text());
-        static_cast<void>(sheet.Cells(row, 2).Text());
+        // The same text as the number format of a number from the edges of the double range
+        // and of the calendar, and of the next text's typed value.
+        sheet.Cells(row, 2).SetValue(kNumbers[i % std::size(kNumbers)]);
+        Try([&] { sheet.Cells(row, 3).SetValue(texts[(i + 1) % texts.size()]); });
+        for (int column = 2; column <= 3; ++column)
+            Try([&] { sheet.Cells(row, column).SetNumberFormat(texts[i]); });
+        for (int column = 1; column <= 3; ++column)
+            static_cast<void>(sheet.Cells(row, column).Text());
     }
-    sheet.Columns(1).AutoFit();
-    sheet.Columns(2).AutoFit();
+    for (int column = 1; column <= 3; ++column)
+        sheet.Columns(column).AutoFit();
 
     Chart& added = book.Charts().Add();
     added.SetChartType(75);
