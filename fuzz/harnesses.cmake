@@ -6,7 +6,7 @@ set(VANTREL_FUZZ_HARNESSES reader_xml reader_csv workbook_text)
 
 set(VANTREL_FUZZ_SOURCES_reader_xml reader_xml_fuzzer.cpp reader_steps.cpp)
 set(VANTREL_FUZZ_SOURCES_reader_csv reader_csv_fuzzer.cpp reader_steps.cpp)
-set(VANTREL_FUZZ_SOURCES_workbook_text workbook_text_fuzzer.cpp)
+set(VANTREL_FUZZ_SOURCES_workbook_text workbook_text_fuzzer.cpp package_check.cpp)
 
 # Mutations per input in the replay tests: about a second of each harness.
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_xml 2000)
