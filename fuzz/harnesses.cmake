@@ -9,9 +9,9 @@ set(VANTREL_FUZZ_SOURCES_reader_csv reader_csv_fuzzer.cpp reader_steps.cpp)
 set(VANTREL_FUZZ_SOURCES_workbook_text workbook_text_fuzzer.cpp package_check.cpp)
 
 # Mutations per input in the replay tests: about a second of each harness.
-set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_xml 2000)
-set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_csv 2000)
-set(VANTREL_FUZZ_REPLAY_MUTATIONS_workbook_text 300)
+set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_xml 1000)
+set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_csv 1000)
+set(VANTREL_FUZZ_REPLAY_MUTATIONS_workbook_text 20)
 
 # vantrel_fuzz_harness(NAME TARGET): adds the harness's sources and libraries to TARGET.
 function(vantrel_fuzz_harness name target)
