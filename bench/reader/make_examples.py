@@ -183,7 +183,7 @@ def iq_time_screen(rng):
         t = stop_us * p / (POINTS - 1)
         i_trace.append(shaped(t, 0) + rng.gauss(0, 0.0015))
         q_trace.append(shaped(t, 1) + rng.gauss(0, 0.0015))
-    params = [('CF', '1950000000'), ('SP', '10000000'), ('FA', '1945000000'), ('FB', '1955000000'),
+    params = [('CF', '1950000000'), ('SP', '0'), ('FA', '1945000000'), ('FB', '1955000000'),
               ('FOON', 'OFF'), ('FO', '0'), ('SW', '100'), ('RB', '3000000'), ('VB', '3000000'),
               ('RL', '0'), ('ROON', 'OFF'), ('RO', '0'), ('ATDUALCH', '10'), ('OHMDUALCH', '50'),
               ('DGT_EXE', 'ON'), ('DGT_MEASFUNCTION', 'IQ-Time'), ('DGT_HORIZPOSITION', '0'),

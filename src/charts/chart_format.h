@@ -11,9 +11,12 @@ struct FileCounts;
 struct LogXAxisTable;
 struct ScreenConfig;
 
-// Turns screen s's chart into the report chart: surplus series removed, titles, gridlines, scales,
-// placement beside the configuration block, plot-area colour, and the replacement X labels of a
-// logarithmic X axis drawn from its substitute column.
+// Turns screen s's chart into the report chart: series beyond traceCount removed, titles, gridlines,
+// no labels or legend, the X and Y scales of the screen's kind, placement beside the configuration
+// block (280 x 200 points), plot-area colour, and for a logarithmic X axis drawn from its substitute
+// column the axis replaced by start and stop text boxes on "Report". Throws ArithmeticError naming the
+// screen when a display factor of zero (or an overflow) leaves a scale without a finite value, and
+// ExcelError when the screen has no chart.
 void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const FileCounts& counts,
                        std::string_view tableUnit, std::int32_t s, std::int32_t traceCount,
                        const LogXAxisTable& logRanges);

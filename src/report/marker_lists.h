@@ -24,7 +24,8 @@ std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& su
 void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
                      std::int32_t topRowOffset, std::int32_t c, std::int32_t s);
 
-// One marker row (normal, or delta relative to the reference values); then row + 1.
+// One marker row (normal, or delta relative to the reference values); then row + 1. Throws
+// ArithmeticError when a zero-span position would divide by an X factor of 0.
 void WriteMarkerRow(ReportContext& context, excel::Worksheet& sheet, std::int32_t& row, std::int32_t c,
                     std::string_view label, double markerX, double markerY, const ScreenMarkerAxis& axis,
                     std::int32_t s);

@@ -19,13 +19,13 @@ class Workbook;
 // What the report and chart stages of one file's conversion work on. The pipeline builds one
 // per file once the output workbook exists; the references outlive it.
 struct ReportContext {
-    excel::Application& excel;  // the run's shared application: alerts, status bar, visibility
-    excel::Workbook& workbook;  // the output workbook being built
-    SourceReader& reader;       // the loaded source and its per-screen tables
-    AppSettings& settings;      // XAxisLinearOverride is set and cleared per screen during a run
-    RunState& run;              // ErrorDetail, ExcelVersion, the file list entry being converted
-    StatusChannel& status;      // status texts of the chart stages
-    Frontend& frontend;         // the warning boxes of the marker drawing
+    excel::Application& excel; // the run's shared application: alerts, status bar, visibility
+    excel::Workbook& workbook; // the output workbook being built
+    SourceReader& reader;      // the loaded source and its per-screen tables
+    AppSettings& settings;     // XAxisLinearOverride is set and cleared per screen during a run
+    RunState& run;             // ErrorDetail, ExcelVersion, the file list entry being converted
+    StatusChannel& status;     // status texts of the chart stages
+    Frontend& frontend;        // the warning boxes of the marker drawing
 
     // The "Raw Data" row of the first point at or above the logarithmic-axis floor; set while the
     // X columns are written, read when the series are added.

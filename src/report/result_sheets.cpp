@@ -1,16 +1,87 @@
 #include "report/result_sheets.h"
 
+#include "excel/application.h"
 #include "excel/workbook.h"
+#include "reader/reader_errors.h"
 
 namespace vantrel {
+namespace {
 
-// Placeholder until the result sheets are written.
-void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
-    context.workbook.SaveAs(outputFile);
+constexpr std::string_view kReportSheet = "Report";
+constexpr std::string_view kRawDataSheet = "Raw Data";
+constexpr std::string_view kMarkersSheet = "Markers Details";
+
+struct ColumnLayout {
+    int column;
+    double width;
+    bool italic;
+};
+
+// Widths in character units; the label column is italic on the two sheets that carry the
+// general information and configuration tables.
+constexpr ColumnLayout kRawDataColumns[] = {{1, 18, true}, {2, 10, false}, {3, 6, false}, {4, 18, false}};
+constexpr ColumnLayout kReportColumns[] = {{1, 18, true}, {2, 10, false}, {3, 6, false}};
+constexpr ColumnLayout kMarkersColumns[] = {{1, 10, false}, {2, 10, false}, {3, 10, false},
+                                            {4, 10, false}, {5, 10, false}, {6, 10, false}};
+
+template <std::size_t N>
+void LayOutActiveSheet(excel::Workbook& workbook, std::string_view name, const ColumnLayout (&layout)[N]) {
+    workbook.Worksheets(name).Activate();
+    excel::Worksheet& sheet = workbook.ActiveWorksheet();
+    for (const ColumnLayout& c : layout) {
+        excel::Column column = sheet.Columns(c.column);
+        column.SetColumnWidth(c.width);
+        if (c.italic)
+            column.Font().SetItalic(true);
+    }
 }
 
-excel::Range PrepareScreenChart(ReportContext& context, std::int32_t, std::int16_t firstRow, std::int16_t lastRow) {
-    return context.workbook.Worksheets(1).Range(firstRow, 6, lastRow, 6);
+} // namespace
+
+void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
+    excel::Application& excel = context.excel;
+    excel::Workbook& workbook = context.workbook;
+
+    // Saved under its final name first, so that a failure later in the conversion still leaves
+    // the partly built workbook there.
+    excel.SetDisplayAlerts(false);
+    workbook.SaveAs(outputFile);
+    excel.SetDisplayAlerts(true);
+    excel.SetVisible(true);
+    excel.SetStatusBar("Creating/formatting the various result sheets");
+
+    for (int i = workbook.Sheets().Count(); i >= 2; --i) {
+        excel.SetDisplayAlerts(false);
+        workbook.Sheets(i).Delete();
+        excel.SetDisplayAlerts(true);
+    }
+    excel::Sheet& rawData = workbook.Sheets(1);
+    rawData.SetName(kRawDataSheet);
+    workbook.Sheets().Add(excel::Placement::Before, rawData).SetName(kReportSheet);
+    workbook.Sheets().Add(excel::Placement::After, rawData).SetName(kMarkersSheet);
+
+    LayOutActiveSheet(workbook, kRawDataSheet, kRawDataColumns);
+    LayOutActiveSheet(workbook, kReportSheet, kReportColumns);
+    LayOutActiveSheet(workbook, kMarkersSheet, kMarkersColumns);
+}
+
+excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int16_t firstRow, std::int16_t lastRow) {
+    if (s < 0 || s >= static_cast<std::int32_t>(context.chartOfScreen.size()))
+        throw ScreenOutOfRange("chart", s, static_cast<int>(context.chartOfScreen.size()));
+    excel::Workbook& workbook = context.workbook;
+
+    // The chart starts as a chart sheet and moves onto "Report"; it is appended there, so the
+    // screens' charts are numbered in the order they are created.
+    excel::Chart& chart = workbook.Charts().Add();
+    chart.SetChartType(excel::ChartType::XYScatterLinesNoMarkers);
+    chart.Location(excel::ChartLocation::AsObject, kReportSheet);
+    context.chartOfScreen[static_cast<std::size_t>(s)] = workbook.Worksheets(kReportSheet).ChartObjectCount();
+
+    excel::Worksheet& rawData = workbook.Worksheets(kRawDataSheet);
+    for (int column = 5; column <= 7; ++column)
+        rawData.Columns(column).SetColumnWidth(12);
+    rawData.Columns(8).SetColumnWidth(1);
+    return rawData.Range(rawData.Cells(firstRow, 6), rawData.Cells(lastRow, 6));
 }
 
 } // namespace vantrel

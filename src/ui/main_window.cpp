@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -284,6 +289,20 @@ void Form1::ShowMainWindow(WindowBand band) {
 
 void Form1::HideMainWindow() {
     hide();
+}
+
+void Form1::WaitUntilOnScreen() {
+    constexpr qint64 kLongestWaitMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    // Exposing a new window takes a round trip to the window system; the first paint follows
+    // the expose event at once.
+    while (isVisible() && (windowHandle() == nullptr || !windowHandle()->isExposed()) &&
+           clock.elapsed() < kLongestWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Form1::ApplyTopmost(WindowBand band) {

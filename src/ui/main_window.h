@@ -59,6 +59,10 @@ public:
     // Shows the window (not modal) in the given band; position and size stay as they were.
     void ShowMainWindow(WindowBand band);
     void HideMainWindow();
+    // Returns once the shown window is on the screen and painted, or after a second at most. Only
+    // the window system's own events are processed meanwhile; user input waits in the queue. A
+    // run started right after showing the window thus shows its every step from the first one.
+    void WaitUntilOnScreen();
 
 signals:
     void AddFileRequested();                              // "Add file" button, "Add file(&O)"

@@ -1,6 +1,7 @@
 // Written workbooks read by independent consumers: openpyxl loads them, and every XML part
 // validates against the ECMA-376 transitional schemas.
 #include "sample_books.h"
+#include "support/interop.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -16,23 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-    CommandResult r;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.output.append(buf, n);
-    r.status = pclose(pipe);
-    return r;
-}
+using vantrel::testing::CommandResult;
 
 class InteropTest : public ::testing::Test {
 protected:
@@ -74,20 +59,15 @@ protected:
 };
 
 TEST_F(InteropTest, EveryPartValidatesAgainstTheSchemas) {
-    if (std::string(VANTREL_SCHEMA_DIR).empty())
+    if (!vantrel::testing::SchemasAvailable())
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
-    std::string command =
-        std::string("bash ") + VANTREL_TEST_DATA_DIR + "/../tools/validate_xlsx.sh '" + VANTREL_SCHEMA_DIR + "'";
-    for (const auto& p : SaveBooks())
-        command += " '" + p.string() + "'";
-    CommandResult r = RunCommand(command);
+    CommandResult r = vantrel::testing::ValidateWorkbooks(SaveBooks());
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(InteropTest, OpenpyxlReadsCellsChartsAndReferences) {
     auto paths = SaveBooks();
-    CommandResult r = RunCommand(std::string(VANTREL_PYTHON) + " " + VANTREL_TEST_DATA_DIR +
-                                 "/../tools/openpyxl_summary.py '" + paths[0].string() + "'");
+    CommandResult r = vantrel::testing::OpenpyxlSummary(paths[0]);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ofstream(m_dir / "features.json") << r.output;
     // Spot checks on what openpyxl read; the detail is covered by the writer tests.
@@ -100,8 +80,7 @@ TEST_F(InteropTest, OpenpyxlReadsCellsChartsAndReferences) {
           "\"logBase\": 10.0", "\"name\": \"Trace 2\"", "\"yCount\": 102, \"yPoints\": 101"})
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output.substr(0, 3000);
     for (std::size_t i = 1; i < paths.size(); ++i) {
-        CommandResult other = RunCommand(std::string(VANTREL_PYTHON) + " " + VANTREL_TEST_DATA_DIR +
-                                         "/../tools/openpyxl_summary.py '" + paths[i].string() + "'");
+        CommandResult other = vantrel::testing::OpenpyxlSummary(paths[i]);
         EXPECT_EQ(other.status, 0) << other.output.substr(0, 2000);
     }
 }

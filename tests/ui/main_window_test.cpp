@@ -1,3 +1,5 @@
+#include "drag_and_drop.h"
+
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -7,12 +9,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace vantrel::ui;
+using vantrel::ui::test::DragAndDrop;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -23,30 +25,6 @@ struct Drop {
     DropTarget target;
     DropKeys keys;
 };
-
-QMimeData* UriList(const QList<QUrl>& urls) {
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    return data;
-}
-
-// Delivers a whole drag (enter, move, drop) to widget; returns whether the drop was accepted.
-bool DragAndDrop(QWidget* widget, const QList<QUrl>& urls, Qt::KeyboardModifiers keys) {
-    const std::unique_ptr<QMimeData> data(UriList(urls));
-    const QPoint centre = widget->rect().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(centre, actions, data.get(), Qt::LeftButton, keys);
-    QApplication::sendEvent(widget, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDragMoveEvent move(centre, actions, data.get(), Qt::LeftButton, keys);
-    QApplication::sendEvent(widget, &move);
-    QDropEvent drop(QPointF(centre), actions, data.get(), Qt::LeftButton, keys);
-    QApplication::sendEvent(widget, &drop);
-    // A copy, never a move: the drag source must keep its files.
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
-}
 
 } // namespace
 

@@ -131,8 +131,9 @@ private slots:
         QFile(source).open(QIODevice::WriteOnly);
         DialogSeen seen;
         AnswerNextFileDialog(seen, source);
-        const std::string chosen = m_frontend->GetOpenFilename("(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*", 2,
-                                                               "Open TQ5600 Family source file", dir.path().toStdString());
+        const std::string chosen =
+            m_frontend->GetOpenFilename("(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*", 2,
+                                        "Open TQ5600 Family source file", dir.path().toStdString());
         QCOMPARE(QString::fromStdString(chosen), source);
         QCOMPARE(seen.title, QString("Open TQ5600 Family source file"));
         QCOMPARE(seen.nameFilters, (QStringList{"(*.xml)", "(*.csv)", "All Files (*)"}));

@@ -1,42 +1,100 @@
-// Renders the main window (listed files, a run under way), the Options dialog and the palette
-// into PNG files, to look at the layout: ui_screenshots <output directory>.
+// Not a test: renders the desktop program as a user meets it into PNG files, to look at the
+// layout: the main window with three example files listed, during their conversion and after it,
+// the Options dialog and the colour palette. Run it under a real X server for the fonts and style
+// of the desktop (xvfb-run -a ui_screenshots <output directory>).
 
-#include "settings/app_settings.h"
 #include "ui/colour_palette.h"
-#include "ui/main_window.h"
-#include "ui/options_dialog.h"
+#include "ui/desktop_app.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
 
 using namespace vantrel;
 using namespace vantrel::ui;
 
+namespace {
+
+// Lets the run go on without a person: each workbook is placed in the reports directory, and the
+// window is pictured while the second file's Save As dialog would be up.
+class PicturingDialogs final : public ModalDialogs {
+public:
+    PicturingDialogs(QDir out, QString reports) : m_out(std::move(out)), m_reports(std::move(reports)) {}
+    // The dialogs come before the window they picture.
+    void SetWindow(QWidget& window) { m_window = &window; }
+
+    void ShowMessage(std::string_view text, std::string_view title, MessageIcon) override {
+        std::fprintf(stderr, "%.*s: %.*s\n", int(title.size()), title.data(), int(text.size()), text.data());
+    }
+    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
+    std::string GetSaveAsFilename(std::string_view initialName, std::string_view, int, std::string_view) override {
+        if (++m_asked == 2 && m_window != nullptr) {
+            m_window->grab().save(m_out.filePath(QStringLiteral("main-window-running.png")));
+        }
+        const QString name = QFileInfo(QString::fromStdString(std::string(initialName))).fileName();
+        return QDir(m_reports).filePath(name).toStdString();
+    }
+    std::string BrowseForFolder() override { return {}; }
+    void OpenWithDesktop(const std::string&) override {}
+
+private:
+    QWidget* m_window = nullptr;
+    QDir m_out;
+    QString m_reports;
+    int m_asked = 0;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    DesktopApp::ConfigureApplication();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    QTemporaryDir work;
+    const QDir root(work.path());
+    root.mkpath(QStringLiteral("program"));
+    root.mkpath(QStringLiteral("reports"));
+    // The output directory a user would have chosen, with auto-save.
+    std::ofstream(root.filePath(QStringLiteral("program/Data.ini")).toStdString(), std::ios::binary)
+        << "/home/lab/reports\r\n1\r\n";
 
-    Form1 window;
-    window.SetFileListLines({QStringLiteral("spectrum_2400MHz.xml"), QStringLiteral("adjacent_channel.csv"),
-                             QStringLiteral("harmonics_sweep.xml")});
-    window.SetOutputChoice(QStringLiteral("/home/lab/reports"), true);
-    window.ShowMainWindow(WindowBand::Ordinary);
-    window.grab().save(out.filePath(QStringLiteral("main-window.png")));
+    auto dialogs = std::make_unique<PicturingDialogs>(out, root.filePath(QStringLiteral("reports")));
+    PicturingDialogs& picturing = *dialogs;
+    DesktopApp app(DesktopSetup{root.filePath(QStringLiteral("program")).toStdString(), QDir::homePath().toStdString(),
+                                kEngineMajorVersion, std::move(dialogs)});
+    Form1* window = &app.Window();
+    picturing.SetWindow(*window);
 
-    window.SetMainControlsEnabled(false);
-    window.SetProgressRange(0, 150);
-    window.SetProgressValue(62);
-    window.SetPercentText(QStringLiteral("41%"));
-    window.SetStatusText(QStringLiteral("Processing Y axis data for trace B"));
-    window.grab().save(out.filePath(QStringLiteral("main-window-running.png")));
+    if (app.Start({})) {
+        return 1;
+    }
+    QStringList sources;
+    for (const char* example :
+         {"spectrum_three_traces.xml", "two_screens_harmonics_and_burst.xml", "digital_iq_time.xml"}) {
+        sources << QDir(QStringLiteral(VANTREL_EXAMPLES_DIR)).filePath(QLatin1String(example));
+    }
+    emit window->FilesDropped(sources, DropTarget::Window, DropKeys::Other);
+    QApplication::processEvents();
+    window->grab().save(out.filePath(QStringLiteral("main-window.png")));
 
-    AppSettings settings;
-    Form2 options;
-    options.Open(settings, DebugOption::Visible);
-    options.grab().save(out.filePath(QStringLiteral("options.png")));
+    // Asked where each workbook goes instead, so that the run can be pictured at its second file.
+    window->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(false);
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    window->grab().save(out.filePath(QStringLiteral("main-window-finished.png")));
 
-    options.findChild<QPushButton*>(QStringLiteral("Command10"))->click();
-    options.Palette()->grab().save(out.filePath(QStringLiteral("palette.png")));
+    window->findChild<QAction*>(QStringLiteral("Optmnu"))->trigger();
+    QApplication::processEvents();
+    app.Options().grab().save(out.filePath(QStringLiteral("options.png")));
+    app.Options().findChild<QPushButton*>(QStringLiteral("Command10"))->click();
+    QApplication::processEvents();
+    app.Options().Palette()->grab().save(out.filePath(QStringLiteral("palette.png")));
     return 0;
 }

@@ -2,6 +2,7 @@
 // of the Help menu's boxes.
 
 #include "ui/colour_palette.h"
+#include "ui/desktop_app.h"
 #include "ui/file_filter.h"
 #include "ui/info_boxes.h"
 
@@ -128,6 +129,29 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, name);
         QCOMPARE(QString::fromStdString(ExcelVersionName(version)), name);
+    }
+
+    void FindsTheTextAfterTheProgramName_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("quoted name with blanks") << "\"C:\\Program Files\\Vantrel\\vantrel.exe\" C:\\data\\a.xml"
+                                                 << "C:\\data\\a.xml";
+        QTest::newRow("plain name, quoted paths") << "vantrel.exe  \"C:\\my data\\a.xml\" \"D:\\b.csv\""
+                                                  << "\"C:\\my data\\a.xml\" \"D:\\b.csv\"";
+        QTest::newRow("name alone") << "vantrel.exe"
+                                    << "";
+        QTest::newRow("quoted name alone") << "\"C:\\x y\\vantrel.exe\""
+                                           << "";
+        QTest::newRow("unclosed quote") << "\"C:\\x y\\vantrel.exe C:\\a.xml"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void FindsTheTextAfterTheProgramName() {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, rest);
+        const std::string text = commandLine.toStdString();
+        QCOMPARE(QString::fromStdString(std::string(CommandLineTextAfterProgramName(text))), rest);
     }
 
     void ShowsTheHelpBoxes() {

@@ -1,0 +1,100 @@
+// Filling "Raw Data" for the largest report: three screens of 1001 points, each with its X
+// block and five trace blocks (18 range assignments, 36,036 numbers), on a fresh workbook.
+#include "excel/application.h"
+#include "excel/workbook.h"
+#include "reader/source_reader.h"
+#include "report/configuration_block.h"
+#include "report/raw_data_columns.h"
+#include "run/frontend.h"
+#include "run/run_state.h"
+#include "run/status.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <locale>
+#include <string>
+
+namespace {
+
+using namespace vantrel;
+
+// A front end that answers nothing: the blocks never reach it.
+class SilentFrontend final : public Frontend {
+public:
+    void SetStatusText(std::string_view) override {}
+    void SetProgressRange(int, int) override {}
+    int ProgressMaximum() const override { return 0; }
+    void SetProgressValue(int) override {}
+    void SetPercentText(std::string_view) override {}
+    void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
+    bool AskYesNo(std::string_view, std::string_view) override { return false; }
+    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
+    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
+    std::string BrowseForFolder() override { return {}; }
+    void HideMainWindow() override {}
+    void ShowMainWindow() override {}
+    void SetMainControlsEnabled(bool) override {}
+    void FileListChanged() override {}
+    void ShowFinishedWorkbook(const std::string&) override {}
+    void WaitWithEvents(double) override {}
+};
+
+std::string ThreeScreenSource() {
+    std::string x = "<?xml version=\"1.0\"?>\n<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">\n"
+                    "<Parameter Id=\"NBCTXT\" Value=\"3\"/><Parameter Id=\"TP\" Value=\"1001\"/>\n";
+    for (int s = 0; s < 3; ++s)
+        x += "<Context Nb=\"" + std::to_string(s) +
+             "\"><Parameter Id=\"SP\" Value=\"40000000\"/><Parameter Id=\"FA\" Value=\"2422000000\"/>"
+             "<Parameter Id=\"FB\" Value=\"2462000000\"/><Parameter Id=\"SW\" Value=\"20000\"/>"
+             "<Parameter Id=\"AUNITS\" Value=\"dBm\"/><Parameter Id=\"DD\" Value=\"10\"/>"
+             "<Parameter Id=\"VS\" Value=\"LOG\"/></Context>\n";
+    return x + "</AnalyserData>\n";
+}
+
+void BM_RawDataBlocks(benchmark::State& state) {
+    SilentFrontend frontend;
+    RunState run;
+    AppSettings settings;
+    SystemClock clock;
+    StatusChannel status(frontend, run, settings, std::filesystem::temp_directory_path(), clock,
+                         std::locale::classic());
+    SourceReader reader;
+    reader.InitUnitTables();
+    reader.LoadSourceText("bench.xml", ThreeScreenSource());
+    GeneralInfo info;
+    FileCounts counts;
+    reader.ReadGeneralInfo(info, counts);
+    TraceData data;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        data.levels[static_cast<std::size_t>(i)] = -80 + 0.01 * i;
+        data.levelsCopy[static_cast<std::size_t>(i)] = -80 + 0.01 * i;
+    }
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        excel::Application excel;
+        excel::Workbook& workbook = excel.Workbooks().Add();
+        workbook.Worksheets(1).SetName("Raw Data");
+        ReportContext context{excel, workbook, reader, settings, run, status, frontend};
+        LogXAxisTable logRanges;
+        ScreenConfig config;
+        for (int s = 0; s < 3; ++s) {
+            reader.ReadScreenConfig(s, config);
+            reader.SetupXAxisKind(config, s);
+            WriteConfigurationBlock(context, s, config);
+            reader.ComputeXValues(s, data);
+            WriteRawDataXColumns(context, s, data, counts, config, logRanges);
+            for (int t = 0; t < 5; ++t)
+                WriteRawDataColumns(context, s, t, data.levels.data(), data.levelsCopy.data(), counts.pointsPerTrace,
+                                    "dBm", "dBm", logRanges);
+        }
+        cells = workbook.Worksheets(1).Store().Rows().size();
+        benchmark::DoNotOptimize(&workbook);
+    }
+    state.counters["rows"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_RawDataBlocks)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/cli_frontend.h"
+#include "run/pipeline.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace vantrel::cli {
+
+// Exit statuses of vantrel-convert.
+enum ExitStatus : int {
+    kExitConverted = 0, // every file was converted (or --help / --version)
+    kExitFailed = 1,    // the failure path ended the run; its message is on standard error
+    kExitUsage = 2,     // the command line could not be used
+    kExitCancelled = 3, // the batch stopped because a file had no output path
+};
+
+struct ConvertEnvironment {
+    // Home of "Data.ini" and "Log.txt": the program's own directory.
+    std::filesystem::path programDir;
+    // The version the workbook engine reports; tests give older ones.
+    int engineVersion = kEngineMajorVersion;
+};
+
+// vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in
+// programDir, or --settings FILE; never written), lists the files (names not ending in xml or csv
+// are skipped with a warning) and converts them in order through the pipeline, at most 100 per
+// run, as the desktop's command-line start does. Output: --help and --version on out; everything
+// else on err. Returns the exit status.
+int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
+                      const ConvertEnvironment& environment);
+
+} // namespace vantrel::cli

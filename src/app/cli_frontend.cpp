@@ -1,0 +1,161 @@
+#include "app/cli_frontend.h"
+
+#include "run/output_path.h"
+#include "run/path_text.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <utility>
+
+namespace vantrel::cli {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+bool IsYes(std::string answer) {
+    std::transform(answer.begin(), answer.end(), answer.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const auto first = answer.find_first_not_of(" \t\r");
+    const auto last = answer.find_last_not_of(" \t\r");
+    answer = first == std::string::npos ? std::string() : answer.substr(first, last - first + 1);
+    return answer == "y" || answer == "yes";
+}
+
+} // namespace
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    bool inBreak = false;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!inBreak) {
+                line += ' ';
+            }
+            inBreak = true;
+        } else {
+            line += c;
+            inBreak = false;
+        }
+    }
+    return line;
+}
+
+std::string WithNewlines(std::string_view text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            result += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+CliFrontend::CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite)
+    : m_streams(streams), m_display(display), m_overwrite(overwrite) {}
+
+void CliFrontend::SetStatusText(std::string_view text) {
+    if (m_display == ProgressDisplay::StatusLines) {
+        m_streams.err << OneLine(text) << '\n';
+    }
+}
+
+void CliFrontend::SetProgressRange(int /*minimum*/, int maximum) {
+    m_maximum = maximum;
+}
+
+void CliFrontend::SetProgressValue(int value) {
+    m_value = value;
+    if (m_display != ProgressDisplay::Bar) {
+        return;
+    }
+    // The bar goes back to 0 only when the run is over.
+    if (value == 0) {
+        EndProgressLine();
+    } else {
+        DrawBar();
+    }
+}
+
+void CliFrontend::DrawBar() {
+    const int maximum = std::max(m_maximum, 1);
+    const int value = std::clamp(m_value, 0, maximum);
+    const int filled = value * kBarWidth / maximum;
+    std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                       std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+    const std::string percent = std::to_string(value * 100 / maximum) + "%";
+    line += std::string(percent.size() < 4 ? 4 - percent.size() : 0, ' ') + percent;
+    if (m_state != nullptr && m_state->CurrentIndex < m_state->FileCount) {
+        line += " " + m_state->FileList[static_cast<std::size_t>(m_state->CurrentIndex)].name;
+    }
+    const std::size_t length = line.size() - 1;
+    // Blanks wipe what a longer earlier line left behind.
+    if (length < m_barLength) {
+        line += std::string(m_barLength - length, ' ');
+    }
+    m_streams.err << line << std::flush;
+    m_barLength = length;
+}
+
+void CliFrontend::EndProgressLine() {
+    if (m_barLength == 0) {
+        return;
+    }
+    m_streams.err << '\r' << std::string(m_barLength, ' ') << '\r' << std::flush;
+    m_barLength = 0;
+}
+
+void CliFrontend::ShowMessage(std::string_view text, std::string_view /*title*/, MessageIcon icon) {
+    EndProgressLine();
+    const std::string_view prefix = icon == MessageIcon::Critical  ? "error: "
+                                    : icon == MessageIcon::Warning ? "warning: "
+                                                                   : "";
+    m_streams.err << prefix << WithNewlines(text) << '\n' << std::flush;
+}
+
+bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
+    bool yes = false;
+    if (m_overwrite != OverwriteAnswer::Ask) {
+        yes = m_overwrite == OverwriteAnswer::Yes;
+    } else if (m_streams.inIsTerminal) {
+        EndProgressLine();
+        m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
+        std::string answer;
+        yes = static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer);
+    }
+    m_declined = yes ? std::string() : std::string(title);
+    return yes;
+}
+
+std::string CliFrontend::GetSaveAsFilename(std::string_view /*initialName*/, std::string_view /*filter*/,
+                                           int /*filterIndex*/, std::string_view /*title*/) {
+    // After a declined overwrite the desktop would let the user pick another name; here there is
+    // none to pick, so the file has no output path and the batch stops.
+    if (!m_declined.empty()) {
+        m_refused = std::exchange(m_declined, std::string()) + ", not replaced";
+        return {};
+    }
+    if (m_state == nullptr) {
+        return {};
+    }
+    const std::string source = CurrentSource();
+    const std::size_t separator = LastSeparator(source);
+    const std::string_view dir =
+        separator == std::string::npos ? std::string_view() : std::string_view(source).substr(0, separator + 1);
+    return DefaultOutputPath(source, dir, m_state->ExcelVersion);
+}
+
+std::string CliFrontend::CurrentSource() const {
+    if (m_state->CurrentIndex < 0 || m_state->CurrentIndex >= m_state->FileCount) {
+        return {};
+    }
+    return m_state->FileList[static_cast<std::size_t>(m_state->CurrentIndex)].path;
+}
+
+} // namespace vantrel::cli

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/cli_options.h"
+#include "run/frontend.h"
+#include "run/run_state.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace vantrel::cli {
+
+// The standard streams of the command and whether they are terminals. Tests give string streams.
+struct CliStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool inIsTerminal = false;
+    bool errIsTerminal = false;
+};
+
+// What the command line shows of a run.
+enum class ProgressDisplay {
+    None,        // standard error is no terminal and -v was not given
+    StatusLines, // -v: every status text on a line of its own
+    Bar,         // a one-line bar redrawn in place, with the file name and the percentage
+};
+
+// The terminal implementation of the front-end port.
+//
+// Message boxes print on standard error as "error: TEXT" (critical), "warning: TEXT" (warning),
+// or TEXT alone (information); line breaks in TEXT become new lines. The overwrite question is
+// answered by -y / -n, else asked on the terminal when standard input is one (y or yes answers
+// Yes), else answered No. There are no dialogs: the open dialog and the folder browser give ""
+// (cancel); the Save As dialog, the first time it is asked for a file, gives the default name
+// beside the source file, and after a declined overwrite "" (there is no other name to offer).
+// Window operations do nothing; the half-second wait returns at once (there is no window to
+// repaint); the finished workbook is not opened.
+class CliFrontend final : public Frontend {
+public:
+    CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite);
+
+    // The run whose current file the progress bar names and the Save As answer is placed beside.
+    void SetRunState(const RunState& state) { m_state = &state; }
+    // Erases the progress bar line if one is drawn.
+    void EndProgressLine();
+    // Why the last Save As gave no name ("" when none was refused): the declined overwrite.
+    const std::string& RefusedOutput() const { return m_refused; }
+
+    void SetStatusText(std::string_view text) override;
+    void SetProgressRange(int minimum, int maximum) override;
+    int ProgressMaximum() const override { return m_maximum; }
+    void SetProgressValue(int value) override;
+    void SetPercentText(std::string_view) override {}
+
+    void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override;
+    bool AskYesNo(std::string_view text, std::string_view title) override;
+
+    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
+    std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
+                                  std::string_view title) override;
+    std::string BrowseForFolder() override { return {}; }
+
+    void HideMainWindow() override {}
+    void ShowMainWindow() override {}
+    void SetMainControlsEnabled(bool) override {}
+    void FileListChanged() override {}
+    void ShowFinishedWorkbook(const std::string&) override {}
+    void WaitWithEvents(double) override {}
+
+private:
+    void DrawBar();
+    std::string CurrentSource() const;
+
+    CliStreams& m_streams;
+    ProgressDisplay m_display;
+    OverwriteAnswer m_overwrite;
+    const RunState* m_state = nullptr;
+    int m_maximum = 0;
+    int m_value = 0;
+    std::size_t m_barLength = 0; // characters of the bar line on screen, 0 when none is drawn
+    std::string m_declined;      // the title of the last overwrite question answered No
+    std::string m_refused;
+};
+
+// text on one line: each run of CR and LF characters becomes one blank.
+std::string OneLine(std::string_view text);
+
+// text with CR LF and lone CR turned into LF.
+std::string WithNewlines(std::string_view text);
+
+} // namespace vantrel::cli

@@ -1,0 +1,154 @@
+#include "app/cli_options.h"
+
+namespace vantrel::cli {
+
+namespace {
+
+enum class ValueOption { OutputDir, Settings };
+
+struct Parser {
+    ParsedArguments result;
+    bool wantsHelp = false;
+    bool wantsVersion = false;
+    bool overwriteYes = false;
+    bool overwriteNo = false;
+
+    void Fail(std::string message) {
+        if (result.error.empty()) {
+            result.error = std::move(message);
+        }
+    }
+
+    void SetValue(ValueOption option, std::string_view name, std::string value) {
+        if (value.empty()) {
+            Fail("option " + std::string(name) + " needs a value");
+            return;
+        }
+        (option == ValueOption::OutputDir ? result.options.outputDir : result.options.settingsFile) = std::move(value);
+    }
+
+    // A flag without value; false when c names none.
+    bool SetFlag(char c) {
+        switch (c) {
+        case 'y':
+            overwriteYes = true;
+            return true;
+        case 'n':
+            overwriteNo = true;
+            return true;
+        case 'v':
+            result.options.verbosity = Verbosity::StatusTexts;
+            return true;
+        case 'h':
+            wantsHelp = true;
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
+    Parser p;
+    bool filesOnly = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto next = [&](std::string_view name) -> std::string {
+            if (i + 1 >= arguments.size()) {
+                p.Fail("option " + std::string(name) + " needs a value");
+                return {};
+            }
+            return arguments[++i];
+        };
+        if (filesOnly || argument == "-" || !argument.starts_with('-')) {
+            p.result.options.files.push_back(argument);
+        } else if (argument == "--") {
+            filesOnly = true;
+        } else if (argument.starts_with("--")) {
+            const std::size_t equals = argument.find('=');
+            const std::string name = argument.substr(0, equals);
+            const bool attached = equals != std::string::npos;
+            const auto value = [&]() { return attached ? argument.substr(equals + 1) : next(name); };
+            if (name == "--output-dir") {
+                p.SetValue(ValueOption::OutputDir, name, value());
+            } else if (name == "--settings") {
+                p.SetValue(ValueOption::Settings, name, value());
+            } else if (attached) {
+                p.Fail("option " + name + " takes no value");
+            } else if (name == "--overwrite") {
+                p.overwriteYes = true;
+            } else if (name == "--no-overwrite") {
+                p.overwriteNo = true;
+            } else if (name == "--verbose") {
+                p.result.options.verbosity = Verbosity::StatusTexts;
+            } else if (name == "--help") {
+                p.wantsHelp = true;
+            } else if (name == "--version") {
+                p.wantsVersion = true;
+            } else {
+                p.Fail("unknown option " + name);
+            }
+        } else {
+            for (std::size_t k = 1; k < argument.size(); ++k) {
+                const char c = argument[k];
+                if (c == 'o') {
+                    const std::string attached = argument.substr(k + 1);
+                    p.SetValue(ValueOption::OutputDir, "-o", attached.empty() ? next("-o") : attached);
+                    break;
+                }
+                if (!p.SetFlag(c)) {
+                    p.Fail("unknown option -" + std::string(1, c));
+                    break;
+                }
+            }
+        }
+    }
+
+    ConvertOptions& options = p.result.options;
+    if (p.wantsHelp) {
+        options.action = CliAction::Help;
+    } else if (p.wantsVersion) {
+        options.action = CliAction::Version;
+    }
+    if (options.action != CliAction::Convert) {
+        p.result.error.clear();
+        return p.result;
+    }
+    if (p.overwriteYes && p.overwriteNo) {
+        p.Fail("-y/--overwrite and -n/--no-overwrite exclude each other");
+    }
+    options.overwrite = p.overwriteYes  ? OverwriteAnswer::Yes
+                        : p.overwriteNo ? OverwriteAnswer::No
+                                        : OverwriteAnswer::Ask;
+    if (options.files.empty()) {
+        p.Fail("no source file given");
+    }
+    return p.result;
+}
+
+std::string UsageText() {
+    return "Usage: vantrel-convert [options] FILE...\n"
+           "Converts measurement files (names ending in xml or csv) into report workbooks, in the\n"
+           "order given, with the settings of Data.ini beside the program.\n"
+           "\n"
+           "Options:\n"
+           "  -o, --output-dir DIR  write the workbooks into DIR (auto-save on for this run;\n"
+           "                        Data.ini is not changed)\n"
+           "  -y, --overwrite       replace existing workbooks without asking\n"
+           "  -n, --no-overwrite    never replace an existing workbook (the run stops there)\n"
+           "      --settings FILE   read the settings from FILE instead of Data.ini\n"
+           "  -v, --verbose         print every status text on standard error\n"
+           "  -h, --help            print this help and exit\n"
+           "      --version         print the version and exit\n"
+           "\n"
+           "Without -o the workbooks go to the settings' output directory when auto-save is on\n"
+           "there, otherwise beside each source file.\n"
+           "\n"
+           "Exit status: 0 every file converted; 1 a file failed (its partly built workbook is\n"
+           "saved; the files after it are not converted); 2 usage error; 3 stopped because a\n"
+           "workbook had no output file (an overwrite declined, a name without a period).\n";
+}
+
+} // namespace vantrel::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::cli {
+
+inline constexpr std::string_view kCommandName = "vantrel-convert";
+
+// How the overwrite question is answered.
+enum class OverwriteAnswer { Ask, Yes, No };
+
+enum class CliAction { Convert, Help, Version };
+
+enum class Verbosity { Quiet, StatusTexts };
+
+struct ConvertOptions {
+    CliAction action = CliAction::Convert;
+    std::vector<std::string> files;          // in command-line order
+    std::optional<std::string> outputDir;    // -o / --output-dir
+    std::optional<std::string> settingsFile; // --settings
+    OverwriteAnswer overwrite = OverwriteAnswer::Ask;
+    Verbosity verbosity = Verbosity::Quiet;
+};
+
+struct ParsedArguments {
+    ConvertOptions options;
+    std::string error; // a usage error when not empty
+};
+
+// Reads the arguments after the program name. Options may come anywhere before "--"; after it
+// every argument is a file. Short flags combine ("-vy"); a value follows its option as the next
+// argument or attached ("-oDIR", "--output-dir=DIR"). --help and --version win over everything
+// else that parses. Errors: an unknown option, a missing or empty value, -y with -n, and (for a
+// conversion) no file.
+ParsedArguments ParseConvertArguments(std::span<const std::string> arguments);
+
+// The text of --help.
+std::string UsageText();
+
+} // namespace vantrel::cli

@@ -1,0 +1,266 @@
+#include "charts/chart_format.h"
+
+#include "charts/chart_access.h"
+#include "excel/number_format.h"
+#include "excel/sheet.h"
+#include "excel/workbook.h"
+#include "reader/parse_number.h"
+#include "reader/records.h"
+#include "reader/source_reader.h"
+#include "run/status.h"
+
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+// The chart sits beside the screen's configuration block, which starts at row 17 * s + 9.
+constexpr int kRowsPerScreen = 17;
+constexpr int kFirstBlockRow = 9;
+constexpr int kPlacementColumn = 4; // D: the chart starts halfway across it
+constexpr double kChartWidth = 280;
+constexpr double kChartHeight = 200;
+
+// The start and stop labels that replace a logarithmic X axis drawn from its substitute column.
+constexpr double kLabelTopBase = 285;
+constexpr double kLabelTopPerScreen = 230;
+constexpr double kStartLabelLeft = 335;
+constexpr double kStopLabelLeft = 550;
+constexpr double kLabelWidth = 35;
+constexpr double kLabelHeight = 20;
+
+// Display factors are per second; digital times are kept in microseconds.
+constexpr double kMicrosecondsPerSecond = 1000000;
+
+// Y tick labels get more decimals as the axis range shrinks.
+constexpr double kTwoDecimalsBelow = 0.9;
+constexpr double kOneDecimalBelow = 9.0;
+
+struct ChartAxisScale {
+    double minimum = 0;
+    double maximum = 0;
+    double minorUnit = 0;
+    double majorUnit = 0;
+};
+
+bool IsDigital(const DigitalSettings& digital) {
+    return digital.digitalMode == "ON";
+}
+
+bool HasFrequencyAxis(const DigitalSettings& digital) {
+    return digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq";
+}
+
+std::string YAxisTitle(const SourceReader& reader, const ScreenConfig& config, const VerticalRange& range,
+                       const DisplayScales& scales, std::string_view tableUnit) {
+    if (config.unitCode < reader.UnitCodeMin() || config.unitCode > reader.UnitCodeMax())
+        return "Level (dBm)";
+    if (range.top != range.bottom) {
+        // A digital screen: the vertical unit comes from its function's scale.
+        switch (config.unitCode) {
+        case 7:
+            return "Freq (" + scales.verticalUnit + ")";
+        case 8:
+        case 12:
+            return "Degree (" + scales.verticalUnit + ")";
+        case 10:
+            return "Volts (" + scales.verticalUnit + ")";
+        default:
+            return "Level (" + scales.verticalUnit + ")";
+        }
+    }
+    if (config.unitCode == 6)
+        return "Level (" + scales.levelUnit + ")";
+    return "Level (" + std::string(tableUnit) + ")";
+}
+
+std::string XAxisTitle(const ScreenConfig& config, const DigitalSettings& digital, const DisplayScales& scales,
+                       const XAxisInfo& xAxis) {
+    if (IsDigital(digital))
+        return (HasFrequencyAxis(digital) ? "Frequency (" : "Time (") + scales.timeUnit + ")";
+    if (config.span != 0)
+        return "Frequency (" + scales.frequencyUnit + ")";
+    return "Time (" + xAxis.xUnit + ")";
+}
+
+ChartAxisScale XAxisScale(const ScreenConfig& config, const DigitalSettings& digital, const DisplayScales& scales,
+                          const XAxisInfo& xAxis, std::int32_t s) {
+    const std::string screen = ScreenName(s);
+    ChartAxisScale scale;
+    if (IsDigital(digital) && HasFrequencyAxis(digital)) {
+        scale.minimum = Finite(scales.timeFactor * config.startFrequency, "the X minimum of " + screen);
+        scale.maximum = Finite(scales.timeFactor * config.stopFrequency, "the X maximum of " + screen);
+        scale.minorUnit = (scale.maximum - scale.minimum) / 10;
+        scale.majorUnit = (scale.maximum - scale.minimum) / 2;
+    } else if (IsDigital(digital)) {
+        const std::string what =
+            "the X scale of " + screen + " (time factor " + excel::FormatGeneral(scales.timeFactor) + ")";
+        const double f = Quotient(kMicrosecondsPerSecond, scales.timeFactor, what);
+        const double width = digital.stopTime - digital.startTime;
+        scale.minimum = Quotient(digital.startTime, f, what);
+        scale.maximum = Quotient(digital.stopTime, f, what);
+        scale.minorUnit = Quotient(width, f * 10, what);
+        scale.majorUnit = Quotient(width, f + f, what);
+    } else if (config.span == 0) {
+        scale.maximum = Finite(xAxis.xFactor * xAxis.xStop, "the X maximum of " + screen);
+        scale.minorUnit = scale.maximum / 10;
+        // One major step over the whole time axis.
+        scale.majorUnit = scale.maximum;
+    } else {
+        const std::string what =
+            "the X scale of " + screen + " (frequency factor " + excel::FormatGeneral(scales.frequencyFactor) + ")";
+        scale.minimum = Quotient(config.startFrequency, scales.frequencyFactor, what);
+        scale.maximum = Quotient(config.stopFrequency, scales.frequencyFactor, what);
+        scale.minorUnit = Quotient(config.span, scales.frequencyFactor * 10, what);
+        scale.majorUnit = Quotient(config.span, scales.frequencyFactor * 2, what);
+    }
+    return scale;
+}
+
+void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXAxisRange& logRange) {
+    if (logRange.logAxis != kFalse) {
+        axis.SetMaximumScale(logRange.axisMaximum);
+        axis.SetMinimumScale(logRange.axisMinimum);
+        axis.SetMinorUnit(10);
+        axis.SetMajorUnit(10);
+        axis.SetCrosses(excel::AxisCrosses::Custom);
+        axis.SetCrossesAt(logRange.axisMinimum);
+        axis.SetScaleType(excel::ScaleType::Logarithmic);
+        axis.SetCrossesAt(logRange.axisMinimum);
+        return;
+    }
+    axis.SetMinimumScale(scale.minimum);
+    axis.SetMaximumScale(scale.maximum);
+    axis.SetMinorUnit(scale.minorUnit);
+    axis.SetMajorUnit(scale.majorUnit);
+    axis.SetCrosses(excel::AxisCrosses::Custom);
+    axis.SetCrossesAt(axis.MinimumScale());
+}
+
+void ShowYTicks(excel::Axis& axis, excel::TickLabelPosition labels) {
+    axis.SetMajorTickMark(excel::TickMark::Cross);
+    axis.SetMinorTickMark(excel::TickMark::None);
+    axis.SetTickLabelPosition(labels);
+}
+
+void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCounts& counts,
+                     const VerticalRange& range, const DisplayScales& scales) {
+    // A digital screen's vertical range comes from its function's scale and position, whatever its
+    // level display says: on the linear level scale its values (negative ones too, in the vertical
+    // unit of its title) would fall outside the axis.
+    if (config.logScale != kFalse || range.top != range.bottom) {
+        if (range.top != range.bottom) {
+            axis.SetMinimumScale(range.bottom);
+            axis.SetMaximumScale(range.top);
+        } else {
+            axis.SetMinimumScale(config.referenceLevel - counts.verticalDivisions * config.divisionScale);
+            axis.SetMaximumScale(config.referenceLevel);
+        }
+        const double extent = axis.MaximumScale() - axis.MinimumScale();
+        axis.SetMinorUnitIsAuto(true);
+        axis.SetMajorUnit(extent / 10);
+        ShowYTicks(axis, excel::TickLabelPosition::NextToAxis);
+        axis.TickLabels().SetNumberFormat(extent < kTwoDecimalsBelow  ? "0.00"
+                                          : extent < kOneDecimalBelow ? "0.0"
+                                                                      : "0");
+    } else if (config.unitCode == 6) {
+        const double top = scales.levelFactor * config.referenceLevelDisplay;
+        axis.SetMinimumScale(0);
+        axis.SetMaximumScale(top);
+        axis.SetMinorUnitIsAuto(true);
+        axis.SetMajorUnit(top / 10);
+        ShowYTicks(axis, excel::TickLabelPosition::NextToAxis);
+        axis.TickLabels().SetNumberFormat("0");
+    } else {
+        axis.SetMinimumScale(0);
+        axis.SetMaximumScale(config.referenceLevelDisplay);
+        axis.SetMinorUnitIsAuto(true);
+        axis.SetMajorUnit(config.referenceLevelDisplay / 10);
+        ShowYTicks(axis, excel::TickLabelPosition::None);
+    }
+    axis.SetCrosses(excel::AxisCrosses::Custom);
+    axis.SetCrossesAt(axis.MinimumScale());
+}
+
+// Two decimals, a half going to the even neighbour.
+double RoundToHundredths(double value) {
+    return RoundHalfEven(value * 100) / 100;
+}
+
+void AddAxisEndLabel(excel::Worksheet& report, double left, double top, double value) {
+    excel::Shape& box =
+        report.Shapes().AddTextbox(excel::TextOrientation::Horizontal, left, top, kLabelWidth, kLabelHeight);
+    box.SetText(RoundToHundredths(value));
+    box.SetHorizontalAlignment(excel::HorizontalAlignment::Center);
+    box.Fill().SetTransparency(0.0);
+    box.Fill().SetVisible(false);
+    box.Line().SetVisible(false);
+}
+
+} // namespace
+
+void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const FileCounts& counts,
+                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount,
+                       const LogXAxisTable& logRanges) {
+    context.status.ShowStatus("Formatting the graph");
+
+    excel::Worksheet& report = ReportSheet(context);
+    excel::ChartObject& object = ScreenChart(context, s);
+    excel::Chart& chart = object.Chart();
+
+    // A chart that held series before its traces were added keeps only the first traceCount, which
+    // are the ones the traces configured.
+    excel::SeriesCollection& series = chart.SeriesCollection();
+    for (int n = series.Count(); n > traceCount && n >= 1; --n)
+        series.Item(n).Delete();
+
+    const SourceReader& reader = context.reader;
+    const VerticalRange range = reader.DigitalVerticalRange(s);
+    const DigitalSettings& digital = reader.Digital(s);
+    const DisplayScales& scales = reader.Scales(s);
+    const XAxisInfo& xAxisInfo = reader.XAxis(s);
+    const LogXAxisRange& logRange = logRanges[s];
+
+    chart.SetHasTitle(true);
+    chart.ChartTitle().SetText("Screen " + std::to_string(s + 1) + " Traces");
+    excel::Axis& xAxis = chart.Axes(excel::AxisType::Category);
+    excel::Axis& yAxis = chart.Axes(excel::AxisType::Value);
+    xAxis.SetHasTitle(true);
+    xAxis.AxisTitle().SetText(XAxisTitle(config, digital, scales, xAxisInfo));
+    yAxis.SetHasTitle(true);
+    yAxis.AxisTitle().SetText(YAxisTitle(reader, config, range, scales, tableUnit));
+
+    xAxis.SetHasMajorGridlines(false);
+    xAxis.SetHasMinorGridlines(true);
+    xAxis.MinorGridlines().Border().SetColor(context.settings.DivisionLineColor);
+    yAxis.SetHasMajorGridlines(true);
+    yAxis.SetHasMinorGridlines(false);
+    yAxis.MajorGridlines().Border().SetColor(context.settings.DivisionLineColor);
+    chart.ApplyDataLabels(excel::DataLabelsType::None, false);
+    chart.SetHasLegend(false);
+
+    // Computed even for a logarithmic axis, which does not use it, so that a bad display factor
+    // fails the same way on every screen.
+    const ChartAxisScale xScale = XAxisScale(config, digital, scales, xAxisInfo, s);
+    WriteXAxisScale(xAxis, xScale, logRange);
+    WriteYAxisScale(yAxis, config, counts, range, scales);
+
+    object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
+    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstBlockRow).Top());
+    object.SetHeight(kChartHeight);
+    object.SetWidth(kChartWidth);
+    object.Activate();
+    chart.PlotArea().Interior().SetColor(context.settings.PlotAreaColor);
+
+    // With the linear override the series are drawn against axis positions, not X values, so the
+    // axis would show wrong numbers: it is removed and the true start and stop are printed instead.
+    if ((logRange.logAxis & context.settings.XAxisLinearOverride) != 0) {
+        xAxis.Delete();
+        const double top = kLabelTopPerScreen * s + kLabelTopBase;
+        AddAxisEndLabel(report, kStartLabelLeft, top, logRange.startScaled);
+        AddAxisEndLabel(report, kStopLabelLeft, top, logRange.stopScaled);
+    }
+}
+
+} // namespace vantrel

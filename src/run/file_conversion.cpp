@@ -1,0 +1,264 @@
+#include "run/file_conversion.h"
+
+#include "charts/chart_format.h"
+#include "charts/chart_markers.h"
+#include "charts/graph_sheets.h"
+#include "charts/trace_series.h"
+#include "excel/application.h"
+#include "excel/workbook.h"
+#include "reader/parse_number.h"
+#include "report/configuration_block.h"
+#include "report/general_info_block.h"
+#include "report/marker_lists.h"
+#include "report/raw_data_columns.h"
+#include "report/result_sheets.h"
+#include "run/output_path.h"
+
+#include <exception>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view kFailureHeading = "Error occurred.\rExit from the application\r\r";
+constexpr std::string_view kReadyText = "Ready";
+constexpr std::string_view kOldExcelText = "Your Excel version is ";
+
+// The oldest engine version that can build the report, and the first that writes ".xlsx" and has
+// no use for chart sheets.
+constexpr std::int16_t kOldestExcelVersion = 9;
+constexpr std::int16_t kFirstXlsxVersion = 12;
+
+// Raised by a stage whose status is not 0. It is not a std::exception, so it reaches the failure
+// path whatever DebugMode says.
+struct StageFailure {};
+
+std::string ScreenText(std::string_view text, std::int32_t s) {
+    return std::string(text) + std::to_string(s + 1);
+}
+
+} // namespace
+
+std::string FailureMessage(std::string_view errorDetail, std::string_view cause) {
+    std::string message = std::string(kFailureHeading) + std::string(errorDetail);
+    if (!cause.empty()) {
+        message += '\r';
+        message += cause;
+    }
+    return message;
+}
+
+FileConversion::FileConversion(const ConversionEnvironment& environment) : m_env(environment) {}
+
+FileConversion::~FileConversion() = default;
+
+RunOutcome FileConversion::Convert() {
+    // Read once: the trapping is decided when the file starts.
+    const bool trapped = m_env.settings.DebugMode == 0;
+    std::string cause;
+    try {
+        // The scope ends before the failure path, so its own status texts cannot fail again.
+        const auto scope = m_env.status.EnterConversion();
+        return RunStages();
+    } catch (const StageFailure&) {
+    } catch (const std::exception& error) {
+        if (!trapped) {
+            throw;
+        }
+        cause = error.what();
+    } catch (...) {
+        if (!trapped) {
+            throw;
+        }
+    }
+    FailurePath(cause);
+    return RunOutcome::Failed;
+}
+
+void FileConversion::Require(std::int32_t status) {
+    if (status != 0) {
+        throw StageFailure{};
+    }
+}
+
+void FileConversion::RequireReader(std::int16_t status) {
+    if (status != 0) {
+        m_env.run.ErrorDetail = m_reader.ErrorDetail();
+        throw StageFailure{};
+    }
+}
+
+RunOutcome FileConversion::RunStages() {
+    StatusChannel& status = m_env.status;
+    RunState& run = m_env.run;
+    AppSettings& settings = m_env.settings;
+
+    // The first use of the engine starts its application.
+    m_env.excel.Application().SetDisplayAlerts(false);
+    // The reader is new for this file, so its display scales already hold the run's starting values
+    // and no earlier file's units can leak into this one.
+    m_reader.ResetDisplayScales();
+    m_reader.InitUnitTables();
+    m_workbookCreated = false;
+    run.ErrorDetail.clear();
+
+    status.ShowStatus("Analyzing the source file");
+    const std::string source = GetSourcePath(run, m_env.frontend, m_env.dialogInitialDir);
+    if (source.empty()) {
+        return RunOutcome::Cancelled;
+    }
+    RequireReader(m_reader.LoadSource(source));
+
+    status.ShowStatus("Reading general file information");
+    RequireReader(m_reader.ReadGeneralInfo(m_info, m_counts));
+
+    status.ShowStatus("Check excel version");
+    CheckExcelVersion();
+    const std::int16_t version = run.ExcelVersion;
+
+    excel::Application& application = m_env.excel.Application();
+    excel::Workbook& workbook = application.Workbooks().Add();
+    run.OutputWorkbook = &workbook;
+    m_workbookCreated = true;
+    m_context.reset(new ReportContext{application, workbook, m_reader, settings, run, status, m_env.frontend});
+    ReportContext& context = *m_context;
+
+    status.ShowStatus("Get output Data address");
+    const std::string outputPath =
+        GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status, m_env.dialogInitialDir);
+    if (outputPath.empty()) {
+        // The added workbook stays open in the application, unsaved.
+        return RunOutcome::Cancelled;
+    }
+    m_outputFile = outputPath + "." + std::string(OutputExtension(version));
+
+    status.ShowStatus("Creating the output workbook");
+    CreateResultSheets(context, m_outputFile);
+
+    status.ShowStatus("Saving general information to the workbook");
+    Require(WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report"));
+    Require(WriteGeneralInfoBlock(context, m_info, "Raw Data", "Configuration and Traces"));
+
+    status.ShowStatus("Analyzing screen data");
+    for (std::int32_t s = 0; s < m_counts.screenCount; ++s) {
+        ConvertScreen(s);
+    }
+
+    if (version < kFirstXlsxVersion && settings.CreateGraphSheets != 0) {
+        status.ShowStatus("Copying graphs to separate sheets");
+        CopyGraphsToSheets(context, m_counts, m_summary, m_markers, m_logRanges);
+    }
+
+    workbook.Worksheets("Report").Activate();
+    status.ShowStatus("Saving All");
+    workbook.Save();
+
+    const bool quit = run.FileCount >= 2;
+    if (quit) {
+        QuitExcel();
+    } else {
+        m_env.excel.Application().SetDisplayAlerts(true);
+        // With one listed file (or one chosen in the open dialog) the user gets to see the result.
+        m_env.frontend.ShowFinishedWorkbook(m_outputFile);
+    }
+    return RunOutcome::Converted;
+}
+
+void FileConversion::CheckExcelVersion() {
+    m_versionApplication = m_env.excel.NewApplication();
+    const std::int16_t major = RoundToInt16(ParseNumber(m_versionApplication->Version()));
+    if (major < kOldestExcelVersion) {
+        m_env.status.ShowError(std::string(kOldExcelText) + std::to_string(major));
+        throw StageFailure{};
+    }
+    m_env.run.ExcelVersion = major;
+}
+
+void FileConversion::ConvertScreen(std::int32_t s) {
+    StatusChannel& status = m_env.status;
+    ReportContext& context = *m_context;
+    excel::Workbook& workbook = context.workbook;
+
+    status.ShowStatus(ScreenText("Retrieving information about screen ", s));
+    Require(m_reader.ReadScreenConfig(s, m_config));
+    m_reader.SetupXAxisKind(m_config, s);
+
+    status.ShowStatus("retrieving marker information");
+    // Its status carries no failure of its own: a marker that cannot be read throws.
+    static_cast<void>(m_reader.ReadMarkers(m_markers, s, m_summary));
+
+    status.ShowStatus(ScreenText("Saving configuration information for screen ", s));
+    workbook.Worksheets("Report").Activate();
+    Require(WriteConfigurationBlock(context, s, m_config));
+    workbook.Worksheets("Raw Data").Activate();
+    Require(WriteConfigurationBlock(context, s, m_config));
+
+    m_reader.SetupLogXAxis(m_config, m_logRanges, s, m_env.settings, m_env.run.ExcelVersion);
+
+    status.ShowStatus(ScreenText("Analyzing traces for screen ", s));
+    m_trace.traceCount = m_reader.CountTraces(s);
+
+    if (m_trace.traceCount > 0) {
+        status.ShowStatus(ScreenText("Processing X axis data for screen ", s));
+        Require(m_reader.ComputeXValues(s, m_trace));
+        WriteRawDataXColumns(context, s, m_trace, m_counts, m_config, m_logRanges);
+
+        // Checked narrowing: a block that would start beyond the 16-bit rows is a failure.
+        m_firstRow = RoundToInt16(static_cast<double>((m_counts.pointsPerTrace + 6) * s + 12));
+        m_lastRow = RoundToInt16(static_cast<double>(m_firstRow) + m_counts.pointsPerTrace);
+        excel::Range xRange = PrepareScreenChart(context, s, m_firstRow, m_lastRow);
+
+        for (std::int32_t t = 0; t < m_trace.traceCount; ++t) {
+            status.ShowStatus("Processing Y axis data for trace " + std::string(TraceLetter(t)));
+            Require(m_reader.ReadTraceLevels(s, t, m_trace));
+            workbook.Worksheets("Raw Data").Activate();
+            WriteRawDataColumns(context, s, t, m_trace.levels.data(), m_trace.levelsCopy.data(),
+                                m_counts.pointsPerTrace, m_trace.tableUnit, m_trace.screenUnit, m_logRanges);
+            AddTraceSeries(context, m_config, t, xRange, m_firstRow, m_lastRow, s);
+        }
+        FormatScreenChart(context, m_config, m_counts, m_trace.tableUnit, s, m_trace.traceCount, m_logRanges);
+    }
+
+    status.ShowStatus("Saving Marker information");
+    // Always 0: the marker lists have no failure status.
+    static_cast<void>(WriteMarkersDetails(context, m_summary, m_markers, s));
+    status.ShowStatus("Displaying markers on the graph");
+    DrawScreenMarkers(context, m_summary, m_markers, m_counts, s);
+
+    // The log-axis set-up switched the X axis to linear for this screen only.
+    if (m_env.settings.LogAxisFloorOn == 0 && m_logRanges[s].startBelowZero != kFalse) {
+        m_env.settings.XAxisLinearOverride = 0;
+    }
+}
+
+void FileConversion::FailurePath(std::string_view cause) {
+    StatusChannel& status = m_env.status;
+    const std::string message = FailureMessage(m_env.run.ErrorDetail, cause);
+    status.ShowStatus(message);
+    status.ShowError(message);
+    status.ShowStatus(kReadyText);
+    if (!m_workbookCreated) {
+        return;
+    }
+    if (m_env.run.OutputWorkbook != nullptr) {
+        // The partly built workbook stays under the output name chosen for it. A workbook that never
+        // got that far (no output path yet, or its first save failed) has nothing to save to, and a
+        // save that fails now leaves the last saved file as it was; the message has been shown.
+        try {
+            m_env.run.OutputWorkbook->Save();
+        } catch (const std::exception&) {
+        }
+    }
+    QuitExcel();
+}
+
+void FileConversion::QuitExcel() {
+    m_context.reset();
+    m_env.run.OutputWorkbook = nullptr;
+    if (m_env.excel.IsRunning()) {
+        m_env.excel.Application().Quit();
+    }
+    m_versionApplication.reset();
+}
+
+} // namespace vantrel

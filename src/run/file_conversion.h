@@ -1,0 +1,101 @@
+#pragma once
+
+#include "reader/records.h"
+#include "reader/source_reader.h"
+#include "report/report_context.h"
+#include "run/frontend.h"
+#include "run/run_state.h"
+#include "run/status.h"
+#include "settings/app_settings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+namespace excel {
+class Application;
+class ExcelSession;
+} // namespace excel
+
+// How a run, or one file of it, ended.
+enum class RunOutcome {
+    Converted, // the file (for a run: every listed file) was converted
+    Cancelled, // no source or no output path was chosen: the batch stops quietly, the list stays
+    Failed,    // the failure path ran: the front end ends the program (exit status 1)
+};
+
+// The records one file's conversion works on. They belong to the run and outlive the conversion.
+// Nothing else is shared: a conversion given its own records (its own engine session, settings
+// copy, run record and status channel) runs beside another one on a second thread.
+struct ConversionEnvironment {
+    excel::ExcelSession& excel;
+    AppSettings& settings; // XAxisLinearOverride is set and cleared per screen
+    RunState& run;         // CurrentIndex chooses the source; ErrorDetail, ExcelVersion, OutputWorkbook are set
+    StatusChannel& status;
+    Frontend& frontend;
+    std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
+};
+
+// The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.
+// When an unexpected failure (an exception) caused it, its description follows on a line of its
+// own (CR cause), so that the user learns, for example, which folder could not be written.
+std::string FailureMessage(std::string_view errorDetail, std::string_view cause);
+
+// The conversion of the source file FileList[CurrentIndex] (or, with an empty list, of the file
+// chosen in the open dialog) into one workbook, stage by stage, each stage announced on the
+// status channel. It owns every per-file record: a fresh reader, the general information and
+// counts, the screen configuration, the X-axis and marker tables, the trace buffers and the report
+// context. Use one object per file (it is large: allocate it on the heap).
+class FileConversion {
+public:
+    explicit FileConversion(const ConversionEnvironment& environment);
+    FileConversion(const FileConversion&) = delete;
+    FileConversion& operator=(const FileConversion&) = delete;
+    ~FileConversion();
+
+    // Runs the stages. Converted: the workbook is saved (with two or more listed files the engine
+    // application is quit afterwards; otherwise the front end is asked to show the workbook).
+    // Cancelled: the open or Save As dialog gave no path (a workbook already added stays open).
+    // Failed: a stage reported a nonzero status, the engine was older than version 9, or (with
+    // DebugMode 0) anything threw; the failure path has shown its message, shown "Ready", saved
+    // a workbook already begun under its output name and quit the engine application.
+    // With DebugMode nonzero an exception is not trapped: it leaves this call unhandled.
+    RunOutcome Convert();
+
+    // The workbook file (with its extension) once the output path is known, else "".
+    const std::string& OutputFile() const { return m_outputFile; }
+
+private:
+    RunOutcome RunStages();
+    void ConvertScreen(std::int32_t s);
+    void CheckExcelVersion();
+    // A nonzero stage status ends the stages for the failure path.
+    static void Require(std::int32_t status);
+    // The same for the reader's load and general-information stages, which leave their explanation
+    // in the reader.
+    void RequireReader(std::int16_t status);
+    void FailurePath(std::string_view cause);
+    // Quit the engine application and let go of the workbook and the version-check application.
+    void QuitExcel();
+
+    ConversionEnvironment m_env;
+    SourceReader m_reader;
+    GeneralInfo m_info;
+    FileCounts m_counts;
+    ScreenConfig m_config;
+    LogXAxisTable m_logRanges;
+    MarkerTable m_markers;
+    MarkerSummary m_summary;
+    TraceData m_trace;
+    std::int16_t m_firstRow = 0;
+    std::int16_t m_lastRow = 0;
+    std::unique_ptr<excel::Application> m_versionApplication;
+    std::unique_ptr<ReportContext> m_context; // exists from the added workbook on
+    bool m_workbookCreated = false;
+    std::string m_outputFile;
+};
+
+} // namespace vantrel

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "run/output_path.h"
+#include "run/pipeline.h"
+#include "run/program_info.h"
+#include "ui/file_drop.h"
+#include "ui/main_window.h"
+#include "ui/modal_dialogs.h"
+#include "ui/options_dialog.h"
+#include "ui/qt_frontend.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::ui {
+
+// What the desktop application is started with; the defaults are the installed program's.
+struct DesktopSetup {
+    // Home of "Data.ini" and "Log.txt".
+    std::filesystem::path programDir = ProgramDirectory();
+    // Where the open dialog starts and the Save As dialog's default name points.
+    std::string dialogInitialDir = vantrel::DialogInitialDir();
+    // The version the workbook engine reports.
+    int engineVersion = kEngineMajorVersion;
+    // Message boxes, file dialogs and opening a finished workbook; null: the real ones.
+    std::unique_ptr<ModalDialogs> dialogs;
+};
+
+// Exit statuses of the desktop program.
+enum DesktopExitStatus : int {
+    kDesktopExitEnded = 0,  // "End(&X)" or the window closed
+    kDesktopExitFailed = 1, // a conversion failed, or an unexpected failure reached the top level
+};
+
+// The desktop program: the main window, its front end, the Options dialog and the conversion run,
+// and what every command of the window does. A QApplication must exist for its whole life.
+//
+// The program ends only through EndProgram: "End(&X)" and closing the window (status 0, settings
+// not saved), a run whose failure path ran (status 1, after the failure box), and any exception
+// that reaches a command of the window (possible only with DebugMode on, or when memory runs
+// out): its description is shown in the "Error Message" box, then status 1.
+class DesktopApp {
+public:
+    explicit DesktopApp(DesktopSetup setup = {});
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
+
+    // The application's name, version, desktop file name and window icon; hiding the last window
+    // (around the dialogs) never ends the program. Call once after creating the QApplication.
+    static void ConfigureApplication();
+
+    // The whole program with POSIX arguments (each one a path): Start, then the event loop until
+    // the program ends. Returns the exit status.
+    int Run(std::span<const std::string> arguments);
+    // The same with one Windows command-line text (the paths after the program's name), split by
+    // the drive-letter rule.
+    int RunWithCommandLineText(std::string_view text);
+
+    // The start-up: settings reset and "Data.ini" read, the debug option hidden, the arguments
+    // listed, the window shown (topmost when AlwaysOnTop) with the output directory and auto-save
+    // box of the settings, the run state reset, the listed files converted before the user can
+    // touch the window, and the list emptied. Returns the exit status when the program ended
+    // meanwhile (a failed run, or the window closed during it), otherwise nothing: the window is
+    // idle, waiting for the user.
+    std::optional<int> Start(std::span<const std::string> arguments);
+    std::optional<int> StartWithCommandLineText(std::string_view text);
+
+    // Set once the program has been told to end.
+    std::optional<int> ExitStatus() const { return m_exitStatus; }
+
+    Form1& Window() { return m_window; }
+    Form2& Options() { return m_options; }
+    QtFrontend& UserInterface() { return m_frontend; }
+    ConversionRun& Conversion() { return m_run; }
+    // Whether the Options dialog shows "Debug Mode": toggled by Ctrl-drops on the file list.
+    DebugOption DebugOptionVisible() const { return m_debugOption; }
+
+private:
+    template <typename ListFiles> std::optional<int> StartWith(ListFiles listFiles);
+    void Connect();
+    // Runs a command of the window; an exception leaving it ends the program (see the class).
+    template <typename Command> void Guarded(Command command);
+    void EndProgram(int status);
+    void ShowOutputChoice();
+    OutputChoice WindowOutputChoice() const;
+    void ShowSettingsError(std::string_view text);
+    void SaveSettingsFile();
+
+    void AddFile();
+    void RemoveSelected(const QList<int>& rows);
+    void RemoveAll();
+    void Browse();
+    void StartConversion();
+    void SaveMainWindowChoice();
+    void OpenOptions();
+    void ShowEngineVersion();
+    void FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys);
+    // The major version of a separate engine application; nothing when it cannot be had (with
+    // DebugMode on the failure is not caught).
+    std::optional<int> EngineMajorVersion();
+
+    Form1 m_window;
+    // Built before the front end it is given: it only keeps the reference until a run starts.
+    ConversionRun m_run;
+    QtFrontend m_frontend;
+    Form2 m_options;
+    DebugOption m_debugOption = DebugOption::Hidden;
+    std::optional<int> m_exitStatus;
+};
+
+// The text after the program's name in a Windows command line: a quoted name ends at its
+// closing quote, an unquoted one at the first blank; the blanks after it are skipped.
+// "\"C:\\Program Files\\vantrel.exe\" C:\\a.xml" gives "C:\\a.xml".
+std::string_view CommandLineTextAfterProgramName(std::string_view commandLine);
+
+// What the program was started with, as UTF-8: the arguments after the program's name (Qt's
+// own options removed); on Windows also the command-line text after the program's name.
+std::vector<std::string> ProgramArguments();
+#ifdef _WIN32
+std::string ProgramCommandLineText();
+#endif
+
+} // namespace vantrel::ui

@@ -1,0 +1,620 @@
+// The desktop program as a user drives it: the window's commands, drops, the start-up run, the
+// settings file, the Options dialog and the Help boxes, with real conversions of the examples.
+// Every box and dialog is answered by a script; workbooks and "Data.ini" go to a fresh directory.
+
+#include "drag_and_drop.h"
+#include "scripted_dialogs.h"
+
+#include "excel/workbook.h"
+#include "settings/settings_file.h"
+#include "ui/colour_button.h"
+#include "ui/colour_palette.h"
+#include "ui/desktop_app.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace vantrel;
+using namespace vantrel::ui;
+using vantrel::ui::test::DragAndDrop;
+using vantrel::ui::test::ScriptedDialogs;
+
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+// The window's controls that a run switches off, by object name.
+const QStringList kRunLockedControls = {"Command4", "Command3", "Command2", "Command1", "Check1", "Text1"};
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of a "Data.ini", without their CR LF.
+QStringList SettingsLines(const fs::path& file) {
+    QStringList lines = QString::fromStdString(ReadFile(file)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Records the texts Label4 shows each time it is painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && event->type() == QEvent::Paint &&
+            (texts.isEmpty() || texts.back() != m_label->text())) {
+            texts << m_label->text();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+} // namespace
+
+class DesktopAppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(m_dir.emplace().isValid());
+        m_root = fs::path(m_dir->path().toStdString());
+        for (const char* sub : {"program", "sources", "out"}) {
+            fs::create_directories(m_root / sub);
+        }
+        m_app.reset();
+    }
+    void cleanup() {
+        m_app.reset();
+        m_dir.reset();
+    }
+
+    void AddsTheAcceptedFilesFromEachSource() {
+        Start();
+        const fs::path folder = m_root / "sources" / "folder";
+        fs::create_directories(folder);
+        QVERIFY(DropOn(Window(), {Path("a.xml"), Path("b.XML"), Path("c.csv"), Path("notes.txt"), folder}, {}));
+        QCOMPARE(Window()->FileListLines(), (QStringList{"a.xml", "c.csv"}));
+
+        // The open dialog is up while the window is hidden.
+        bool hiddenDuringDialog = false;
+        m_dialogs->onCall = [this, &hiddenDuringDialog](const std::string&) {
+            hiddenDuringDialog = !Window()->isVisible();
+        };
+        m_dialogs->openAnswers = {Path("d.xml").string(), "", Path("e.txt").string()};
+        Click("Command4");
+        QVERIFY(hiddenDuringDialog);
+        QVERIFY(Window()->isVisible());
+        Trigger("AddFilemnu"); // cancelled
+        Trigger("AddFilemnu"); // not a source name
+        QCOMPARE(Window()->FileListLines(), (QStringList{"a.xml", "c.csv", "d.xml"}));
+        QCOMPARE(m_app->Conversion().State().FileList[2].path, Path("d.xml").string());
+        QVERIFY(m_dialogs->Calls("message").empty());
+
+        Trigger("RmvAllmnu");
+        QVERIFY(Window()->FileListLines().isEmpty());
+        QCOMPARE(m_app->Conversion().State().FileCount, 0);
+    }
+
+    void RejectsThe101stEntry() {
+        Start();
+        QList<fs::path> paths;
+        for (int i = 1; i <= 101; ++i) {
+            paths << Path("run" + std::to_string(i) + ".xml");
+        }
+        QVERIFY(DropOn(List(), paths, {}));
+        QCOMPARE(List()->count(), 100);
+        QCOMPARE(List()->item(99)->text(), QString("run100.xml"));
+        m_dialogs->openAnswers = {Path("more.csv").string()};
+        Click("Command4");
+        QCOMPARE(m_dialogs->Calls("message"),
+                 (std::vector<std::string>{"[Error Message]: Error", "[Error Message]: Error"}));
+        QVERIFY(m_dialogs->messageIcons == (std::vector<MessageIcon>{MessageIcon::Critical, MessageIcon::Critical}));
+        QCOMPARE(List()->count(), 100);
+    }
+
+    void RemovesLinesAndConvertsTheRestInOrder() {
+        Start();
+        const QList<std::pair<const char*, const char*>> sources = {
+            {"one.xml", "spectrum_three_traces.xml"},
+            {"two.xml", "digital_iq_time.xml"},
+            {"three.csv", "spectrum_three_traces.csv"},
+            {"four.xml", "spectrum_three_traces.xml"},
+            {"five.xml", "two_screens_harmonics_and_burst.xml"},
+        };
+        QList<fs::path> paths;
+        for (const auto& [name, example] : sources) {
+            paths << Example(example, name);
+        }
+        QVERIFY(DropOn(Window(), paths, {}));
+        List()->item(1)->setSelected(true);
+        List()->item(3)->setSelected(true);
+        Click("Command3");
+        QCOMPARE(Window()->FileListLines(), (QStringList{"one.xml", "three.csv", "five.xml"}));
+
+        // Asked where each workbook goes: the order of the asks is the order of conversion.
+        Find<QCheckBox>("Check1")->setChecked(false);
+        for (const char* name : {"one", "three", "five"}) {
+            m_dialogs->saveAsAnswers.push_back((m_root / "out" / (std::string(name) + ".xlsx")).string());
+        }
+        QStringList lockedDuringRun;
+        QStringList statusDuringRun;
+        m_dialogs->onCall = [this, &lockedDuringRun, &statusDuringRun](const std::string&) {
+            statusDuringRun << Find<QLabel>("Label4")->text();
+            for (const QString& name : kRunLockedControls) {
+                if (!Find<QWidget>(qPrintable(name))->isEnabled()) {
+                    lockedDuringRun << name;
+                }
+            }
+            for (QAction* menu : Window()->menuBar()->actions()) {
+                if (!menu->isEnabled()) {
+                    lockedDuringRun << menu->text();
+                }
+            }
+        };
+        PaintedTexts painted(Find<QLabel>("Label4"));
+        Click("Command1");
+
+        const std::string sourceDir = (m_root / "sources").string() + "/";
+        std::vector<std::string> asked;
+        for (const char* name : {"one", "three", "five"}) {
+            asked.push_back(sourceDir + name + ".xlsx -> " + (m_root / "out" / (std::string(name) + ".xlsx")).string());
+        }
+        QCOMPARE(m_dialogs->Calls("saveas[Save Results As] initial="), asked);
+        for (const char* name : {"one", "three", "five"}) {
+            QVERIFY2(fs::is_regular_file(m_root / "out" / (std::string(name) + ".xlsx")), name);
+        }
+        QVERIFY(!fs::exists(m_root / "out" / "two.xlsx"));
+        QVERIFY(Window()->FileListLines().isEmpty());
+
+        // During the run: everything locked, each dialog asked at its stage, each stage painted
+        // as it came although no event was processed.
+        QStringList everyLock = kRunLockedControls;
+        everyLock << "File(&F)"
+                  << "Tool(&T)"
+                  << "Help(&H)";
+        QCOMPARE(lockedDuringRun, everyLock + everyLock + everyLock);
+        QCOMPARE(statusDuringRun, QStringList(3, "Get output Data address"));
+        for (const char* stage : {"Analyzing the source file", "Creating the output workbook", "Saving All"}) {
+            QVERIFY2(painted.texts.contains(stage), stage);
+        }
+
+        // After it: unlocked, finished, and no workbook handed to the desktop for a list of three.
+        for (const QString& name : kRunLockedControls) {
+            QVERIFY2(Find<QWidget>(qPrintable(name))->isEnabled(), qPrintable(name));
+        }
+        QCOMPARE(Find<QLabel>("Label4")->text(), QString("Finish"));
+        QCOMPARE(Find<QLabel>("Label1")->text(), QString("0%"));
+        QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 0);
+        QVERIFY(m_dialogs->Calls("open with desktop").empty());
+        QVERIFY(!m_app->ExitStatus());
+    }
+
+    void CtrlDropsOnTheListToggleDebugMode() {
+        Start();
+        const QList<fs::path> files = {Path("a.xml")};
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const QList<std::tuple<QWidget*, Qt::KeyboardModifiers, DebugOption>> drops = {
+            {Window(), ctrl, DebugOption::Hidden},
+            {List(), ctrl | Qt::ShiftModifier, DebugOption::Hidden},
+            {List(), ctrl | Qt::AltModifier, DebugOption::Hidden},
+            {List(), ctrl, DebugOption::Visible},
+            {List(), {}, DebugOption::Visible},
+            {List(), ctrl, DebugOption::Hidden},
+            {List(), ctrl, DebugOption::Visible},
+        };
+        for (int i = 0; i < drops.size(); ++i) {
+            const auto& [target, keys, expected] = drops[i];
+            QVERIFY(DropOn(target, files, keys));
+            QVERIFY2(m_app->DebugOptionVisible() == expected, qPrintable(QString::number(i)));
+        }
+        // Every drop added its file as well.
+        QCOMPARE(List()->count(), int(drops.size()));
+
+        Trigger("Optmnu");
+        QVERIFY(m_app->Options().findChild<QCheckBox*>("Check2")->isVisible());
+        m_app->Options().reject();
+
+        // The start-up reset hides it again.
+        QVERIFY(!m_app->Start({}));
+        QVERIFY(m_app->DebugOptionVisible() == DebugOption::Hidden);
+    }
+
+    void ConvertsTheCommandLineFilesAtStartUp_data() {
+        QTest::addColumn<QStringList>("examples");
+        QTest::addColumn<bool>("opensTheWorkbook");
+        QTest::newRow("one file: shown") << QStringList{"spectrum_three_traces.xml"} << true;
+        QTest::newRow("two files and a stray name")
+            << QStringList{"spectrum_three_traces.xml", "notes.txt", "digital_iq_time.xml"} << false;
+    }
+    void ConvertsTheCommandLineFilesAtStartUp() {
+        QFETCH(QStringList, examples);
+        QFETCH(bool, opensTheWorkbook);
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n");
+        std::vector<std::string> arguments;
+        std::vector<fs::path> expected;
+        for (const QString& example : examples) {
+            if (example.endsWith(".txt")) {
+                arguments.push_back(Path(example.toStdString()).string());
+                continue;
+            }
+            arguments.push_back(Example(qPrintable(example), qPrintable(example)).string());
+            expected.push_back(out / fs::path(example.toStdString()).replace_extension(".xlsx"));
+        }
+        MakeApp();
+        PaintedTexts painted(Find<QLabel>("Label4"));
+        QVERIFY(!m_app->Start(arguments));
+
+        // The window was on the screen before the run began: its first stage was painted.
+        QVERIFY(painted.texts.contains("Analyzing the source file"));
+        for (const fs::path& workbook : expected) {
+            QVERIFY2(fs::is_regular_file(workbook), workbook.c_str());
+        }
+        QCOMPARE(m_dialogs->Calls("open with desktop: "),
+                 opensTheWorkbook ? std::vector<std::string>{expected[0].string()} : std::vector<std::string>{});
+        QCOMPARE(m_dialogs->calls.size(), std::size_t(opensTheWorkbook ? 1 : 0));
+        QVERIFY(Window()->isVisible());
+        QVERIFY(Window()->FileListLines().isEmpty());
+        QCOMPARE(m_app->Conversion().State().FileCount, 0);
+        QVERIFY(Find<QPushButton>("Command1")->isEnabled());
+        QCOMPARE(Find<QLabel>("Label4")->text(), QString("Finish"));
+        QCOMPARE(Find<QLineEdit>("Text1")->text(), QString::fromStdString(out.string()));
+        QVERIFY(Find<QCheckBox>("Check1")->isChecked());
+    }
+
+    void AFailedRunEndsTheProgram_data() {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::addColumn<bool>("debugMode");
+        QTest::addColumn<QString>("boxStart");
+        QTest::newRow("command line") << true << false << "Error occurred.\rExit from the application\r\r";
+        QTest::newRow("Start") << false << false << "Error occurred.\rExit from the application\r\r";
+        QTest::newRow("command line, debug mode") << true << true << "";
+        // Unhandled with Debug Mode on: the description of the failure itself, at the top level.
+        QTest::newRow("Start, debug mode") << false << true << "";
+    }
+    void AFailedRunEndsTheProgram() {
+        QFETCH(bool, atStartUp);
+        QFETCH(bool, debugMode);
+        QFETCH(QString, boxStart);
+        // A workbook that cannot be saved: its directory does not exist. With Debug Mode off the
+        // failure path reports it; with it on, the failure is left unhandled.
+        AppSettings settings;
+        settings.OutputDir = (m_root / "missing").string();
+        settings.DebugMode = debugMode ? 1 : 0;
+        WriteSettingsFile(FormatSettingsText(settings));
+        const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
+        MakeApp();
+
+        std::optional<int> ended;
+        if (atStartUp) {
+            ended = m_app->Start(std::vector<std::string>{source});
+        } else {
+            QVERIFY(!m_app->Start({}));
+            QVERIFY(DropOn(Window(), {fs::path(source)}, {}));
+            Click("Command1");
+            ended = m_app->ExitStatus();
+        }
+        QCOMPARE(ended, std::optional<int>(1));
+        // The box names the workbook that could not be written, after the failure heading unless
+        // the failure went unhandled.
+        const std::vector<std::string> boxes = m_dialogs->Calls("message[Error Message]: ");
+        QCOMPARE(boxes.size(), std::size_t(1));
+        const QString box = QString::fromStdString(boxes[0]);
+        QVERIFY2(box.startsWith(boxStart), qPrintable(box));
+        QVERIFY2(box.contains(QString::fromStdString((m_root / "missing" / "run.xlsx").string())), qPrintable(box));
+        QCOMPARE(box.startsWith("Error occurred."), !debugMode);
+        // Ended at once: no "Finish", the controls stay locked.
+        QVERIFY(Find<QLabel>("Label4")->text() != QString("Finish"));
+        QVERIFY(!Find<QPushButton>("Command1")->isEnabled());
+        // Nothing more happens once the program is ending.
+        Trigger("AddFilemnu");
+        QVERIFY(m_dialogs->Calls("open").empty());
+    }
+
+    void RunReturnsTheExitStatus_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("status");
+        QTest::newRow("End(&X)") << "end" << 0;
+        QTest::newRow("Start fails") << "start" << 1;
+        QTest::newRow("command line fails") << "command line" << 1;
+    }
+    void RunReturnsTheExitStatus() {
+        QFETCH(QString, how);
+        QFETCH(int, status);
+        WriteSettingsFile((m_root / "missing").string() + "\r\n1\r\n");
+        const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
+        MakeApp();
+        std::vector<std::string> arguments;
+        if (how == "command line") {
+            arguments.push_back(source);
+        }
+        // What the user does once the window waits; a program that does not end is stopped.
+        QTimer act;
+        act.setSingleShot(true);
+        connect(&act, &QTimer::timeout, this, [this, how, source] {
+            if (how == "end") {
+                Trigger("mnuend");
+            } else if (how == "start") {
+                QVERIFY(DropOn(Window(), {fs::path(source)}, {}));
+                Click("Command1");
+            }
+        });
+        if (how != "command line") {
+            act.start(0);
+        }
+        QTimer stop;
+        connect(&stop, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        stop.start(20000);
+        QCOMPARE(m_app->Run(arguments), status);
+    }
+
+    void SaveWritesTheWindowsChoice() {
+        Start();
+        Find<QLineEdit>("Text1")->setText("/srv/typed reports");
+        Find<QCheckBox>("Check1")->setChecked(false);
+        QVERIFY(!fs::exists(m_root / "program" / "Data.ini"));
+        Trigger("Savemnu");
+        const QStringList lines = SettingsLines(m_root / "program" / "Data.ini");
+        QCOMPARE(lines.size(), 18);
+        QCOMPARE(lines[0], QString("/srv/typed reports"));
+        QCOMPARE(lines[1], QString("0"));
+        QCOMPARE(lines[2], QString(" 1 "));
+        QVERIFY(m_dialogs->calls.empty());
+    }
+
+    void SaveReportsAMissingProgramDirectory() {
+        fs::remove(m_root / "program");
+        Start();
+        Trigger("Savemnu");
+        // Once reading at start-up, once saving.
+        QCOMPARE(m_dialogs->Calls("message[Error Message]: "),
+                 (std::vector<std::string>{"Can not find Directory.", "Can not find Directory."}));
+        QVERIFY(!fs::exists(m_root / "program"));
+        QVERIFY(!m_app->ExitStatus());
+    }
+
+    void BrowseChoosesTheDirectoryOrRestoresTheBoxes() {
+        WriteSettingsFile("/srv/stored\r\n0\r\n");
+        Start();
+        bool hiddenDuringBrowse = false;
+        m_dialogs->onCall = [this, &hiddenDuringBrowse](const std::string&) {
+            hiddenDuringBrowse = !Window()->isVisible();
+        };
+        m_dialogs->folderAnswers = {"", "/srv/chosen"};
+
+        Find<QLineEdit>("Text1")->setText("/srv/typed");
+        Find<QCheckBox>("Check1")->setChecked(true);
+        Click("Command2"); // cancelled
+        QVERIFY(hiddenDuringBrowse);
+        QVERIFY(Window()->isVisible());
+        QCOMPARE(Find<QLineEdit>("Text1")->text(), QString("/srv/stored"));
+        QVERIFY(!Find<QCheckBox>("Check1")->isChecked());
+
+        Click("Command2");
+        QCOMPARE(Find<QLineEdit>("Text1")->text(), QString("/srv/chosen"));
+        QVERIFY(Find<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(m_app->Conversion().Settings().OutputDir, std::string("/srv/chosen"));
+        // Chosen, not saved.
+        QCOMPARE(SettingsLines(m_root / "program" / "Data.ini")[0], QString("/srv/stored"));
+    }
+
+    void EndingSavesNothing_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("End(&X)") << true;
+        QTest::newRow("closing the window") << false;
+    }
+    void EndingSavesNothing() {
+        QFETCH(bool, byMenu);
+        Start();
+        Find<QLineEdit>("Text1")->setText("/srv/unsaved");
+        if (byMenu) {
+            Trigger("mnuend");
+        } else {
+            Window()->close();
+        }
+        QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
+        QVERIFY(!fs::exists(m_root / "program" / "Data.ini"));
+    }
+
+    void OptionsEditAWorkingCopyOfTheSettings() {
+        AppSettings stored;
+        stored.WarnOverwrite = 0;
+        stored.AlwaysOnTop = 1;
+        stored.LineWeightIndex = 3;
+        stored.TraceColorB = Rgb(1, 2, 3);
+        WriteSettingsFile(FormatSettingsText(stored));
+        const std::string storedText = ReadFile(m_root / "program" / "Data.ini");
+        Start();
+        QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        Form2& options = m_app->Options();
+
+        Trigger("Optmnu");
+        QVERIFY(options.isVisible());
+        QVERIFY(!Window()->isVisible());
+        QCOMPARE(OptionsControl<QComboBox>("Combo1")->currentIndex(), 3);
+        ClickIn(options, "Command5"); // All Default
+        QCOMPARE(OptionsControl<QComboBox>("Combo1")->currentIndex(), 1);
+        ClickIn(options, "Command2"); // Cancel
+        QVERIFY(!options.isVisible());
+        QVERIFY(Window()->isVisible());
+        QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(ReadFile(m_root / "program" / "Data.ini"), storedText);
+
+        Trigger("Optmnu");
+        QCOMPARE(OptionsControl<QComboBox>("Combo1")->currentIndex(), 3);
+        QVERIFY(!OptionsControl<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(OptionsControl<ColourButton>("Command6")->FaceColour(), Rgb(1, 2, 3));
+
+        // Saved: written at once, and the window comes back in its new band.
+        OptionsControl<QCheckBox>("Check3")->setChecked(false);
+        ClickIn(options, "Command1");
+        QVERIFY(!options.isVisible());
+        QVERIFY(Window()->isVisible());
+        QVERIFY(!Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        const QStringList lines = SettingsLines(m_root / "program" / "Data.ini");
+        QCOMPARE(lines[4], QString(" 0 ")); // AlwaysOnTop
+        QCOMPARE(lines[6], QString(" 3 ")); // LineWeightIndex
+        QCOMPARE(lines[2], QString(" 0 ")); // WarnOverwrite
+    }
+
+    void APaletteColourReachesTheNextReport() {
+        Start();
+        Form2& options = m_app->Options();
+        Trigger("Optmnu");
+        ClickIn(options, "Command4"); // Trace A
+        Form3* palette = options.Palette();
+        QVERIFY(palette != nullptr && palette->isVisible());
+        ClickIn(*palette, "Swatch18"); // row 3, column 2: (255, 0, 0)
+        ClickIn(*palette, "Command4"); // OK
+        QCOMPARE(OptionsControl<ColourButton>("Command4")->FaceColour(), Rgb(255, 0, 0));
+        ClickIn(options, "Command1"); // Save
+        QCOMPARE(SettingsLines(m_root / "program" / "Data.ini")[7], QString(" 255 "));
+
+        const fs::path source = Example("spectrum_three_traces.xml", "red.xml");
+        QVERIFY(DropOn(List(), {source}, {}));
+        Find<QLineEdit>("Text1")->setText(QString::fromStdString((m_root / "out").string()));
+        Find<QCheckBox>("Check1")->setChecked(true);
+        Click("Command1");
+        const std::string workbook = (m_root / "out" / "red.xlsx").string();
+        // One listed file: its workbook is handed to the desktop.
+        QCOMPARE(m_dialogs->Calls("open with desktop: "), std::vector<std::string>{workbook});
+        QVERIFY(fs::is_regular_file(workbook));
+
+        // The finished workbook stays open in the engine, as shown to the user.
+        excel::Worksheet& report = m_app->Conversion().Excel().Application().ActiveWorkbook().Worksheets("Report");
+        QVERIFY(report.ChartObjectCount() > 0);
+        excel::Chart& chart = report.ChartObjects(1).Chart();
+        // Series 1 draws trace A.
+        QCOMPARE(chart.SeriesCollection(1).Border().Color(), Rgb(255, 0, 0));
+    }
+
+    void ShowsTheHelpBoxes_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("engineVersion");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("version") << "hlpver" << 16 << "message[Version Infomation]: Vantrel\r\nVer 2.1";
+        QTest::newRow("engine 16") << "mnuxls" << 16 << "message[Vantrel]: Your Excel version is Excel 16";
+        QTest::newRow("engine 11") << "mnuxls" << 11 << "message[Vantrel]: Your Excel version is Excel 2003";
+        // A version text that does not fit 16 bits cannot be read.
+        QTest::newRow("unreadable engine") << "mnuxls" << 40000 << "message[Vantrel]: Your Excel is not found.";
+        QTest::newRow("operating system")
+            << "mnuOS" << 16
+            << "message[Vantrel]: " + QSysInfo::prettyProductName() + "\r\n" + QSysInfo::kernelVersion();
+    }
+    void ShowsTheHelpBoxes() {
+        QFETCH(QString, item);
+        QFETCH(int, engineVersion);
+        QFETCH(QString, expected);
+        MakeApp(engineVersion);
+        QVERIFY(!m_app->Start({}));
+        Trigger(qPrintable(item));
+        QCOMPARE(m_dialogs->calls, std::vector<std::string>{expected.toStdString()});
+        QVERIFY(!m_app->ExitStatus());
+    }
+
+    void AnUnreadableEngineVersionEndsTheProgramInDebugMode() {
+        MakeApp(40000);
+        QVERIFY(!m_app->Start({}));
+        m_app->Conversion().Settings().DebugMode = 1;
+        Trigger("mnuxls");
+        const std::vector<std::string> boxes = m_dialogs->Calls("message[Error Message]: ");
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY(!boxes[0].empty());
+        QVERIFY(m_dialogs->Calls("message[Vantrel]").empty());
+        QCOMPARE(m_app->ExitStatus(), std::optional<int>(1));
+    }
+
+private:
+    void MakeApp(int engineVersion = kEngineMajorVersion) {
+        m_app.reset();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_app = std::make_unique<DesktopApp>(
+            DesktopSetup{m_root / "program", (m_root / "sources").string(), engineVersion, std::move(dialogs)});
+    }
+    void Start() {
+        MakeApp();
+        QVERIFY(!m_app->Start({}));
+        QVERIFY(Window()->isVisible());
+    }
+
+    fs::path Path(const std::string& name) const { return m_root / "sources" / name; }
+    // A copy of an example source under the test's own name.
+    fs::path Example(const char* example, const char* name) const {
+        const fs::path copy = Path(name);
+        fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / example, copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }
+    void WriteSettingsFile(const std::string& text) const {
+        std::ofstream(m_root / "program" / "Data.ini", std::ios::binary) << text;
+    }
+
+    Form1* Window() const { return &m_app->Window(); }
+    QListWidget* List() { return Find<QListWidget>("List1"); }
+    bool DropOn(QWidget* target, const QList<fs::path>& paths, Qt::KeyboardModifiers keys) {
+        QList<QUrl> urls;
+        for (const fs::path& path : paths) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
+        }
+        QWidget* receiver = target == List() ? List()->viewport() : target;
+        return DragAndDrop(receiver, urls, keys);
+    }
+
+    template <typename T> T* Find(const char* name) {
+        T* found = Window()->findChild<T*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no %s", name);
+        }
+        return found;
+    }
+    template <typename T> T* OptionsControl(const char* name) {
+        T* found = m_app->Options().findChild<T*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no %s", name);
+        }
+        return found;
+    }
+    void Click(const char* button) { Find<QPushButton>(button)->click(); }
+    void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
+    static void ClickIn(QWidget& window, const char* button) {
+        window.findChild<QPushButton*>(QLatin1String(button))->click();
+    }
+
+    std::optional<QTemporaryDir> m_dir;
+    fs::path m_root;
+    ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<DesktopApp> m_app;
+};
+
+QTEST_MAIN(DesktopAppTest)
+#include "desktop_app_test.moc"
