@@ -15,7 +15,8 @@ BUILD_PACKAGES=(
     qt6-base-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip)
+# libzip reads the written packages back in the fuzz checks, independently of our writer.
+TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine)

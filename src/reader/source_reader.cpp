@@ -48,6 +48,30 @@ bool LooksWide(std::string_view bytes) {
     return bytes.substr(0, 4).find('\0') != std::string_view::npos;
 }
 
+// The next node in document order; empty after the last. Iterative: documents may nest
+// deeper than a recursion could follow.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node node) {
+    if (const pugi::xml_node child = node.first_child())
+        return child;
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+// False when a name or text of the document is not valid UTF-8: a reference to a surrogate
+// or beyond U+10FFFF, or such a code unit of a UTF-16 or UTF-32 source, which a conforming
+// parser refuses.
+bool TextIsUtf8(const pugi::xml_document& document) {
+    for (pugi::xml_node node = document.first_child(); node; node = NextInDocumentOrder(node)) {
+        if (!IsValidUtf8(node.name()) || !IsValidUtf8(node.value()))
+            return false;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            if (!IsValidUtf8(a.name()) || !IsValidUtf8(a.value()))
+                return false;
+    }
+    return true;
+}
+
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -140,7 +164,11 @@ void SourceReader::LoadXml(std::string bytes) {
     // a wide encoding is converted by the parser into a buffer of its own.
     std::string& text = m_document.xmlText;
     pugi::xml_encoding encoding = pugi::encoding_auto;
-    if (LooksWide(bytes) || IsValidUtf8(bytes)) {
+    const bool wide = LooksWide(bytes);
+    // Valid UTF-8 bytes parse into valid UTF-8, except through a character reference or the
+    // parser's own decoding of a wide source, neither of which it checks.
+    const bool mayHoldInvalidText = wide || bytes.find("&#") != std::string::npos;
+    if (wide || IsValidUtf8(bytes)) {
         text = std::move(bytes);
     } else {
         text = DecodeWindows1252(bytes);
@@ -148,13 +176,12 @@ void SourceReader::LoadXml(std::string bytes) {
     }
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, encoding);
-    // A document that does not parse is left empty, never half-read.
-    if (!parsed) {
+    // A document that does not parse, or that a conforming parser would refuse, is left
+    // empty, never half-read.
+    if (!parsed || (mayHoldInvalidText && !TextIsUtf8(document)) || !m_xmlIndex.Build(document)) {
         document.reset();
         text.clear();
-        return;
     }
-    m_xmlIndex.Build(document);
 }
 
 bool SourceReader::ParseCsvText(std::string_view bytes) {
