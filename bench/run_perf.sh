@@ -12,9 +12,9 @@
 # whole-process runs) and takes the peak memory from /usr/bin/time -v:
 #   - vantrel-floor: parse, format, deflate (bench/floor), the least a conversion costs;
 #   - vantrel-standin: the reader and the engine writing a report-shaped workbook
-#     (bench/standin), an estimate of the converter until it can be measured itself;
-#   - vantrel-convert, when the build has it: the real conversion, its ratio to the floor,
-#     and, when it takes -j, the throughput of a batch with -j 1 and -j 4.
+#     (bench/standin), a second program on the same engine;
+#   - vantrel-convert: the real conversion, its ratio to the floor, and the throughput of a
+#     batch with -j 1 and -j 4.
 # With --callgrind it also counts the instructions of each program on the reference input
 # (valgrind): counts do not depend on a busy machine, so their ratio is the stable one.
 # Tables go to standard output, progress to standard error.

@@ -11,11 +11,12 @@ set -euo pipefail
 # Every package the project needs, in one place.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    libpugixml-dev libzip-dev zlib1g-dev
+    libpugixml-dev zlib1g-dev
     qt6-base-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip)
+# libzip reads the written packages back in the fuzz checks, independently of our writer.
+TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine)

@@ -1,9 +1,9 @@
 // The stages of one conversion of the reference source (see bench/generator), each on its
 // own, so that a regression shows where it is:
-//   BM_FormatNumbers   the 36,036 numbers of "Raw Data" as text: the engine's AppendNumber,
-//                      std::to_chars alone (the floor's), printf "%.17g" (the classic way),
-//                      a candidate fast path for short decimals (the same texts, checked),
-//                      and copying texts already written (what the chart caches do);
+//   BM_FormatNumbers   the 36,036 numbers of "Raw Data" as text: the engine's AppendNumber
+//                      (short decimals from their digits, the rest by the shortest-text
+//                      search), std::to_chars alone (the floor's), printf "%.17g" (the classic
+//                      way), and copying texts already written (what the chart caches do);
 //   BM_WorksheetPart   the "Raw Data" part alone;
 //   BM_ChartParts      the three chart parts, copying the sheet's number texts or
 //                      formatting them again;
@@ -27,7 +27,6 @@
 #include <zlib.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -74,80 +73,7 @@ const Reference& Ref() {
     return reference;
 }
 
-// A candidate for the engine: values that are a decimal with at most four places and below
-// 1e9 in magnitude have that decimal, trailing zeros removed, as their shortest round-trip
-// text (no other decimal of 15 digits or fewer reads back as the same double); integer digit
-// formatting is far cheaper than the general shortest algorithm. Gives up (false) where
-// to_chars would choose the exponent form or the value is not such a decimal.
-bool AppendShortDecimal(std::string& out, double v) {
-    if (!(v > -1e9 && v < 1e9) || v == 0)
-        return false;
-    const double scaled = v * 1e4;
-    const long long units = std::llround(scaled);
-    if (static_cast<double>(units) / 1e4 != v)
-        return false;
-    unsigned long long magnitude = static_cast<unsigned long long>(units < 0 ? -units : units);
-    int decimals = 4;
-    while (decimals > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --decimals;
-    }
-    char digits[24];
-    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    // The exponent form is chosen when shorter: 100000 is "1e+05", 0.0001 is "1e-04".
-    int significant = count;
-    while (significant > 1 && digits[significant - 1] == '0')
-        --significant;
-    const int integerDigits = count > decimals ? count - decimals : 1;
-    const int fixedLength = integerDigits + (decimals > 0 ? decimals + 1 : 0);
-    const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
-    if (exponentLength < fixedLength)
-        return false;
-    if (units < 0)
-        out.push_back('-');
-    if (count <= decimals) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(decimals - count), '0');
-        out.append(digits, static_cast<std::size_t>(count));
-    } else {
-        out.append(digits, static_cast<std::size_t>(count - decimals));
-        if (decimals > 0) {
-            out.push_back('.');
-            out.append(digits + count - decimals, static_cast<std::size_t>(decimals));
-        }
-    }
-    return true;
-}
-
-void AppendFast(std::string& out, double v) {
-    if (!AppendShortDecimal(out, v))
-        vantrel::excel::xlsx::AppendNumber(out, v);
-}
-
-// The candidate must give the engine's texts: the reference numbers and a sweep of short
-// decimals, integers and awkward values.
-bool FastPathAgrees(const std::vector<double>& numbers) {
-    std::vector<double> values = numbers;
-    for (long long i = -200000; i <= 200000; i += 7) {
-        values.push_back(static_cast<double>(i) / 100);
-        values.push_back(static_cast<double>(i) / 10000);
-        values.push_back(static_cast<double>(i) * 1000);
-    }
-    for (double v : {1e5, 1e-4, 0.1 + 0.2, 123456789.0, 999999999.9999, 1e9, -0.0, 5e-5, 2.5e-3})
-        values.push_back(v);
-    for (double v : values) {
-        std::string engine, fast;
-        vantrel::excel::xlsx::AppendNumber(engine, v);
-        AppendFast(fast, v);
-        if (engine != fast) {
-            std::fprintf(stderr, "fast path differs for %.17g: %s, engine %s\n", v, fast.c_str(), engine.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
-enum class Formatter { Engine, ToChars, Printf, FastPath, CopyText };
+enum class Formatter { Engine, ToChars, Printf, CopyText };
 
 void BM_FormatNumbers(benchmark::State& state, Formatter formatter) {
     const std::vector<double> numbers = Ref().RawNumbers();
@@ -157,10 +83,6 @@ void BM_FormatNumbers(benchmark::State& state, Formatter formatter) {
         const std::size_t at = written.size();
         xlsx::AppendNumber(written, v);
         spans.emplace_back(static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(written.size() - at));
-    }
-    if (formatter == Formatter::FastPath && !FastPathAgrees(numbers)) {
-        state.SkipWithError("the fast path gives other texts than the engine");
-        return;
     }
     std::string out;
     out.reserve(written.size() + 64);
@@ -183,10 +105,6 @@ void BM_FormatNumbers(benchmark::State& state, Formatter formatter) {
                 out.append(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.17g", v)));
             }
             break;
-        case Formatter::FastPath:
-            for (double v : numbers)
-                AppendFast(out, v);
-            break;
         case Formatter::CopyText:
             for (const auto& [at, length] : spans)
                 out.append(written, at, length);
@@ -200,7 +118,6 @@ void BM_FormatNumbers(benchmark::State& state, Formatter formatter) {
 BENCHMARK_CAPTURE(BM_FormatNumbers, engine, Formatter::Engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FormatNumbers, to_chars, Formatter::ToChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FormatNumbers, printf_17g, Formatter::Printf)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FormatNumbers, fast_path, Formatter::FastPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FormatNumbers, copy_text, Formatter::CopyText)->Unit(benchmark::kMicrosecond);
 
 void BM_WorksheetPart(benchmark::State& state) {

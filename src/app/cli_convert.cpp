@@ -1,5 +1,6 @@
 #include "app/cli_convert.h"
 
+#include "app/cli_parallel.h"
 #include "run/file_list.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <ostream>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,9 +37,16 @@ ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& stre
 }
 
 // What is said of a file that got no workbook: the declined overwrite, or the missing default name.
-std::string NoOutputReason(CliFrontend& frontend) {
-    std::string reason = frontend.TakeRefusedOutput();
-    return reason.empty() ? std::string("no output file for its workbook") : reason;
+std::string NoOutputReason(const std::string& refused) {
+    return refused.empty() ? std::string("no output file for its workbook") : refused;
+}
+
+// -j: the number given, else one file per processor.
+int JobCount(const ConvertOptions& options) {
+    if (options.jobs) {
+        return *options.jobs;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // --keep-going: a skipped file is named as it is passed over (a failed one was named by its
@@ -47,14 +56,21 @@ public:
     KeepGoingReport(CliStreams& streams, CliFrontend& frontend) : m_streams(streams), m_frontend(frontend) {}
 
     void SetRunState(const RunState& state) { m_state = &state; }
+    // The messages of a run whose files are converted beside each other; null for one at a time.
+    void SetParallelMessages(const ParallelMessages* messages) { m_parallel = messages; }
 
     void FileEnded(std::int32_t index, RunOutcome outcome) {
-        if (outcome == RunOutcome::Cancelled && m_state != nullptr) {
-            m_frontend.EndProgressLine();
-            m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path
-                          << ": " << NoOutputReason(m_frontend) << '\n';
+        // What was refused belongs to this file alone.
+        std::string refused = m_frontend.TakeRefusedOutput();
+        if (outcome != RunOutcome::Cancelled || m_state == nullptr) {
+            return;
         }
-        m_frontend.TakeRefusedOutput();
+        if (m_parallel != nullptr) {
+            refused = m_parallel->RefusedOutput();
+        }
+        m_frontend.EndProgressLine();
+        m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path << ": "
+                      << NoOutputReason(refused) << '\n';
     }
 
     void Add(const BatchTally& batch) {
@@ -77,18 +93,27 @@ private:
     CliStreams& m_streams;
     CliFrontend& m_frontend;
     const RunState* m_state = nullptr;
+    const ParallelMessages* m_parallel = nullptr;
     BatchTally m_total;
 };
 
-// Converts the accepted files in runs of at most as many as the list holds. Returns the exit status.
+// Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
+// worker threads. Returns the exit status.
 int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
-                 KeepGoingReport* keepGoing) {
+                 const ConvertOptions& options, KeepGoingReport* keepGoing) {
     RunState& state = run.State();
+    const int jobs = JobCount(options);
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
         ParseCommandLineArguments(std::span<const std::string>(files).subspan(first, count), state, frontend,
                                   run.Status());
-        const RunOutcome outcome = run.RunCommandLineFiles();
+        ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite,
+                                  keepGoing != nullptr ? FileInMessages::Named : FileInMessages::Omitted);
+        const bool parallel = jobs > 1 && state.FileCount > 1;
+        if (keepGoing != nullptr) {
+            keepGoing->SetParallelMessages(parallel ? &messages : nullptr);
+        }
+        const RunOutcome outcome = parallel ? run.RunCommandLineFiles(jobs, messages) : run.RunCommandLineFiles();
         frontend.EndProgressLine();
         if (keepGoing != nullptr) {
             keepGoing->Add(run.LastBatch());
@@ -101,9 +126,10 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         if (outcome == RunOutcome::Cancelled) {
             // The list is kept after a cancel, so the file that stopped the run is still listed.
             const std::size_t stopped = first + static_cast<std::size_t>(state.CurrentIndex);
+            const std::string& reason = parallel ? messages.RefusedOutput() : frontend.RefusedOutput();
             streams.err << kCommandName << ": stopped at "
                         << state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path << ": "
-                        << NoOutputReason(frontend);
+                        << NoOutputReason(reason);
             if (stopped + 1 < files.size()) {
                 streams.err << "; " << files.size() - stopped - 1 << " more file(s) not converted";
             }
@@ -146,7 +172,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
     try {
         RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
         if (keepGoing) {
-            setup.batchMode = BatchMode::ContinueWithNextFile;
+            setup.afterUnconverted = AfterUnconvertedFile::GoOn;
             setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
         }
         ConversionRun run(frontend, std::move(setup));
@@ -181,7 +207,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams, keepGoing ? &report : nullptr);
+        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

@@ -29,13 +29,15 @@ struct ConvertEnvironment {
 // vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in
 // programDir, or --settings FILE; never written), lists the files (names not ending in xml or csv
 // are skipped with a warning) and converts them in order through the pipeline, at most 100 per
-// run, as the desktop's command-line start does. Output: --help and --version on out; everything
-// else on err. Returns the exit status.
+// run, as the desktop's command-line start does; with -j N above 1 (the default: one per
+// processor) each run's files are converted on N worker threads, with the workbooks, messages and
+// exit status of the run in order (ConversionRun::RunBatchInParallel, ParallelMessages). Output:
+// --help and --version on out; everything else on err. Returns the exit status.
 //
 // --keep-going: a file that fails is reported by its failure message, prefixed by its path
-// ("error: PATH: Error occurred. ..."; its partly built workbook is saved as without the flag), a file
-// that gets no output path by "vantrel-convert: skipped PATH: REASON"; either way the next file
-// follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
+// ("error: PATH: Error occurred. ..."; its partly built workbook is saved as without the flag), a
+// file that gets no output path by "vantrel-convert: skipped PATH: REASON"; either way the next
+// file follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
 // was). Debug mode still ends the command at the first unexpected failure.
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);

@@ -104,6 +104,12 @@ void CliFrontend::DrawBar() {
     m_barLength = length;
 }
 
+void CliFrontend::RedrawProgress() {
+    if (m_display == ProgressDisplay::Bar) {
+        DrawBar();
+    }
+}
+
 void CliFrontend::EndProgressLine() {
     if (m_barLength == 0) {
         return;
@@ -132,6 +138,9 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
     if (m_overwrite != OverwriteAnswer::Ask) {
         yes = m_overwrite == OverwriteAnswer::Yes;
     } else if (m_streams.inIsTerminal) {
+        if (m_terminalTurn) {
+            m_terminalTurn();
+        }
         EndProgressLine();
         m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
         std::string answer;

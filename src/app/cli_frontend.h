@@ -4,6 +4,7 @@
 #include "run/frontend.h"
 #include "run/run_state.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -50,9 +51,15 @@ public:
     void SetRunState(const RunState& state) { m_state = &state; }
     // Erases the progress bar line if one is drawn.
     void EndProgressLine();
-    // Why the last Save As gave no name ("" when none was refused: the name has no period), and
-    // forgets it, so the next file starts without one.
+    // Draws the bar again at its value, naming the run's current file (with the bar display only).
+    void RedrawProgress();
+    // Why the last Save As gave no name ("" when none was refused: the name has no period).
+    const std::string& RefusedOutput() const { return m_refused; }
+    // The same, forgotten, so that the next file starts without one.
     std::string TakeRefusedOutput() { return std::exchange(m_refused, std::string()); }
+    // Called before a question is asked on the terminal: a file converted beside others waits
+    // there until the files before it are done and its messages so far are shown.
+    void SetTerminalTurn(std::function<void()> turn) { m_terminalTurn = std::move(turn); }
 
     void SetStatusText(std::string_view text) override;
     void SetProgressRange(int minimum, int maximum) override;
@@ -89,6 +96,7 @@ private:
     std::size_t m_barLength = 0; // characters of the bar line on screen, 0 when none is drawn
     std::string m_declined;      // the title of the last overwrite question answered No
     std::string m_refused;
+    std::function<void()> m_terminalTurn;
 };
 
 // text on one line: each run of CR and LF characters becomes one blank.

@@ -4,7 +4,18 @@ namespace vantrel::cli {
 
 namespace {
 
-enum class ValueOption { OutputDir, Settings };
+enum class ValueOption { OutputDir, Settings, Jobs };
+
+// The number of a -j option: a plain decimal of at least 1; 0 when the text is none.
+int JobCount(std::string_view text) {
+    int jobs = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || jobs > 9999)
+            return 0;
+        jobs = jobs * 10 + (c - '0');
+    }
+    return jobs;
+}
 
 struct Parser {
     ParsedArguments result;
@@ -22,6 +33,15 @@ struct Parser {
     void SetValue(ValueOption option, std::string_view name, std::string value) {
         if (value.empty()) {
             Fail("option " + std::string(name) + " needs a value");
+            return;
+        }
+        if (option == ValueOption::Jobs) {
+            const int jobs = JobCount(value);
+            if (jobs < 1) {
+                Fail("option " + std::string(name) + " needs a number of jobs, 1 or more: " + value);
+                return;
+            }
+            result.options.jobs = jobs;
             return;
         }
         (option == ValueOption::OutputDir ? result.options.outputDir : result.options.settingsFile) = std::move(value);
@@ -78,6 +98,8 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
                 p.SetValue(ValueOption::OutputDir, name, value());
             } else if (name == "--settings") {
                 p.SetValue(ValueOption::Settings, name, value());
+            } else if (name == "--jobs") {
+                p.SetValue(ValueOption::Jobs, name, value());
             } else if (attached) {
                 p.Fail("option " + name + " takes no value");
             } else if (name == "--overwrite") {
@@ -98,9 +120,11 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
         } else {
             for (std::size_t k = 1; k < argument.size(); ++k) {
                 const char c = argument[k];
-                if (c == 'o') {
+                if (c == 'o' || c == 'j') {
+                    const std::string name = std::string("-") + c;
                     const std::string attached = argument.substr(k + 1);
-                    p.SetValue(ValueOption::OutputDir, "-o", attached.empty() ? next("-o") : attached);
+                    p.SetValue(c == 'o' ? ValueOption::OutputDir : ValueOption::Jobs, name,
+                               attached.empty() ? next(name) : attached);
                     break;
                 }
                 if (!p.SetFlag(c)) {
@@ -147,6 +171,9 @@ std::string UsageText() {
            "                        the next one; a count of converted, failed and skipped files\n"
            "                        ends the run\n"
            "      --settings FILE   read the settings from FILE instead of Data.ini\n"
+           "  -j, --jobs N          convert up to N files at once (default: one per processor);\n"
+           "                        the workbooks and the messages are those of -j 1, file by\n"
+           "                        file in the order given\n"
            "  -v, --verbose         print every status text on standard error\n"
            "  -h, --help            print this help and exit\n"
            "      --version         print the version and exit\n"

@@ -28,6 +28,7 @@ struct ConvertOptions {
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
     Verbosity verbosity = Verbosity::Quiet;
     BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile; // -k / --keep-going
+    std::optional<int> jobs; // -j / --jobs: files converted at once; unset: one per processor
 };
 
 struct ParsedArguments {
@@ -37,9 +38,9 @@ struct ParsedArguments {
 
 // Reads the arguments after the program name. Options may come anywhere before "--"; after it
 // every argument is a file. Short flags combine ("-vy"); a value follows its option as the next
-// argument or attached ("-oDIR", "--output-dir=DIR"). --help and --version win over everything
-// else that parses. Errors: an unknown option, a missing or empty value, -y with -n, and (for a
-// conversion) no file.
+// argument or attached ("-oDIR", "--output-dir=DIR", "-j4"). --help and --version win over
+// everything else that parses. Errors: an unknown option, a missing or empty value, a number of
+// jobs that is not a plain decimal of 1 or more, -y with -n, and (for a conversion) no file.
 ParsedArguments ParseConvertArguments(std::span<const std::string> arguments);
 
 // The text of --help.

@@ -8,7 +8,6 @@
 #include "reader/records.h"
 #include "reader/source_reader.h"
 
-#include <memory>
 #include <string>
 
 namespace vantrel {
@@ -74,10 +73,8 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
             // marker settings, which the reader gives again.
             MarkerSummary own = summary;
             if (s != counts.screenCount - 1) {
-                // On the heap: clang 14 crashes compiling this table as a local here (the
-                // sanitizer builds use clang).
-                const auto scratch = std::make_unique<MarkerTable>();
-                context.reader.ReadMarkers(*scratch, s, own);
+                MarkerTable scratch;
+                context.reader.ReadMarkers(scratch, s, own);
             }
             if (own.markerMode == kDeltaMode && own.fixedReference != kFalse) {
                 const MarkerInfo& reference = markers.At(s, own.referenceMarker);

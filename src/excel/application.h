@@ -89,6 +89,8 @@ public:
     std::unique_ptr<excel::Application> NewApplication() const;
     // Applies to the running application and to those started later.
     void SetOutputFileFactory(OutputFileFactory factory);
+    const OutputFileFactory& FileFactory() const { return m_fileFactory; }
+    int Version() const { return m_version; }
 
 private:
     int m_version;

@@ -74,6 +74,19 @@ CellRow& CellStore::EnsureRow(int row) {
     return *m_rows.insert(it, CellRow{row, {}});
 }
 
+CellRow& CellStore::EnsureRowFrom(std::size_t& position, int row) {
+    std::size_t i = position;
+    // A walk starts with a search; a position that does not lie before the row is no hint.
+    if (i == 0 || i > m_rows.size() || m_rows[i - 1].row >= row)
+        i = static_cast<std::size_t>(std::lower_bound(m_rows.begin(), m_rows.end(), row, RowLess) - m_rows.begin());
+    while (i < m_rows.size() && m_rows[i].row < row)
+        ++i;
+    position = i;
+    if (i < m_rows.size() && m_rows[i].row == row)
+        return m_rows[i];
+    return *m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(i), CellRow{row, {}});
+}
+
 Cell& CellStore::EnsureInRow(CellRow& r, int column) {
     auto& cells = r.cells;
     if (cells.empty() || cells.back().column < column) {

@@ -94,6 +94,9 @@ public:
     const Cell* Find(int row, int column) const;
     // The row, created when missing; insertion position of column inside it.
     CellRow& EnsureRow(int row);
+    // The same for a walk over rows in increasing order: position is where the walk's previous
+    // row sits in Rows() (0 to start) and becomes this row's, so only the first step searches.
+    CellRow& EnsureRowFrom(std::size_t& position, int row);
     static Cell& EnsureInRow(CellRow& row, int column);
     // Removes the cell when it holds nothing and has no format of its own.
     void Prune(int row, int column);

@@ -305,6 +305,8 @@ void Range::SetValues(const ValueTable& table) {
     }
     CellStore& store = m_sheet->Store();
     bool anyEmpty = false;
+    std::size_t rowPosition = 0;
+    const auto firstColumn0 = static_cast<std::uint16_t>(m_c1 - 1);
     for (int r = 0; r < rows; ++r) {
         CellRow* row = nullptr;
         for (int c = 0; c < cols; ++c) {
@@ -321,8 +323,15 @@ void Range::SetValues(const ValueTable& table) {
                     continue;
                 anyEmpty = true;
             }
-            if (!row)
-                row = &store.EnsureRow(m_r1 - 1 + r);
+            if (!row) {
+                row = &store.EnsureRowFrom(rowPosition, m_r1 - 1 + r);
+                // Blocks side by side fill the same rows one after the other: a row that a
+                // block extends grows by doubling from eight cells, not by each block's width.
+                std::vector<Cell>& cells = row->cells;
+                const std::size_t needed = cells.size() + static_cast<std::size_t>(cols);
+                if ((cells.empty() || cells.back().column < firstColumn0) && cells.capacity() < needed)
+                    cells.reserve(std::max({needed, 2 * cells.capacity(), std::size_t{8}}));
+            }
             Store(CellStore::EnsureInRow(*row, m_c1 - 1 + c), v);
         }
     }

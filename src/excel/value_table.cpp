@@ -10,11 +10,9 @@ ValueTable::ValueTable(int rows, int columns) : m_rows(rows), m_columns(columns)
     m_elements.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
 }
 
-std::size_t ValueTable::Index(int row, int column) const {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
-        throw ExcelError("value table element (" + std::to_string(row) + ", " + std::to_string(column) +
-                         ") is outside its " + std::to_string(m_rows) + " x " + std::to_string(m_columns) + " size");
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(column);
+void ValueTable::OutsideTable(int row, int column) const {
+    throw ExcelError("value table element (" + std::to_string(row) + ", " + std::to_string(column) +
+                     ") is outside its " + std::to_string(m_rows) + " x " + std::to_string(m_columns) + " size");
 }
 
 void ValueTable::SetText(int row, int column, std::string_view text) {

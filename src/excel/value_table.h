@@ -33,7 +33,14 @@ public:
     const std::string& TextOf(const Element& e) const { return m_texts[e.text]; }
 
 private:
-    std::size_t Index(int row, int column) const;
+    // Checked here, where every element access passes: the common case stays inline and the
+    // message is built out of line.
+    std::size_t Index(int row, int column) const {
+        if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+            OutsideTable(row, column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(column);
+    }
+    [[noreturn]] void OutsideTable(int row, int column) const;
     Element& At(int row, int column) { return m_elements[Index(row, column)]; }
     int m_rows, m_columns;
     std::vector<Element> m_elements;

@@ -16,23 +16,33 @@ constexpr int kMaxRow = std::numeric_limits<std::int16_t>::max();
 std::string JoinLines(std::string_view text) {
     std::string joined;
     joined.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            joined.push_back(text[i]);
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '\n')
+    // The runs between carriage returns go over whole.
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t cr = std::min(text.find('\r', i), text.size());
+        joined.append(text.data() + i, cr - i);
+        if (cr == text.size())
+            break;
+        i = cr + 1;
+        if (i < text.size() && text[i] == '\n')
             ++i;
-        if (i + 1 == text.size())
+        if (i == text.size())
             break;
         joined.push_back('\n');
     }
     return joined;
 }
 
+// Line by line rather than byte by byte: the lines are long enough for a search to pay.
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++count;
+    return count;
+}
+
 std::string BuildText(std::string_view decoded) {
     const std::string_view firstLine = decoded.substr(0, decoded.find('\r'));
-    if (std::count(firstLine.begin(), firstLine.end(), '\n') >= 5)
+    if (CountLineFeeds(firstLine) >= 5)
         return std::string(firstLine);
     return JoinLines(decoded);
 }
@@ -73,9 +83,11 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
         return false;
 
     // An empty text splits into no pieces at all, so the table is never sized.
-    const long pieces = text.empty() ? 0 : static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const long pieces = text.empty() ? 0 : static_cast<long>(CountLineFeeds(text)) + 1;
     if (pieces - 1 > kMaxRow)
         return false;
+
+    result.m_rowFirstField.reserve(static_cast<std::size_t>(pieces) + 1);
 
     int largestFieldCount = 1;
     bool sized = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -62,25 +63,64 @@ double ParseRadixInteger(std::string_view text, std::size_t i, int radix) {
     return value;
 }
 
+// Whether the character after a number's text lets the number end there: the general
+// reading skips blanks and takes points, exponents and digits into the number.
+bool EndsNumber(const char* stop, const char* end) {
+    if (stop == end)
+        return true;
+    const char c = *stop;
+    return !(IsIgnored(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || (c >= '0' && c <= '9'));
+}
+
+// Digits with at most one point and at most 15 digits, like the levels of a trace ("-87.25"):
+// the digits as an integer and the power of ten of the decimals are both exact doubles, so
+// their quotient is the correctly rounded value, the same that std::from_chars gives, at a
+// fraction of its cost. Returns false, with nothing read, for any other text.
+bool ParseShortDecimal(const char* p, const char* end, bool negative, double& value) {
+    static constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || !EndsNumber(p, end))
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    value = negative && magnitude != 0 ? -magnitude : magnitude;
+    return true;
+}
+
 // The common case, a plain decimal without blanks or a D exponent, converted in place.
 // Returns false when the text needs the general reading.
 bool ParsePlainDecimal(std::string_view text, double& value) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     const char* p = begin;
-    if (p != end && *p == '-')
+    const bool negative = p != end && *p == '-';
+    if (negative)
         ++p;
     if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
         return false;
+    if (ParseShortDecimal(p, end, negative, value))
+        return true;
     const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     if (ec != std::errc() || !std::isfinite(value))
         return false;
-    if (stop != end) {
-        // A character the general reading would skip or take into the number.
-        const char c = *stop;
-        if (IsIgnored(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || (c >= '0' && c <= '9'))
-            return false;
-    }
+    if (!EndsNumber(stop, end))
+        return false;
     if (value == 0)
         value = 0.0;
     return true;

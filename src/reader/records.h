@@ -157,7 +157,9 @@ private:
         return static_cast<std::size_t>(screen);
     }
 
-    std::array<std::array<MarkerInfo, kSlots>, kScreens> m_rows{};
+    // Default-initialised: each MarkerInfo takes its member defaults all the same, and clang 14
+    // crashes on the value-initialisation of this nested array where the table is a local.
+    std::array<std::array<MarkerInfo, kSlots>, kScreens> m_rows;
 };
 
 // The marker settings of one screen.

@@ -15,6 +15,7 @@ struct SourceDocument {
     std::string sourceKind; // the last three characters of the path: "xml" or "csv" are valid
     std::string sourcePath; // exactly as given to the loader
     pugi::xml_document xmlDocument;
+    std::string xmlText; // the text the document was parsed from in place: its nodes point into it
     CsvTable csvTable;
 
     // L, the upper index of the CSV text's line pieces.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 namespace vantrel {
 
@@ -20,6 +22,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (file == nullptr)
         return std::nullopt;
     std::string bytes;
+    // Read in one piece when the file tells its length; whatever else is there is read on. Only
+    // a regular file's end is its length: a folder opens too, and some file systems put its end
+    // at the largest offset there is.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error) && std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        }
+    }
     std::array<char, 65536> chunk{};
     std::size_t got = 0;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
@@ -37,6 +51,30 @@ bool LooksWide(std::string_view bytes) {
     if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE"))
         return true;
     return bytes.substr(0, 4).find('\0') != std::string_view::npos;
+}
+
+// The next node in document order; empty after the last. Iterative: documents may nest
+// deeper than a recursion could follow.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node node) {
+    if (const pugi::xml_node child = node.first_child())
+        return child;
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+// False when a name or text of the document is not valid UTF-8: a reference to a surrogate
+// or beyond U+10FFFF, or such a code unit of a UTF-16 or UTF-32 source, which a conforming
+// parser refuses.
+bool TextIsUtf8(const pugi::xml_document& document) {
+    for (pugi::xml_node node = document.first_child(); node; node = NextInDocumentOrder(node)) {
+        if (!IsValidUtf8(node.name()) || !IsValidUtf8(node.value()))
+            return false;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            if (!IsValidUtf8(a.name()) || !IsValidUtf8(a.value()))
+                return false;
+    }
+    return true;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -93,11 +131,11 @@ double SourceReader::ConvertLevel(double& value, std::string_view from, std::str
 
 // ---- Loading
 
-std::int16_t SourceReader::Load(const std::string& path, std::optional<std::string_view> bytes) {
+std::int16_t SourceReader::Load(const std::string& path, std::optional<std::string> bytes) {
     m_document.sourceKind = std::string(LastCharacters(path, 3));
     std::int16_t result = 1;
     if (m_document.sourceKind == "xml") {
-        LoadXml(bytes.value_or(std::string_view()));
+        LoadXml(bytes ? std::move(*bytes) : std::string());
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
@@ -114,32 +152,41 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     std::optional<std::string> bytes;
     if (kind == "xml" || kind == "csv")
         bytes = ReadWholeFile(path);
-    return Load(path, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
+    return Load(path, std::move(bytes));
 }
 
 std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_view bytes) {
-    return Load(path, bytes);
+    return Load(path, std::string(bytes));
 }
 
-void SourceReader::LoadXml(std::string_view bytes) {
+void SourceReader::LoadXml(std::string bytes) {
     m_xmlIndex.Clear();
     pugi::xml_document& document = m_document.xmlDocument;
     document.reset();
     // The default options never expand entities beyond the five predefined ones and numeric
     // references, and never read anything outside the buffer: a DOCTYPE is skipped whole.
-    pugi::xml_parse_result parsed;
-    if (LooksWide(bytes) || IsValidUtf8(bytes)) {
-        parsed = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    // The text is parsed where it lies (the document keeps it), so it is not copied again;
+    // a wide encoding is converted by the parser into a buffer of its own.
+    std::string& text = m_document.xmlText;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    const bool wide = LooksWide(bytes);
+    // Valid UTF-8 bytes parse into valid UTF-8, except through a character reference or the
+    // parser's own decoding of a wide source, neither of which it checks.
+    const bool mayHoldInvalidText = wide || bytes.find("&#") != std::string::npos;
+    if (wide || IsValidUtf8(bytes)) {
+        text = std::move(bytes);
     } else {
-        const std::string decoded = DecodeWindows1252(bytes);
-        parsed = document.load_buffer(decoded.data(), decoded.size(), pugi::parse_default, pugi::encoding_utf8);
+        text = DecodeWindows1252(bytes);
+        encoding = pugi::encoding_utf8;
     }
-    // A document that does not parse is left empty, never half-read.
-    if (!parsed) {
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, encoding);
+    // A document that does not parse, or that a conforming parser would refuse, is left
+    // empty, never half-read.
+    if (!parsed || (mayHoldInvalidText && !TextIsUtf8(document)) || !m_xmlIndex.Build(document)) {
         document.reset();
-        return;
+        text.clear();
     }
-    m_xmlIndex.Build(document);
 }
 
 bool SourceReader::ParseCsvText(std::string_view bytes) {

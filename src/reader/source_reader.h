@@ -77,9 +77,12 @@ public:
     // ---- Loading
     // Loads the file; its kind is the last three characters of the path, case-sensitive:
     // 0 loaded; -1 the CSV text is invalid (detail "ファイルが不正です"); 1 neither "xml" nor
-    // "csv" (detail untouched). An XML file that cannot be read or parsed leaves an empty
-    // document and still gives 0 (ReadGeneralInfo then fails). A CSV file that cannot be
-    // opened or read throws SourceOpenError. sourceKind is set first, sourcePath last.
+    // "csv" (detail untouched). An XML file that cannot be read or parsed, or that breaks a
+    // rule of XML the parser leaves unchecked (an element repeating an attribute the lookups
+    // select by; a character reference or a UTF-16 or UTF-32 code unit that is no Unicode
+    // character), leaves an empty document and still gives 0 (ReadGeneralInfo then fails).
+    // A CSV file that cannot be opened or read throws SourceOpenError. sourceKind is set
+    // first, sourcePath last.
     std::int16_t LoadSource(const std::string& path);
     // The same with the file's bytes given: `path` only names the source and its kind.
     std::int16_t LoadSourceText(const std::string& path, std::string_view bytes);
@@ -170,8 +173,8 @@ public:
 
 private:
     // bytes is empty when the file could not be read.
-    std::int16_t Load(const std::string& path, std::optional<std::string_view> bytes);
-    void LoadXml(std::string_view bytes);
+    std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
+    void LoadXml(std::string bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }
     // Throws XmlStructureError when the XML document is empty (it did not load).

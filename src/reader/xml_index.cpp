@@ -11,12 +11,29 @@ pugi::xpath_node_set SelectInOrder(pugi::xml_node from, const char* query) {
     return nodes;
 }
 
-// Calls f with the text of every attribute of that name: an element that repeats an
-// attribute matches a predicate on any of them.
-template <class F> void ForEachAttribute(pugi::xml_node node, const char* name, F&& f) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (std::strcmp(a.name(), name) == 0)
-            f(std::string_view(a.value()));
+enum class Lookup { Absent, Found, Repeated };
+
+// The text of the element's attribute of that name. XML forbids an element to repeat an
+// attribute and a conforming parser refuses the document; pugixml does not check, so the
+// index does for the attributes it selects by. Left to the broad selections, every repeat
+// would file the element once more, multiplying the index by the repeats of each element.
+Lookup AttributeText(pugi::xml_node node, const char* name, std::string_view& text) {
+    Lookup found = Lookup::Absent;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strcmp(a.name(), name) != 0)
+            continue;
+        if (found == Lookup::Found)
+            return Lookup::Repeated;
+        found = Lookup::Found;
+        text = a.value();
+    }
+    return found;
+}
+
+Lookup Both(Lookup a, Lookup b) {
+    if (a == Lookup::Repeated || b == Lookup::Repeated)
+        return Lookup::Repeated;
+    return a == Lookup::Found && b == Lookup::Found ? Lookup::Found : Lookup::Absent;
 }
 
 void AddFirst(std::map<std::string, pugi::xml_node, std::less<>>& map, std::string_view key, pugi::xml_node node) {
@@ -26,7 +43,7 @@ void AddFirst(std::map<std::string, pugi::xml_node, std::less<>>& map, std::stri
 
 } // namespace
 
-void XmlIndex::Build(const pugi::xml_document& document) {
+bool XmlIndex::Build(const pugi::xml_document& document) {
     Clear();
     const pugi::xpath_node_set analyserData = SelectInOrder(document, "//AnalyserData");
     if (!analyserData.empty())
@@ -39,20 +56,40 @@ void XmlIndex::Build(const pugi::xml_document& document) {
         return SelectInOrder(from, single ? relative : absolute);
     };
 
-    for (const pugi::xpath_node& p : select("Parameter", "//AnalyserData/Parameter"))
-        ForEachAttribute(p.node(), "Id", [&](std::string_view id) { AddFirst(m_generalParameters, id, p.node()); });
+    auto refuse = [&] {
+        Clear();
+        return false;
+    };
 
-    for (const pugi::xpath_node& p : select("Context/Parameter", "//AnalyserData/Context/Parameter"))
-        ForEachAttribute(p.node().parent(), "Nb", [&](std::string_view screen) {
-            auto& byId = m_screenParameters[std::string(screen)];
-            ForEachAttribute(p.node(), "Id", [&](std::string_view id) { AddFirst(byId, id, p.node()); });
-        });
+    for (const pugi::xpath_node& p : select("Parameter", "//AnalyserData/Parameter")) {
+        std::string_view id;
+        const Lookup found = AttributeText(p.node(), "Id", id);
+        if (found == Lookup::Repeated)
+            return refuse();
+        if (found == Lookup::Found)
+            AddFirst(m_generalParameters, id, p.node());
+    }
 
-    for (const pugi::xpath_node& m : select("Context/Marker", "//AnalyserData/Context/Marker"))
-        ForEachAttribute(m.node().parent(), "Nb", [&](std::string_view screen) {
-            auto& byNumber = m_markers[std::string(screen)];
-            ForEachAttribute(m.node(), "Nb", [&](std::string_view number) { AddFirst(byNumber, number, m.node()); });
-        });
+    for (const pugi::xpath_node& p : select("Context/Parameter", "//AnalyserData/Context/Parameter")) {
+        std::string_view screen;
+        std::string_view id;
+        const Lookup found = Both(AttributeText(p.node().parent(), "Nb", screen), AttributeText(p.node(), "Id", id));
+        if (found == Lookup::Repeated)
+            return refuse();
+        if (found == Lookup::Found)
+            AddFirst(m_screenParameters[std::string(screen)], id, p.node());
+    }
+
+    for (const pugi::xpath_node& m : select("Context/Marker", "//AnalyserData/Context/Marker")) {
+        std::string_view screen;
+        std::string_view number;
+        const Lookup found =
+            Both(AttributeText(m.node().parent(), "Nb", screen), AttributeText(m.node(), "Nb", number));
+        if (found == Lookup::Repeated)
+            return refuse();
+        if (found == Lookup::Found)
+            AddFirst(m_markers[std::string(screen)], number, m.node());
+    }
 
     // Every table of //Context/Trace/Table is one of //Trace/Table: one walk gives both.
     const pugi::xpath_node_set tables = SelectInOrder(document, "//Trace/Table");
@@ -61,12 +98,14 @@ void XmlIndex::Build(const pugi::xml_document& document) {
         const pugi::xml_node context = t.node().parent().parent();
         if (std::strcmp(context.name(), "Context") != 0)
             continue;
-        ForEachAttribute(context, "Nb", [&](std::string_view screen) {
-            auto& screenTables = m_traceTables[std::string(screen)];
-            if (screenTables.empty() || screenTables.back() != t.node())
-                screenTables.push_back(t.node());
-        });
+        std::string_view screen;
+        const Lookup found = AttributeText(context, "Nb", screen);
+        if (found == Lookup::Repeated)
+            return refuse();
+        if (found == Lookup::Found)
+            m_traceTables[std::string(screen)].push_back(t.node());
     }
+    return true;
 }
 
 void XmlIndex::Clear() {

@@ -24,7 +24,9 @@ namespace vantrel {
 // document and gives the same node sets.
 class XmlIndex {
 public:
-    void Build(const pugi::xml_document& document);
+    // False, leaving the index empty, when an element repeats an attribute the index selects
+    // by (Nb of a Context or Marker, Id of a Parameter): such a document is not XML.
+    bool Build(const pugi::xml_document& document);
     void Clear();
 
     // The first element selected by //AnalyserData; empty when there is none.

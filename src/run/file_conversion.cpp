@@ -124,8 +124,8 @@ RunOutcome FileConversion::RunStages() {
     ReportContext& context = *m_context;
 
     status.ShowStatus("Get output Data address");
-    const std::string outputPath =
-        GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status, m_env.dialogInitialDir);
+    const std::string outputPath = GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status,
+                                                 m_env.dialogInitialDir, m_env.replaceExisting);
     if (outputPath.empty()) {
         // The added workbook stays open in the application, unsaved.
         return RunOutcome::Cancelled;

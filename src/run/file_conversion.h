@@ -9,6 +9,7 @@
 #include "settings/app_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ enum class RunOutcome {
     Converted, // the file (for a run: every listed file) was converted
     Cancelled, // no source or no output path was chosen: the batch stops quietly, the list stays
     Failed,    // the failure path ran: the front end ends the program (exit status 1), unless its batch
-               // goes on with the next file (BatchMode::ContinueWithNextFile)
+               // goes on with the next file (AfterUnconvertedFile::GoOn)
 };
 
 // The records one file's conversion works on. They belong to the run and outlive the conversion.
@@ -38,6 +39,9 @@ struct ConversionEnvironment {
     StatusChannel& status;
     Frontend& frontend;
     std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
+    // Empty: a workbook that the output path replaces is deleted. A batch on worker threads moves it
+    // aside instead, to bring it back if the file is discarded (see GetOutputPath).
+    std::function<void(const std::string& target)> replaceExisting = {};
 };
 
 // The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.

@@ -95,7 +95,8 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
-                          std::string_view dialogInitialDir) {
+                          std::string_view dialogInitialDir,
+                          const std::function<void(const std::string& target)>& replaceExisting) {
     const bool autoSave = settings.AutoSaveToDir != 0 && !state.RunOutputDir.empty();
     const std::string_view dir = autoSave ? std::string_view(state.RunOutputDir) : dialogInitialDir;
     std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
@@ -119,7 +120,11 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             if (overwrite) {
                 // Deleted now, before the workbook is written: a target that cannot be removed
                 // (locked, read-only folder) stops here instead of failing the save later.
-                std::filesystem::remove(PathFromUtf8(path));
+                if (replaceExisting) {
+                    replaceExisting(path);
+                } else {
+                    std::filesystem::remove(PathFromUtf8(path));
+                }
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "settings/app_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,12 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 // Returns the path without the version's extension (the saver appends "." + OutputExtension), or
 // "" when the user cancelled, the default name is empty in auto-save, or anything failed; a failure
 // (a target that cannot be deleted, a dialog that throws) first shows the error box "Can't be saved.".
+// replaceExisting, when given, takes the place of deleting the existing target (it moves the target
+// out of the way, and raises when it cannot).
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
-                          std::string_view dialogInitialDir);
+                          std::string_view dialogInitialDir,
+                          const std::function<void(const std::string& target)>& replaceExisting = {});
 
 // The folder browser; "" on cancel.
 std::string BrowseForFolder(Frontend& frontend);

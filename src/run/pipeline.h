@@ -4,6 +4,7 @@
 #include "run/clock.h"
 #include "run/file_conversion.h"
 #include "run/frontend.h"
+#include "run/parallel_batch.h"
 #include "run/run_control.h"
 #include "run/run_state.h"
 #include "run/status.h"
@@ -21,17 +22,7 @@ namespace vantrel {
 // The major version the workbook engine reports (it writes the 2007+ format).
 inline constexpr int kEngineMajorVersion = 16;
 
-// What RunBatch does after a file that ended without its workbook (Cancelled or Failed).
-enum class BatchMode {
-    // The desktop's batch: a cancelled file stops it quietly (the list stays), a failed file ends
-    // the program.
-    StopAtUnconvertedFile,
-    // Every listed file is attempted in order; a failed or cancelled one is passed over (the
-    // command line's --keep-going). The program does not end after a failure path.
-    ContinueWithNextFile,
-};
-
-// What became of the files of the last RunBatch.
+// What became of the files of the last RunBatch or RunBatchInParallel.
 struct BatchTally {
     std::int32_t converted = 0;
     std::int32_t cancelled = 0;
@@ -53,8 +44,12 @@ struct RunSetup {
     const Clock* clock = nullptr;
     // The locale of the log's date and time.
     std::locale logLocale = UserLocale();
-    BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
-    // Null: nobody is told.
+    // What a batch does after a file that ended without its workbook (Cancelled or Failed). Stop:
+    // the desktop's batch, where a cancelled file stops it quietly (the list stays) and a failed
+    // file ends the program. GoOn: every listed file is attempted, and the program does not end
+    // after a failure path (the command line's --keep-going).
+    AfterUnconvertedFile afterUnconverted = AfterUnconvertedFile::Stop;
+    // Told after each file of a batch, in list order; null: nobody is told.
     FileEndedHook fileEnded = {};
 };
 
@@ -92,8 +87,8 @@ public:
 
     // The Start command: controls disabled, ResetRunState, the window's output choice captured,
     // RunBatch, then FinishRun unless the failure path ended the run. On Failed with
-    // StopAtUnconvertedFile the front end ends the program (exit status 1) without enabling the
-    // controls again.
+    // AfterUnconvertedFile::Stop the front end ends the program (exit status 1) without enabling
+    // the controls again.
     RunOutcome StartConversion(const OutputChoice& choice);
 
     // The run at start-up for the files the command line listed: ResetRunState; when files are
@@ -109,28 +104,59 @@ public:
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
-    // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
-    // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
-    // done like a converted one (bar on its boundary, next file); the list is always emptied, and
-    // the result is Failed when any file failed, else Cancelled when any was cancelled, else
-    // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
+    // emptied. AfterUnconvertedFile::Stop: stops at the first file that is Cancelled (list kept) or
+    // Failed, and returns that outcome. GoOn: a Cancelled or Failed file counts as done like a
+    // converted one (bar on its boundary, next file); the list is always emptied, and the result is
+    // Failed when any file failed, else Cancelled when any was cancelled, else Converted. Either way
+    // the fileEnded hook hears of each file and LastBatch() counts them.
     RunOutcome RunBatch();
     const BatchTally& LastBatch() const { return m_tally; }
 
     // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
     RunOutcome ConvertSourceFile();
 
+    // RunCommandLineFiles with RunBatchInParallel in place of RunBatch.
+    RunOutcome RunCommandLineFiles(int jobs, ParallelFiles& files);
+
+    // RunBatch with the listed files converted on up to jobs worker threads at once; with jobs below
+    // 2 or fewer than two listed files, RunBatch itself.
+    //
+    // Each file is converted by a FileConversion of its own on a worker thread, with its own copies
+    // of the run state and the settings, its own engine session and its own status channel over
+    // files.Begin, so nothing one file changes is seen by another; the workbooks are those of a
+    // batch in order, byte for byte. The log is written as the status texts come, so the lines of
+    // files converted at the same time alternate in it. Files start in list order; a file whose
+    // workbook name (its file name up to the first period, letters folded) repeats an earlier
+    // file's starts only once every earlier file has ended, so that it finds that workbook as it
+    // would in order. The run's own front end sees the batch in order: each file completed in list
+    // order (files.Completed), then the bar on its boundary; after the last file the list is emptied.
+    //
+    // The first file in list order that is Cancelled or Failed decides the outcome, as in RunBatch:
+    // no file after it starts any more, and the files after it that were already being converted
+    // run to their end and are discarded: the workbooks they saved are removed, and a workbook one
+    // of them replaced, which waited beside its place (as "~$" + its name + ".replaced") until the
+    // file was completed, is put back. CurrentIndex names the deciding file and ErrorDetail holds its
+    // explanation; the list stays. A failure that escaped its conversion (DebugMode) is rethrown here
+    // once the files before it are completed. With AfterUnconvertedFile::GoOn no file decides: each
+    // is completed in turn, the list is emptied and the outcome is that of RunBatch with GoOn. The
+    // fileEnded hook and LastBatch() see each completed file, as in RunBatch.
+    RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
+
 private:
     ConversionEnvironment Environment();
     // Whether outcome came from a failure path after which the front end ends the program.
     bool EndsProgram(RunOutcome outcome) const;
-    void CountFile(RunOutcome outcome);
+    // Counts the file in the tally and tells the fileEnded hook.
+    void FileEnded(std::int32_t index, RunOutcome outcome);
 
     Frontend& m_frontend;
     std::filesystem::path m_programDir;
     std::string m_dialogInitialDir;
     std::unique_ptr<Clock> m_ownClock;
-    BatchMode m_batchMode;
+    const Clock& m_clock;
+    std::locale m_logLocale;
+    int m_engineVersion;
+    AfterUnconvertedFile m_afterUnconverted;
     FileEndedHook m_fileEnded;
     BatchTally m_tally;
     RunState m_state;

@@ -1,5 +1,7 @@
 #include "settings/number_text.h"
 
+#include "reader/parse_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -92,12 +94,7 @@ std::optional<double> ReadNumber(std::string_view line) {
 }
 
 std::optional<std::int64_t> RoundToInteger(double value, std::int64_t minimum, std::int64_t maximum) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) {
-        rounded = below + 1;
-    }
+    const double rounded = RoundHalfEven(value);
     if (!(rounded >= static_cast<double>(minimum) && rounded <= static_cast<double>(maximum))) {
         return std::nullopt;
     }

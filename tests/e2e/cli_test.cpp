@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -69,6 +70,7 @@ TEST(CliOptions, ParsesEveryForm) {
         std::string settingsFile = {};
         OverwriteAnswer overwrite = OverwriteAnswer::Ask;
         Verbosity verbosity = Verbosity::Quiet;
+        int jobs = 0; // 0: not given
         BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile;
     };
     const Case cases[] = {
@@ -95,6 +97,7 @@ TEST(CliOptions, ParsesEveryForm) {
          "",
          OverwriteAnswer::Ask,
          Verbosity::StatusTexts,
+         0,
          BatchContinuation::KeepGoing},
         {{"a.xml", "--keep-going"},
          "",
@@ -104,6 +107,7 @@ TEST(CliOptions, ParsesEveryForm) {
          "",
          OverwriteAnswer::Ask,
          Verbosity::Quiet,
+         0,
          BatchContinuation::KeepGoing},
         {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
         {{"--bogus", "--help"}, "", CliAction::Help},
@@ -118,6 +122,21 @@ TEST(CliOptions, ParsesEveryForm) {
         {{"--output-dir=", "a.xml"}, "option --output-dir needs a value"},
         {{"--settings"}, "option --settings needs a value"},
         {{"--verbose=yes", "a.xml"}, "option --verbose takes no value"},
+        {{"-j", "4", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "", "", OverwriteAnswer::Ask, Verbosity::Quiet, 4},
+        {{"-vj12", "a.xml"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::StatusTexts,
+         12},
+        {{"--jobs=1", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "", "", OverwriteAnswer::Ask, Verbosity::Quiet, 1},
+        {{"--jobs", "0", "a.xml"}, "option --jobs needs a number of jobs, 1 or more: 0"},
+        {{"-j", "two", "a.xml"}, "option -j needs a number of jobs, 1 or more: two"},
+        {{"-j-1", "a.xml"}, "option -j needs a number of jobs, 1 or more: -1"},
+        {{"a.xml", "-j"}, "option -j needs a value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -137,6 +156,7 @@ TEST(CliOptions, ParsesEveryForm) {
         EXPECT_EQ(o.settingsFile.value_or(""), c.settingsFile);
         EXPECT_EQ(o.overwrite, c.overwrite);
         EXPECT_EQ(o.verbosity, c.verbosity);
+        EXPECT_EQ(o.jobs.value_or(0), c.jobs);
         EXPECT_EQ(o.continuation, c.continuation);
     }
 }
@@ -181,6 +201,104 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
                                        h.Path("out/run.xlsx") + " already exists, not replaced\n"),
                       std::string::npos)
                 << h.err.str();
+        }
+    }
+}
+
+// -j against -j 1 in the same folders: the same standard error, character for character, the same
+// exit status and the same workbooks, whether every file converts, one fails, an overwrite is
+// declined, or the questions are answered on the terminal (each asked in its file's turn).
+TEST(CliConvert, JobsShowWhatOneJobShows) {
+    SourceBuilder four;
+    four.General("NBCTXT", "4").General("TP", "3");
+    for (int s = 0; s < 4; ++s) {
+        four.Screen(SpectrumScreen());
+    }
+    struct Case {
+        const char* what;
+        Args flags;
+        std::vector<std::pair<std::string, std::string>> sources; // below src/
+        std::vector<std::string> existing;                        // workbooks below out/
+        std::string typed;                                        // on a terminal when not empty
+        int status;
+    };
+    const std::string good = SpectrumSource({1, 1}).Xml();
+    // A file that takes a while: the quick files after it would ask their questions first unless
+    // each waits for its turn.
+    SourceBuilder large;
+    large.General("NBCTXT", "3").General("TP", "1000");
+    const std::vector<std::string> levels(1000, "-72.25");
+    for (int s = 0; s < 3; ++s) {
+        large.Screen(SpectrumScreen());
+        for (int t = 0; t < 5; ++t) {
+            large.Trace("dBm", levels);
+        }
+    }
+    const Case cases[] = {
+        {"every file, status lines",
+         {"-v"},
+         {{"a.xml", good}, {"b.xml", good}, {"c.csv", SpectrumSource({1}).Csv()}, {"d.xml", good}},
+         {},
+         "",
+         kExitConverted},
+        {"a failure",
+         {"-v"},
+         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"d.xml", good}},
+         {},
+         "",
+         kExitFailed},
+        {"a failure after the first save",
+         {},
+         {{"a.xml", good}, {"four.xml", four.Xml()}, {"c.xml", good}},
+         {},
+         "",
+         kExitFailed},
+        {"an overwrite declined",
+         {"-n"},
+         {{"a.xml", good}, {"b.xml", good}, {"c.xml", good}, {"d.xml", good}},
+         {"c.xlsx", "d.xlsx"},
+         "",
+         kExitCancelled},
+        {"questions on the terminal",
+         {"-v"},
+         {{"a.xml", good}, {"b.xml", large.Xml()}, {"c.xml", good}, {"d.xml", good}},
+         {"b.xlsx", "d.xlsx"},
+         "y\nn\n",
+         kExitCancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliHarness h;
+        Args arguments = c.flags;
+        arguments.insert(arguments.end(), {"-o", h.Path("out")});
+        for (const auto& [name, bytes] : c.sources) {
+            arguments.push_back(h.Source(name, bytes));
+        }
+        std::string oneJob;
+        std::map<std::string, std::string> oneJobBooks;
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(jobs);
+            std::filesystem::remove_all(h.dir / "out");
+            std::filesystem::create_directories(h.dir / "out");
+            for (const std::string& name : c.existing) {
+                h.dir.Write("out/" + name, "old");
+            }
+            h.err.str("");
+            Args withJobs = arguments;
+            withJobs.insert(withJobs.begin(), {"-j", jobs});
+            EXPECT_EQ(h.Run(withJobs, c.typed, !c.typed.empty()), c.status) << h.err.str();
+            std::map<std::string, std::string> books;
+            for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
+                books[entry.path().filename().string()] = TempDir::Read(entry.path());
+            }
+            if (std::string(jobs) == "1") {
+                oneJob = h.err.str();
+                oneJobBooks = books;
+            } else {
+                EXPECT_EQ(h.err.str(), oneJob);
+                EXPECT_TRUE(books == oneJobBooks)
+                    << books.size() << " workbooks, " << oneJobBooks.size() << " with -j 1";
+            }
         }
     }
 }
@@ -301,27 +419,30 @@ TEST(CliConvert, KeepGoingConvertsEveryGoodFileAndCountsTheRest) {
          "vantrel-convert: 1 converted, 0 failed, 1 skipped\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CliHarness h;
-        Args arguments = {"--keep-going", "-o", h.Path("out")};
-        for (const auto& [name, bytes] : c.sources) {
-            const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
-            arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
-        }
+        // One file at a time, and several at once: the same messages in the same order.
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.what) + ", -j " + jobs);
+            CliHarness h;
+            Args arguments = {"--keep-going", "-j", jobs, "-o", h.Path("out")};
+            for (const auto& [name, bytes] : c.sources) {
+                const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
+                arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
+            }
 
-        EXPECT_EQ(h.Run(arguments), c.status);
+            EXPECT_EQ(h.Run(arguments), c.status);
 
-        std::string expected = c.err;
-        for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
-            expected.replace(at, 4, h.Path("src") + "/");
+            std::string expected = c.err;
+            for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
+                expected.replace(at, 4, h.Path("src") + "/");
+            }
+            EXPECT_EQ(h.err.str(), expected);
+            std::vector<std::string> books;
+            for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
+                books.push_back(entry.path().filename().string());
+            }
+            std::sort(books.begin(), books.end());
+            EXPECT_EQ(books, c.books);
         }
-        EXPECT_EQ(h.err.str(), expected);
-        std::vector<std::string> books;
-        for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
-            books.push_back(entry.path().filename().string());
-        }
-        std::sort(books.begin(), books.end());
-        EXPECT_EQ(books, c.books);
     }
 }
 

@@ -2,12 +2,14 @@
 // with its exit statuses and messages; every workbook loaded by openpyxl and checked against the
 // schemas.
 #include "convert_program.h"
+#include "reference_source.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -175,6 +177,80 @@ TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
     EXPECT_TRUE(last.ends_with(" " + std::string(70, '-') + "\r\n")) << log;
     EXPECT_EQ(last.find("\r\n"), last.size() - 2) << log;
     EXPECT_EQ(TempDir::Read(m_dir / "program" / "Data.ini"), settings);
+}
+
+// What package_digest.py reads from the two workbooks of the large measurement.
+constexpr std::string_view kLargeMeasurementDigest = R"(reference-xml.xlsx
+  [Content_Types].xml 1818 de9eecc2edc1b5c0
+  xl/worksheets/sheet1.xml 7305 9f91f259e1260e66
+  xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
+  xl/worksheets/sheet2.xml 1140524 fb5c05aaf9015419
+  xl/worksheets/sheet3.xml 2740 0e8f438c9d845152
+  xl/drawings/drawing1.xml 2641 49af2bb4b203d904
+  xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
+  xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
+  xl/charts/chart2.xml 404700 d3bfae380c336f9e
+  xl/charts/chart3.xml 447953 40dbf542a4951f25
+  xl/styles.xml 2277 5ce4920cd6377534
+  xl/sharedStrings.xml 1534 d8e7b4a1dcd46bf0
+  xl/workbook.xml 549 79f18524693c538c
+  xl/_rels/workbook.xml.rels 847 2877b8c818647324
+  docProps/core.xml 396 4fd8f6db0cbea4a4
+  docProps/app.xml 333 42874b756055c442
+  _rels/.rels 587 1285b20099c64699
+reference-csv.xlsx
+  [Content_Types].xml 1818 de9eecc2edc1b5c0
+  xl/worksheets/sheet1.xml 7305 9f91f259e1260e66
+  xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
+  xl/worksheets/sheet2.xml 1140524 fb5c05aaf9015419
+  xl/worksheets/sheet3.xml 2740 0e8f438c9d845152
+  xl/drawings/drawing1.xml 2641 49af2bb4b203d904
+  xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
+  xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
+  xl/charts/chart2.xml 404700 d3bfae380c336f9e
+  xl/charts/chart3.xml 447953 40dbf542a4951f25
+  xl/styles.xml 2277 5ce4920cd6377534
+  xl/sharedStrings.xml 1534 8be958c67317c428
+  xl/workbook.xml 549 79f18524693c538c
+  xl/_rels/workbook.xml.rels 847 2877b8c818647324
+  docProps/core.xml 396 4fd8f6db0cbea4a4
+  docProps/app.xml 333 42874b756055c442
+  _rels/.rels 587 1285b20099c64699
+)";
+
+// The workbooks of the large generated measurement, entry by entry: any change to what the
+// converter writes shows here as the entries that changed. The compressed bytes are not pinned
+// (another deflate may pack the same entries differently), but two runs must give the same file.
+// The sources are named relative to the working directory, so the path the Report sheet shows
+// does not depend on where the test runs.
+TEST_F(ConvertProgram, TheLargeMeasurementGivesTheSameWorkbookEveryTime) {
+    const bench::ReferenceMeasurement measurement = bench::MakeReferenceMeasurement({});
+    m_dir.Write("work/reference-xml.xml", bench::XmlText(measurement));
+    m_dir.Write("work/reference-csv.csv", bench::CsvText(measurement));
+    const fs::path xmlBook = m_dir / "work" / "out" / "reference-xml.xlsx";
+    const fs::path csvBook = m_dir / "work" / "out" / "reference-csv.xlsx";
+    fs::create_directories(m_dir / "work" / "out");
+
+    const Result first = Convert({"-o", "out", "reference-xml.xml", "reference-csv.csv"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string xmlBytes = TempDir::Read(xmlBook);
+    const std::string csvBytes = TempDir::Read(csvBook);
+
+    const Result digest =
+        testing::RunShell(testing::ShellQuote(VANTREL_PYTHON) + " " +
+                              testing::ShellQuote(std::string(VANTREL_E2E_DIR) + "/package_digest.py") + " " +
+                              testing::ShellQuote(xmlBook.string()) + " " + testing::ShellQuote(csvBook.string()),
+                          m_dir.path());
+    ASSERT_EQ(digest.status, 0) << digest.err;
+    EXPECT_EQ(digest.out, kLargeMeasurementDigest);
+
+    const Result unzip = testing::RunShell("unzip -tq " + testing::ShellQuote(xmlBook.string()), m_dir.path());
+    EXPECT_EQ(unzip.status, 0) << unzip.out << unzip.err;
+
+    const Result again = Convert({"-o", "out", "--overwrite", "reference-xml.xml", "reference-csv.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(TempDir::Read(xmlBook) == xmlBytes) << "the XML form's workbook differs between two runs";
+    EXPECT_TRUE(TempDir::Read(csvBook) == csvBytes) << "the CSV form's workbook differs between two runs";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Written workbooks read by independent consumers: openpyxl loads them, and every XML part
 // validates against the ECMA-376 transitional schemas.
+#include "excel/byte_sink.h"
+#include "excel/xlsx/package.h"
 #include "sample_books.h"
 #include "support/interop.h"
 
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace vantrel::excel {
@@ -83,6 +87,49 @@ TEST_F(InteropTest, OpenpyxlReadsCellsChartsAndReferences) {
         CommandResult other = vantrel::testing::OpenpyxlSummary(paths[i]);
         EXPECT_EQ(other.status, 0) << other.output.substr(0, 2000);
     }
+}
+
+// The archive itself, read by Python's zipfile (which checks every CRC while extracting) and by
+// unzip: an empty entry, a name outside ASCII, a large compressible part and an incompressible
+// one come back byte for byte.
+TEST_F(InteropTest, ZipReadersGetEveryEntryBack) {
+    std::string repetitive;
+    for (int i = 0; i < 40000; ++i)
+        repetitive += "<c r=\"E" + std::to_string(i + 12) + "\"><v>-" + std::to_string(i % 97) + ".25</v></c>";
+    std::string noise(200000, '\0');
+    std::mt19937 random(3);
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    const std::vector<xlsx::PackagePart> parts = {
+        {"[Content_Types].xml", "<Types/>"},      {"empty.xml", ""},
+        {"xl/worksheets/sheet1.xml", repetitive}, {"xl/media/noise.bin", noise},
+        {"xl/über/messung.xml", "<m>測定</m>"},
+    };
+    const fs::path archive = m_dir / "entries.zip";
+    {
+        std::unique_ptr<ByteSink> sink = OpenFileSink(archive);
+        xlsx::WriteZip(parts, 1, *sink);
+        sink->Finish();
+    }
+    const fs::path extracted = m_dir / "extracted";
+    using vantrel::testing::ShellQuote;
+    CommandResult r = vantrel::testing::RunCommand(
+        ShellQuote(VANTREL_PYTHON) +
+        " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "assert z.testzip() is None; print(\"|\".join(z.namelist())); z.extractall(sys.argv[2])' " +
+        ShellQuote(archive.string()) + " " + ShellQuote(extracted.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string names;
+    for (const auto& part : parts)
+        names += (names.empty() ? "" : "|") + part.name;
+    EXPECT_EQ(r.output, names + "\n");
+    for (const auto& part : parts) {
+        std::ifstream in(extracted / fs::path(part.name), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(content == part.content) << part.name << ": " << content.size() << " bytes back";
+    }
+    r = vantrel::testing::RunCommand("unzip -tq " + vantrel::testing::ShellQuote(archive.string()));
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 } // namespace

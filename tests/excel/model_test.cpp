@@ -188,6 +188,43 @@ TEST_F(BookTest, BlocksFillInOnePassAndEmptyElementsClear) {
     EXPECT_EQ(ws.Store().FindRow(1012), nullptr) << "an empty row keeps no storage";
 }
 
+// Blocks written into rows that partly exist, beside, between and over cells already there:
+// rows and cells stay sorted and every value lands where it was written.
+TEST_F(BookTest, BlocksMergeWithRowsAndCellsAlreadyThere) {
+    for (int r = 3; r <= 40; r += 3) {
+        ws.Cells(r, 1).SetValue(static_cast<double>(-r));
+        ws.Cells(r, 26).SetValue(static_cast<double>(r));
+    }
+    auto block = [&](int firstRow, int lastRow, int firstColumn, double base) {
+        ValueTable table(lastRow - firstRow + 1, 2);
+        for (int r = 0; r < table.Rows(); ++r)
+            for (int c = 0; c < 2; ++c)
+                table.SetNumber(r, c, base + (firstRow + r) * 10 + c);
+        ws.Range(firstRow, firstColumn, lastRow, firstColumn + 1).SetValues(table);
+    };
+    block(2, 30, 9, 1000);   // I:J between A and Z, in rows that exist and rows that do not
+    block(1, 20, 5, 2000);   // E:F before the first block, starting above every row
+    block(25, 45, 13, 3000); // M:N past the last row
+    block(10, 12, 9, 4000);  // over part of the first block
+    const auto& rows = ws.Store().Rows();
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        ASSERT_LT(rows[i - 1].row, rows[i].row);
+    for (const auto& row : rows)
+        for (std::size_t i = 1; i < row.cells.size(); ++i)
+            ASSERT_LT(row.cells[i - 1].column, row.cells[i].column) << "row " << row.row + 1;
+    EXPECT_EQ(rows.front().row, 0);
+    EXPECT_EQ(rows.back().row, 44);
+    EXPECT_EQ(ws.Cells(3, 1).Value(), CellValue::Number(-3));
+    EXPECT_EQ(ws.Cells(39, 26).Value(), CellValue::Number(39));
+    EXPECT_EQ(ws.Cells(2, 10).Value(), CellValue::Number(1021));
+    EXPECT_EQ(ws.Cells(11, 9).Value(), CellValue::Number(4110));
+    EXPECT_EQ(ws.Cells(13, 9).Value(), CellValue::Number(1130));
+    EXPECT_EQ(ws.Cells(1, 6).Value(), CellValue::Number(2011));
+    EXPECT_EQ(ws.Cells(45, 13).Value(), CellValue::Number(3450));
+    EXPECT_EQ(ws.Cells(27, 26).Value(), CellValue::Number(27));
+    EXPECT_EQ(ws.Cells(31, 9).Value().type, CellType::Empty);
+}
+
 TEST_F(BookTest, BadInputRaisesAndWritesNothing) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_THROW(ws.Cells(0, 1), ExcelError);

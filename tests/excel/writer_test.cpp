@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -80,6 +83,65 @@ TEST(XmlWriter, EscapesTextAndFormatsNumbersOnce) {
     };
     for (const auto& r : rows)
         EXPECT_EQ(Written(r.write), r.expected) << r.what;
+}
+
+// Numbers take a cheaper road when they are short decimals; the text must be the general
+// shortest one whatever the road: decimals of one to five places around the limits of that
+// road, the exponent forms it must leave alone, and values that are no short decimal.
+TEST(XmlWriter, NumbersHaveTheShortestTextOnEveryRoad) {
+    auto general = [](double v) {
+        char buf[32];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    std::vector<double> values = {0.1 + 0.2,
+                                  1e-5,
+                                  5e-5,
+                                  0.0001,
+                                  0.00015,
+                                  0.001,
+                                  1e5,
+                                  1e6,
+                                  12e5,
+                                  123000,
+                                  1e8,
+                                  999999999.9999,
+                                  -999999999.9999,
+                                  999999999.99995,
+                                  1e9,
+                                  -1e9,
+                                  1e9 - 1,
+                                  123456789.1234,
+                                  0.5,
+                                  1.0 / 3,
+                                  2.5e-3,
+                                  4503599627370497.0,
+                                  1e300,
+                                  -4e-300};
+    std::mt19937_64 random(7);
+    for (int places = 1; places <= 5; ++places) {
+        const double scale = std::pow(10.0, places);
+        for (long long k = -3000; k <= 3000; ++k)
+            values.push_back(static_cast<double>(k) / scale);
+        std::uniform_int_distribution<long long> units(-999999999LL * static_cast<long long>(scale),
+                                                       999999999LL * static_cast<long long>(scale));
+        for (int i = 0; i < 20000; ++i)
+            values.push_back(static_cast<double>(units(random)) / scale);
+    }
+    for (long long power = 1; power <= 1000000000LL; power *= 10)
+        for (long long near : {power - 1, power, power + 1, 3 * power, 12 * power})
+            for (double sign : {1.0, -1.0})
+                values.push_back(sign * static_cast<double>(near));
+    std::uniform_real_distribution<double> any(-2e9, 2e9);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(any(random));
+    int wrong = 0;
+    for (const double v : values) {
+        std::string text;
+        xlsx::AppendNumber(text, v);
+        const std::string expected = v == 0 ? "0" : general(v);
+        if (text != expected && ++wrong <= 10)
+            ADD_FAILURE() << "value " << expected << " written as " << text;
+    }
 }
 
 TEST(XmlWriter, CellTextEscapesWhatXmlCannotCarry) {

@@ -27,6 +27,22 @@ Outcome ReadText(const std::string& path, const std::string& text) {
     return o;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// An XML source in UTF-32 (little-endian, with a byte-order mark) whose title is the one
+// code point.
+std::string Utf32Source(char32_t title) {
+    std::string bytes("\xFF\xFE\x00\x00", 4);
+    for (const char c : SourceBuilder().General("TITLE", "@").Xml()) {
+        const char32_t cp = c == '@' ? title : static_cast<char32_t>(c);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((cp >> shift) & 0xFF));
+    }
+    return bytes;
+}
+
 TEST(GeneralInfo, XmlAndCsvGiveTheSameRecords) {
     const SourceBuilder source = SourceBuilder()
                                      .General("TITLE", "Band edge")
@@ -105,6 +121,16 @@ TEST(GeneralInfo, Failures) {
         {"binary garbage", "a.xml", std::string("\x00\x9F\xFF<\x01\x80", 6), "Not Orvex Data."},
         {"empty XML", "a.xml", "", "Not Orvex Data."},
         {"binary garbage with commas", "a.csv", std::string("\x01,\x9F\xFF\r\x02,\x80", 7), "Not Orvex data."},
+        // Refused by a conforming parser although pugixml reads them.
+        {"repeated screen number", "a.xml",
+         Replaced(SourceBuilder().Screen({{"CF", "1"}}).Xml(), "<Context Nb=\"0\"", "<Context Nb=\"0\" Nb=\"1\""),
+         "Not Orvex Data."},
+        {"repeated parameter identifier", "a.xml",
+         Replaced(SourceBuilder().General("TITLE", "x").Xml(), "Id=\"TITLE\"", "Id=\"TITLE\" Id=\"TP\""),
+         "Not Orvex Data."},
+        {"reference to a surrogate", "a.xml", SourceBuilder().General("TITLE", "a&#xD800;b").Xml(), "Not Orvex Data."},
+        {"reference beyond U+10FFFF", "a.xml", SourceBuilder().General("TITLE", "&#x110000;").Xml(), "Not Orvex Data."},
+        {"UTF-32 code point beyond U+10FFFF", "a.xml", Utf32Source(0x110000), "Not Orvex Data."},
     };
     for (const Case& c : cases) {
         const Outcome o = ReadText(c.path, c.text);
@@ -170,6 +196,22 @@ TEST(LoadSource, EightBitXmlIsReadAsWindows1252) {
     const Outcome o = ReadText("a.xml", xml);
     ASSERT_EQ(o.general, 0);
     EXPECT_EQ(o.info.title, "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST(LoadSource, WideSourcesAndCharacterReferencesGiveUnicode) {
+    const std::string xml = "<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">"
+                            "<Parameter Id=\"TITLE\" Value=\"wide\"/></AnalyserData>";
+    std::string utf16 = "\xFF\xFE"; // UTF-16 little endian with its byte order mark
+    for (const char c : xml) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const Outcome o = ReadText("a.xml", utf16);
+    ASSERT_EQ(o.general, 0);
+    EXPECT_EQ(o.info.title, "wide");
+    EXPECT_EQ(ReadText("a.xml", Utf32Source(0x1D11E)).info.title, "\xF0\x9D\x84\x9E");
+    EXPECT_EQ(ReadText("a.xml", SourceBuilder().General("TITLE", "&#x1D11E;&#233;").Xml()).info.title,
+              "\xF0\x9D\x84\x9E\xC3\xA9");
 }
 
 TEST(LoadSource, ANewFileReplacesTheDocument) {

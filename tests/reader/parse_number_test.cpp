@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -59,6 +64,46 @@ TEST(ParseNumber, ReadsTheLeadingNumberOfAText) {
         const double value = ParseNumber(c.text);
         EXPECT_EQ(value, c.expected) << '"' << c.text << '"';
         EXPECT_FALSE(std::signbit(value) && value == 0) << '"' << c.text << "\" gave negative zero";
+    }
+}
+
+// Short decimals (the levels of every trace) take a cheaper road than the general reading:
+// they must give the same doubles, at the limit of that road's 15 digits and beyond it.
+TEST(ParseNumber, ShortDecimalsReadAsTheGeneralReadingReadsThem) {
+    std::vector<std::string> texts = {"999999999999999",
+                                      "9999999999999999",
+                                      "0.000000000000001",
+                                      "123456789012.345",
+                                      "1234567890123.456",
+                                      "-0.0",
+                                      "00000000000000012.5",
+                                      "7.",
+                                      "-87.25x",
+                                      "-87.25.1",
+                                      "1.5e2",
+                                      "4503599627370497.5"};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 50000; ++i) {
+        const int places = static_cast<int>(random() % 8);
+        const long long units = static_cast<long long>(random() % 2000000000000ULL) - 1000000000000LL;
+        std::string text = std::to_string(units < 0 ? -units : units);
+        if (places > 0) {
+            text.insert(0, static_cast<std::size_t>(std::max(0, places + 1 - static_cast<int>(text.size()))), '0');
+            text.insert(text.size() - static_cast<std::size_t>(places), ".");
+        }
+        texts.push_back((units < 0 ? "-" : "") + text);
+    }
+    int wrong = 0;
+    for (const std::string& text : texts) {
+        double expected = 0;
+        const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(ec, std::errc()) << text;
+        if (text.substr(static_cast<std::size_t>(stop - text.data())).find_first_of(".e") != std::string::npos)
+            continue; // the general reading's own cases, above
+        if (expected == 0)
+            expected = 0;
+        if (ParseNumber(text) != expected && ++wrong <= 10)
+            ADD_FAILURE() << text << " read as " << ParseNumber(text);
     }
 }
 

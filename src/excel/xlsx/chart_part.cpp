@@ -3,6 +3,7 @@
 #include "excel/xlsx/namespaces.h"
 #include "excel/xlsx/shape_xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel::excel::xlsx {
@@ -259,26 +260,38 @@ void WriteNumberReference(XmlWriter& w, std::string_view element, const SheetRan
         w.Val("c:ptCount", ref.CellCount());
         std::string& out = w.Out();
         const FormattedNumbers* numbers = ctx.numbers ? ctx.numbers(ref.sheetId) : nullptr;
-        const CellStore& store = sheet->Store();
+        const auto& rows = sheet->Store().Rows();
+        // The rows of the range are met in order, so one search finds the first and the walk
+        // goes on from there; a row holds a few cells, searched by column.
+        auto row = std::lower_bound(rows.begin(), rows.end(), ref.firstRow - 1,
+                                    [](const CellRow& r, int row0) { return r.row < row0; });
         int index = 0;
-        for (int r = ref.firstRow; r <= ref.lastRow; ++r)
+        for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
+            while (row != rows.end() && row->row < r - 1)
+                ++row;
+            const bool rowExists = row != rows.end() && row->row == r - 1;
             for (int c = ref.firstColumn; c <= ref.lastColumn; ++c, ++index) {
-                std::size_t mark = out.size();
+                if (!rowExists)
+                    continue;
+                const auto& cells = row->cells;
+                const auto cell = std::lower_bound(cells.begin(), cells.end(), c - 1,
+                                                   [](const Cell& k, int column0) { return k.column < column0; });
+                // Empty and text cells have no cached number.
+                if (cell == cells.end() || cell->column != c - 1 || cell->type != CellType::Number)
+                    continue;
                 out += "<c:pt idx=\"";
                 AppendInteger(out, index);
                 out += "\"><c:v>";
-                if (numbers && numbers->Append(store, r - 1, c - 1, out)) {
-                    out += "</c:v></c:pt>";
-                    continue;
-                }
-                const Cell* cell = store.Find(r - 1, c - 1);
-                if (!cell || cell->type != CellType::Number) {
-                    out.resize(mark); // empty and text cells have no cached number
-                    continue;
-                }
-                AppendNumber(out, cell->number);
+                const std::string_view written = numbers ? numbers->Text(static_cast<std::size_t>(row - rows.begin()),
+                                                                         static_cast<std::size_t>(cell - cells.begin()))
+                                                         : std::string_view();
+                if (written.empty())
+                    AppendNumber(out, cell->number);
+                else
+                    out.append(written);
                 out += "</c:v></c:pt>";
             }
+        }
         w.End("c:numCache");
     }
     w.End("c:numRef");
@@ -444,7 +457,9 @@ std::string ChartPart(const Chart& chart, const ChartContext& ctx) {
     std::size_t points = 0;
     for (const auto& s : chart.SeriesCollection().All())
         points += static_cast<std::size_t>(s->XValues().CellCount() + s->Values().CellCount());
-    out.reserve(8192 + points * 40);
+    // A cached point takes about 45 bytes ("<c:pt idx="1000"><c:v>-87.25</c:v></c:pt>"), an X value
+    // a few more: room for all of them at once, so the part is not copied as it grows.
+    out.reserve(8192 + points * 56);
     XmlWriter w(out);
     w.Declaration();
     w.Start("c:chartSpace").Attr("xmlns:c", kNsChart).Attr("xmlns:a", kNsDrawing).Attr("xmlns:r", kNsRel);

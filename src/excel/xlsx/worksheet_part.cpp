@@ -8,7 +8,9 @@
 
 namespace vantrel::excel::xlsx {
 
-void AppendCellReference(std::string& out, int row0, int column0) {
+namespace {
+
+void AppendColumnLetters(std::string& out, int column0) {
     char letters[4];
     int n = 0;
     int c = column0 + 1;
@@ -18,6 +20,12 @@ void AppendCellReference(std::string& out, int row0, int column0) {
     }
     while (n > 0)
         out.push_back(letters[--n]);
+}
+
+} // namespace
+
+void AppendCellReference(std::string& out, int row0, int column0) {
+    AppendColumnLetters(out, column0);
     AppendInteger(out, row0 + 1);
 }
 
@@ -36,27 +44,6 @@ void FormattedNumbers::Reset(const std::string& xml, const CellStore& store) {
 void FormattedNumbers::Record(std::size_t flat, std::size_t offset, std::size_t length) {
     m_offset[flat] = static_cast<std::uint32_t>(offset);
     m_length[flat] = static_cast<std::uint8_t>(length);
-}
-
-bool FormattedNumbers::Append(const CellStore& store, int row0, int column0, std::string& out) const {
-    if (!m_xml)
-        return false;
-    const auto& rows = store.Rows();
-    auto rit = std::lower_bound(rows.begin(), rows.end(), row0, [](const CellRow& r, int v) { return r.row < v; });
-    if (rit == rows.end() || rit->row != row0)
-        return false;
-    const auto& cells = rit->cells;
-    auto cit = std::lower_bound(cells.begin(), cells.end(), column0, [](const Cell& c, int v) { return c.column < v; });
-    if (cit == cells.end() || cit->column != column0)
-        return false;
-    std::size_t rowIndex = static_cast<std::size_t>(rit - rows.begin());
-    if (rowIndex >= m_rowBase.size())
-        return false;
-    std::size_t flat = m_rowBase[rowIndex] + static_cast<std::size_t>(cit - cells.begin());
-    if (flat >= m_length.size() || m_length[flat] == 0)
-        return false;
-    out.append(*m_xml, m_offset[flat], m_length[flat]);
-    return true;
 }
 
 namespace {
@@ -101,6 +88,14 @@ void WriteSheetData(XmlWriter& w, const Worksheet& sheet, WorksheetContext& ctx)
     for (const ColumnInfo& c : sheet.ColumnInfos())
         if (c.index <= maxColumn)
             columnFormat[static_cast<std::size_t>(c.index)] = c.format;
+    // A cell reference is its column's letters and its row's number: both are written once
+    // and copied into every reference.
+    std::vector<std::string> columnLetters(static_cast<std::size_t>(maxColumn) + 1);
+    for (const auto& r : store.Rows())
+        for (const Cell& cell : r.cells)
+            if (columnLetters[cell.column].empty())
+                AppendColumnLetters(columnLetters[cell.column], cell.column);
+    std::string rowNumber;
 
     const auto& heights = sheet.RowHeights();
     std::size_t h = 0;
@@ -127,10 +122,13 @@ void WriteSheetData(XmlWriter& w, const Worksheet& sheet, WorksheetContext& ctx)
         w.Raw(""); // closes <sheetData> when it is still open
         writeRowStart(row.row, height);
         out += '>';
+        rowNumber.clear();
+        AppendInteger(rowNumber, row.row + 1);
         for (const Cell& cell : row.cells) {
             std::uint32_t xf = ctx.styles.XfFor(columnFormat[cell.column], cell.format);
             out += "<c r=\"";
-            AppendCellReference(out, row.row, cell.column);
+            out += columnLetters[cell.column];
+            out += rowNumber;
             out += '"';
             if (xf != 0) {
                 out += " s=\"";

@@ -6,19 +6,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::excel::xlsx {
 
 // Where the text of each number cell sits in a written sheet part, so that chart caches
-// copy it instead of formatting the same double again.
+// copy it instead of formatting the same double again. Cells are named by their place in the
+// store: the index of their row in Rows() and their index within that row's cells.
 class FormattedNumbers {
 public:
     void Reset(const std::string& xml, const CellStore& store);
     void Record(std::size_t flatIndex, std::size_t offset, std::size_t length);
-    // Appends the written text of the number cell at (row0, column0); false when the cell
-    // holds no number or was not written.
-    bool Append(const CellStore& store, int row0, int column0, std::string& out) const;
+    // The written text of that number cell; empty when the cell holds no number or was not
+    // written.
+    std::string_view Text(std::size_t rowIndex, std::size_t cellIndex) const {
+        if (!m_xml || rowIndex >= m_rowBase.size())
+            return {};
+        const std::size_t flat = m_rowBase[rowIndex] + cellIndex;
+        if (flat >= m_length.size())
+            return {};
+        return std::string_view(*m_xml).substr(m_offset[flat], m_length[flat]);
+    }
 
 private:
     const std::string* m_xml = nullptr;

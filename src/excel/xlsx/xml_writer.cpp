@@ -1,23 +1,89 @@
 #include "excel/xlsx/xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vantrel::excel::xlsx {
+
+namespace {
+
+// Appends the shortest text of value when value is the double nearest to a decimal with at
+// most four places and lies below 1e9 in magnitude; false (nothing appended) otherwise. Such
+// a decimal is the only one of four places or fewer within half a unit in the last place of
+// the double (the units are 1e-4 apart, the doubles below 1e9 less than 1.2e-7), so it is the
+// shortest text that reads back, and integer digits are much cheaper to produce than the
+// general shortest-text search. Readings (levels with two decimals, point numbers) are nearly
+// all of this kind.
+bool AppendShortDecimal(std::string& out, double value) {
+    constexpr double kScale = 1e4;
+    constexpr int kPlaces = 4;
+    if (!(value > -1e9 && value < 1e9))
+        return false;
+    // Rounded half away from zero; any value it does not land on exactly fails the check below.
+    const double scaled = value * kScale;
+    const auto units = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    if (static_cast<double>(units) / kScale != value)
+        return false;
+    unsigned long long magnitude = static_cast<unsigned long long>(units < 0 ? -units : units);
+    int places = kPlaces;
+    while (places > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --places;
+    }
+    char digits[24];
+    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    // The general form takes the exponent notation when it is strictly shorter: 100000 is
+    // "1e+05" and 0.0001 is "1e-04". Below 1e9 the exponent has two digits.
+    int significant = count;
+    while (significant > 1 && digits[significant - 1] == '0')
+        --significant;
+    const int integerDigits = count > places ? count - places : 1;
+    const int fixedLength = integerDigits + (places > 0 ? places + 1 : 0);
+    const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
+    if (exponentLength < fixedLength)
+        return false;
+    // Composed here and appended once.
+    char text[32];
+    char* end = text;
+    if (units < 0)
+        *end++ = '-';
+    const auto n = static_cast<std::size_t>(count);
+    const auto p = static_cast<std::size_t>(places);
+    if (count <= places) {
+        *end++ = '0';
+        *end++ = '.';
+        for (std::size_t zeros = p - n; zeros > 0; --zeros)
+            *end++ = '0';
+        end = std::copy(digits, digits + n, end);
+    } else {
+        end = std::copy(digits, digits + (n - p), end);
+        if (places > 0) {
+            *end++ = '.';
+            end = std::copy(digits + (n - p), digits + n, end);
+        }
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+    return true;
+}
+
+} // namespace
 
 void AppendNumber(std::string& out, double value) {
     if (value == 0) {
         out.push_back('0');
         return;
     }
+    if (AppendShortDecimal(out, value))
+        return;
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 namespace {

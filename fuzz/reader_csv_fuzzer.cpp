@@ -1,0 +1,10 @@
+// Every reading step over a CSV source made of the input bytes.
+#include "reader_steps.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vantrel::fuzzing::RunEveryReaderStep("source.csv", {reinterpret_cast<const char*>(data), size});
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "excel/xlsx/zip_writer.h"
+
+#include "excel/error.h"
+
+#include <zlib.h>
+
+#include <limits>
+
+namespace vantrel::excel::xlsx {
+
+namespace {
+
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr std::uint32_t kEndOfCentralDirectorySignature = 0x06054b50;
+constexpr std::uint16_t kVersion = 20; // 2.0: deflate; made by MS-DOS, so no file modes
+constexpr std::uint16_t kUtf8NameFlag = 1 << 11;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kDosTime = 0;                // 00:00:00
+constexpr std::uint16_t kDosDate = (1 << 5) | 1;     // 1980-01-01
+constexpr std::uint64_t kZip32Limit = 0xFFFFFFFFull; // the zip64 marker value, so below it
+constexpr std::size_t kMaxEntries = 0xFFFF;
+
+// Little-endian fields of the zip records.
+class Record {
+public:
+    Record& U16(std::uint16_t v) {
+        m_bytes.push_back(static_cast<char>(v & 0xFF));
+        m_bytes.push_back(static_cast<char>(v >> 8));
+        return *this;
+    }
+    Record& U32(std::uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            m_bytes.push_back(static_cast<char>((v >> shift) & 0xFF));
+        return *this;
+    }
+    Record& Text(std::string_view text) {
+        m_bytes.append(text);
+        return *this;
+    }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+std::uint16_t NameFlags(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return kUtf8NameFlag;
+    return 0;
+}
+
+[[noreturn]] void TooLarge(std::string_view what) {
+    throw ExcelError("cannot build the package: " + std::string(what) + " is too large for a zip archive");
+}
+
+std::uint32_t Zip32(std::uint64_t value, std::string_view what) {
+    if (value >= kZip32Limit)
+        TooLarge(what);
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
+// One raw-deflate stream, reset for every entry, so its tables are allocated once per archive.
+struct ZipWriter::Deflater {
+    z_stream stream{};
+    explicit Deflater(int level) {
+        // Raw deflate (negative window bits): a zip entry holds no zlib header or checksum.
+        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw ExcelError("cannot build the package: deflate cannot start");
+    }
+    ~Deflater() { deflateEnd(&stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
+
+ZipWriter::ZipWriter(ByteSink& sink, int level) : m_sink(sink) {
+    if (level < 1 || level > 9)
+        throw ExcelError("the compression level must lie between 1 and 9");
+    m_deflater = std::make_unique<Deflater>(level);
+}
+
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::Put(const void* data, std::size_t size) {
+    m_sink.Write(data, size);
+    m_written += size;
+}
+
+void ZipWriter::Add(std::string_view name, std::string_view content) {
+    if (m_finished)
+        throw ExcelError("cannot build the package: the archive is already finished");
+    if (m_entries.size() >= kMaxEntries)
+        TooLarge("the number of parts");
+    if (name.size() > std::numeric_limits<std::uint16_t>::max())
+        TooLarge("the part name " + std::string(name.substr(0, 64)));
+    Entry entry;
+    entry.name = std::string(name);
+    entry.size = Zip32(content.size(), entry.name);
+    entry.offset = Zip32(m_written, "the archive");
+    entry.crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
+
+    z_stream& z = m_deflater->stream;
+    if (deflateReset(&z) != Z_OK)
+        throw ExcelError("cannot build the package: deflate cannot restart");
+    // The bound holds whatever the content, so one call finishes the stream. The buffer is
+    // left uninitialised: only the pages the data reaches are ever touched.
+    const std::size_t bound = deflateBound(&z, static_cast<uLong>(entry.size));
+    if (bound > std::numeric_limits<uInt>::max())
+        TooLarge(entry.name);
+    if (m_bufferSize < bound) {
+        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(bound);
+        m_bufferSize = bound;
+    }
+    unsigned char* out = m_buffer.get();
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    z.avail_in = static_cast<uInt>(entry.size);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(bound);
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        throw ExcelError("cannot build the package: deflate failed for " + entry.name);
+    const std::size_t compressed = bound - z.avail_out;
+    entry.compressedSize = Zip32(compressed, entry.name);
+
+    const std::uint16_t flags = NameFlags(name);
+    Record header;
+    header.U32(kLocalHeaderSignature).U16(kVersion).U16(flags).U16(kDeflated).U16(kDosTime).U16(kDosDate);
+    header.U32(entry.crc).U32(entry.compressedSize).U32(entry.size);
+    header.U16(static_cast<std::uint16_t>(name.size())).U16(0).Text(name);
+    Put(header.Bytes().data(), header.Bytes().size());
+    Put(out, compressed);
+    m_entries.push_back(std::move(entry));
+}
+
+void ZipWriter::Finish() {
+    if (m_finished)
+        return;
+    const std::uint64_t directoryOffset = m_written;
+    Record directory;
+    for (const Entry& e : m_entries) {
+        directory.U32(kCentralHeaderSignature).U16(kVersion).U16(kVersion).U16(NameFlags(e.name)).U16(kDeflated);
+        directory.U16(kDosTime).U16(kDosDate).U32(e.crc).U32(e.compressedSize).U32(e.size);
+        directory.U16(static_cast<std::uint16_t>(e.name.size())).U16(0).U16(0); // name, extra, comment
+        directory.U16(0).U16(0).U32(0);                                         // disk, internal, external
+        directory.U32(e.offset).Text(e.name);
+    }
+    const auto count = static_cast<std::uint16_t>(m_entries.size());
+    Record end;
+    end.U32(kEndOfCentralDirectorySignature).U16(0).U16(0).U16(count).U16(count);
+    end.U32(Zip32(directory.Bytes().size(), "the archive")).U32(Zip32(directoryOffset, "the archive")).U16(0);
+    Put(directory.Bytes().data(), directory.Bytes().size());
+    Put(end.Bytes().data(), end.Bytes().size());
+    m_finished = true;
+}
+
+} // namespace vantrel::excel::xlsx

@@ -1,0 +1,245 @@
+#include "run/parallel_batch.h"
+
+#include "excel/application.h"
+#include "run/path_text.h"
+#include "run/pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::int16_t kStepsPerFile = 50;
+
+// The name a file's workbook takes: its file name up to the first period. Letters are folded, as
+// on file systems that ignore case two such names are one file.
+std::string WorkbookStem(std::string_view fileName) {
+    std::string stem(fileName.substr(0, fileName.find('.')));
+    std::transform(stem.begin(), stem.end(), stem.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return stem;
+}
+
+enum class FileState { Waiting, Running, Ended, NotStarted };
+
+struct FileResult {
+    FileState state = FileState::Waiting;
+    RunOutcome outcome = RunOutcome::Converted;
+    std::exception_ptr escaped; // a failure that left its conversion (DebugMode)
+    std::string outputFile;     // the workbook's file once its path was known, else ""
+    std::string setAside;       // where the workbook that outputFile replaces waits, else ""
+    std::string errorDetail;
+    std::int16_t excelVersion = 0;
+    std::int16_t progressCount = 0;
+};
+
+// Whether the file ends the batch there.
+bool Decides(const FileResult& result, AfterUnconvertedFile after) {
+    return result.escaped || (after == AfterUnconvertedFile::Stop && result.outcome != RunOutcome::Converted);
+}
+
+// The files of one batch, handed out in list order to the worker threads, and their results.
+class Scheduler {
+public:
+    Scheduler(const BatchRecords& records, ParallelFiles& files, int jobs, AfterUnconvertedFile after)
+        : m_records(records), m_files(files), m_after(after),
+          m_results(static_cast<std::size_t>(records.state.FileCount)), m_stopAfter(records.state.FileCount) {
+        std::set<std::string> stems;
+        for (std::int32_t i = 0; i < records.state.FileCount; ++i)
+            m_waitsForEarlier.push_back(
+                !stems.insert(WorkbookStem(records.state.FileList[static_cast<std::size_t>(i)].name)).second);
+        const int threads = std::min(jobs, records.state.FileCount);
+        for (int t = 0; t < threads; ++t)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler() {
+        StopAfter(-1);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Waits until the file has ended (or, once the batch stopped before it, was not started).
+    const FileResult& AwaitEnd(std::int32_t index) {
+        std::unique_lock lock(m_mutex);
+        FileResult& result = m_results[static_cast<std::size_t>(index)];
+        m_changed.wait(lock, [&] { return result.state == FileState::Ended || result.state == FileState::NotStarted; });
+        return result;
+    }
+
+    // Every file up to index has been completed: files waiting for their earlier namesakes may go.
+    void Resolved(std::int32_t index) {
+        std::lock_guard lock(m_mutex);
+        m_resolved = index + 1;
+        m_changed.notify_all();
+    }
+
+    // No file after index starts; returns once every file that had started has ended.
+    void StopAndDrain(std::int32_t index) {
+        StopAfter(index);
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+    const FileResult& Result(std::int32_t index) const { return m_results[static_cast<std::size_t>(index)]; }
+
+private:
+    void StopAfter(std::int32_t index) {
+        std::lock_guard lock(m_mutex);
+        m_stopAfter = std::min(m_stopAfter, index);
+        m_changed.notify_all();
+    }
+
+    void Work() {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            if (m_next >= m_records.state.FileCount || m_next > m_stopAfter)
+                return;
+            const std::int32_t index = m_next++;
+            FileResult& result = m_results[static_cast<std::size_t>(index)];
+            if (m_waitsForEarlier[static_cast<std::size_t>(index)])
+                m_changed.wait(lock, [&] { return m_resolved >= index || m_stopAfter < index; });
+            if (m_stopAfter < index) {
+                result.state = FileState::NotStarted;
+                m_changed.notify_all();
+                continue;
+            }
+            result.state = FileState::Running;
+            lock.unlock();
+            Convert(index, result);
+            lock.lock();
+            result.state = FileState::Ended;
+            if (Decides(result, m_after))
+                m_stopAfter = std::min(m_stopAfter, index);
+            m_changed.notify_all();
+        }
+    }
+
+    // One file on this thread, with records of its own: nothing it changes is seen by another file.
+    void Convert(std::int32_t index, FileResult& result) {
+        try {
+            RunState state = m_records.state;
+            state.CurrentIndex = index;
+            // Where the bar stands when the file starts in a batch converted in order.
+            state.ProgressCount = static_cast<std::int16_t>(index * kStepsPerFile);
+            state.OutputWorkbook = nullptr;
+            state.ErrorDetail.clear();
+            AppSettings settings = m_records.settings;
+            Frontend& frontend = m_files.Begin(index, state);
+            excel::ExcelSession excel(m_records.engineVersion);
+            if (m_records.outputFileFactory)
+                excel.SetOutputFileFactory(m_records.outputFileFactory);
+            StatusChannel status(frontend, state, settings, m_records.programDir, m_records.clock, m_records.logLocale);
+            status.SetSpreadsheetStatusBar([&excel](std::string_view text) { excel.Application().SetStatusBar(text); });
+            ConversionEnvironment environment{excel, settings, state, status, frontend, m_records.dialogInitialDir};
+            // The workbook this file replaces waits beside it until the file is completed, and comes
+            // back if the file is discarded. A target that cannot be moved stops the file as one that
+            // cannot be deleted does.
+            environment.replaceExisting = [&result](const std::string& target) {
+                const std::filesystem::path path = PathFromUtf8(target);
+                const std::filesystem::path aside =
+                    path.parent_path() / ("~$" + Utf8FromPath(path.filename()) + ".replaced");
+                std::filesystem::rename(path, aside);
+                result.setAside = Utf8FromPath(aside);
+            };
+            // On the heap: the per-file records (trace buffers, marker table, reader) are large.
+            const auto conversion = std::make_unique<FileConversion>(environment);
+            try {
+                result.outcome = conversion->Convert();
+            } catch (...) {
+                result.escaped = std::current_exception();
+            }
+            result.outputFile = conversion->OutputFile();
+            result.errorDetail = state.ErrorDetail;
+            result.excelVersion = state.ExcelVersion;
+            result.progressCount = state.ProgressCount;
+        } catch (...) {
+            result.escaped = std::current_exception();
+        }
+    }
+
+    const BatchRecords& m_records;
+    ParallelFiles& m_files;
+    AfterUnconvertedFile m_after;
+    std::vector<bool> m_waitsForEarlier;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<FileResult> m_results;
+    std::int32_t m_next = 0;
+    std::int32_t m_resolved = 0;
+    std::int32_t m_stopAfter;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+namespace {
+
+// A completed file keeps its workbook: the one it replaced goes, as it would have gone at once.
+void Keep(const FileResult& result) {
+    std::error_code ignored;
+    if (!result.setAside.empty())
+        std::filesystem::remove(PathFromUtf8(result.setAside), ignored);
+}
+
+// A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes back.
+void Undo(const FileResult& result) {
+    std::error_code ignored;
+    if (!result.outputFile.empty())
+        std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
+    if (!result.setAside.empty())
+        std::filesystem::rename(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
+}
+
+} // namespace
+
+RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
+                            const std::function<void()>& fileBoundary, AfterUnconvertedFile after) {
+    Scheduler scheduler(records, files, jobs, after);
+    const std::int32_t count = records.state.FileCount;
+    bool anyFailed = false;
+    bool anyCancelled = false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        files.Turn(i);
+        const FileResult& result = scheduler.AwaitEnd(i);
+        Keep(result);
+        files.Completed(i, result.outcome);
+        // What the file left in the run record, as a conversion on the run's own record leaves it.
+        state.ExcelVersion = result.excelVersion;
+        state.ErrorDetail = result.errorDetail;
+        state.ProgressCount = result.progressCount;
+        if (Decides(result, after)) {
+            scheduler.StopAndDrain(i);
+            for (std::int32_t j = i + 1; j < count; ++j) {
+                const FileResult& later = scheduler.Result(j);
+                if (later.state != FileState::Ended)
+                    continue;
+                Undo(later);
+                files.Discarded(j);
+            }
+            state.CurrentIndex = i;
+            if (result.escaped)
+                std::rethrow_exception(result.escaped);
+            return result.outcome;
+        }
+        anyFailed = anyFailed || result.outcome == RunOutcome::Failed;
+        anyCancelled = anyCancelled || result.outcome == RunOutcome::Cancelled;
+        state.CurrentIndex = i + 1;
+        fileBoundary();
+        scheduler.Resolved(i);
+    }
+    return anyFailed ? RunOutcome::Failed : anyCancelled ? RunOutcome::Cancelled : RunOutcome::Converted;
+}
+
+} // namespace vantrel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "excel/byte_sink.h"
+#include "run/clock.h"
+#include "run/file_conversion.h"
+#include "run/frontend.h"
+#include "run/run_state.h"
+#include "settings/app_settings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <locale>
+#include <string>
+
+namespace vantrel {
+
+// What a batch converted on several worker threads asks of its front end, file by file. Begin is
+// called on the file's worker thread; Turn, Completed and Discarded on the run's thread, each in
+// list order.
+class ParallelFiles {
+public:
+    virtual ~ParallelFiles() = default;
+
+    // The front end of the conversion of FileList[index], whose own run record is state. It is used
+    // on that file's worker thread only, until the file is completed or discarded.
+    virtual Frontend& Begin(std::int32_t index, const RunState& state) = 0;
+    // Every file before index has been completed and the bar stands on its boundary: from now on the
+    // file may use the terminal (to ask a question), as in a batch converted one file at a time.
+    virtual void Turn(std::int32_t index) = 0;
+    // The conversion of FileList[index] has ended with outcome (every file before it has been
+    // completed): what it said is shown now.
+    virtual void Completed(std::int32_t index, RunOutcome outcome) = 0;
+    // The conversion of FileList[index] ended after the batch had stopped at an earlier file: what it
+    // said is dropped. Its workbook has been removed.
+    virtual void Discarded(std::int32_t index) = 0;
+};
+
+// What every file of a batch on worker threads starts from, copied from the run when the batch
+// starts: each file's conversion takes copies of its own again.
+struct BatchRecords {
+    RunState state;
+    AppSettings settings;
+    std::filesystem::path programDir;
+    std::string dialogInitialDir;
+    int engineVersion = 0;
+    excel::OutputFileFactory outputFileFactory; // empty: saves open their files themselves
+    const Clock& clock;
+    std::locale logLocale;
+};
+
+// What a batch does after a file that ended without its workbook (Cancelled or Failed).
+enum class AfterUnconvertedFile {
+    Stop, // it decides the batch: no file after it starts, those already running are discarded
+    GoOn, // every file is attempted and completed in order (the command line's --keep-going)
+};
+
+// The batch of ConversionRun::RunBatchInParallel (see there) for records.state's files on up to jobs
+// threads. state is the run's record: CurrentIndex, ErrorDetail and ProgressCount are left as a
+// batch in order leaves them; fileBoundary is called on this thread after each file that is
+// completed and counts as done (converted, or any file with GoOn), with CurrentIndex already on the
+// next file. With GoOn the outcome is Failed when a file failed, else Cancelled when one was
+// cancelled, else Converted; a failure that escaped its conversion still stops the batch.
+RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
+                            const std::function<void()>& fileBoundary,
+                            AfterUnconvertedFile after = AfterUnconvertedFile::Stop);
+
+} // namespace vantrel

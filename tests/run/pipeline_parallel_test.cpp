@@ -1,0 +1,294 @@
+// Batches on worker threads against the same batches converted in order: the run's front end, the
+// workbooks, the outcome and the run record must not tell them apart, whatever file fails or gets
+// no workbook; files after the one that stops the batch leave nothing behind.
+#include "pipeline_harness.h"
+
+#include "reader/reader_errors.h"
+#include "run/parallel_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PipelineHarness;
+using testing::ScriptedFrontend;
+using testing::SpectrumSource;
+using Texts = std::vector<std::string>;
+
+// After a declined overwrite the Save As dialog comes back; it is cancelled, as on the command line.
+void Decline(ScriptedFrontend& frontend, const std::deque<bool>& answers) {
+    for (const bool yes : answers)
+        if (!yes)
+            frontend.saveAsAnswers.push_back("");
+}
+
+// Each file talks to a scripted front end of its own, which answers its questions from the test's
+// answers for that file; once the file is completed its calls join the run's front end, where a
+// batch in order would have recorded them.
+class ScriptedFiles : public ParallelFiles {
+public:
+    ScriptedFiles(ScriptedFrontend& main, std::map<std::int32_t, std::deque<bool>> answers)
+        : m_main(main), m_answers(std::move(answers)) {}
+
+    Frontend& Begin(std::int32_t index, const RunState& /*state*/) override {
+        std::lock_guard lock(m_mutex);
+        auto& file = m_files[index];
+        file = std::make_unique<ScriptedFrontend>();
+        file->progressMaximum = m_main.progressMaximum;
+        file->yesNoAnswers = m_answers[index];
+        Decline(*file, file->yesNoAnswers);
+        return *file;
+    }
+    void Turn(std::int32_t index) override { turns.push_back(index); }
+    void Completed(std::int32_t index, RunOutcome /*outcome*/) override {
+        std::lock_guard lock(m_mutex);
+        const Texts& calls = m_files.at(index)->calls;
+        m_main.calls.insert(m_main.calls.end(), calls.begin(), calls.end());
+        completed.push_back(index);
+    }
+    void Discarded(std::int32_t index) override { discarded.push_back(index); }
+
+    std::vector<std::int32_t> turns, completed, discarded;
+
+private:
+    ScriptedFrontend& m_main;
+    std::map<std::int32_t, std::deque<bool>> m_answers;
+    std::mutex m_mutex;
+    std::map<std::int32_t, std::unique_ptr<ScriptedFrontend>> m_files;
+};
+
+// Three screens of five 1000-point traces: a file that takes a while, so that files listed after
+// it that are quick would overtake it unless something holds them.
+std::string LargeSource() {
+    testing::SourceBuilder source;
+    source.General("TITLE", "large").General("NBCTXT", "3").General("TP", "1000");
+    std::vector<std::string> levels;
+    for (int p = 0; p < 1000; ++p)
+        levels.push_back(std::to_string(-90 + p % 37) + ".25");
+    for (int s = 0; s < 3; ++s) {
+        source.Screen(testing::SpectrumScreen());
+        for (int t = 0; t < 5; ++t)
+            source.Trace("dBm", levels);
+    }
+    return source.Xml();
+}
+
+struct Listed {
+    std::string name;
+    std::string bytes;
+};
+
+struct Batch {
+    const char* what;
+    std::vector<Listed> files;
+    std::vector<std::string> existing;                // workbooks below out/ before the run
+    std::map<std::int32_t, std::deque<bool>> answers; // per file: its overwrite answers
+    RunOutcome outcome;
+    std::int32_t currentIndex; // after the batch: the file that stopped it, or the number of files
+};
+
+struct Result {
+    RunOutcome outcome = RunOutcome::Converted;
+    RunState state;
+    Texts calls;
+    std::map<std::string, std::string> files;              // below out/: name and bytes
+    std::vector<std::int32_t> turns, completed, discarded; // what the files' front ends were told
+};
+
+// The batch in order (jobs 1: RunCommandLineFiles) or on worker threads, in one harness's folders,
+// so that the paths the workbooks show are the same whatever the jobs. out/ starts with the
+// batch's existing workbooks only.
+Result Convert(PipelineHarness& h, const Batch& batch, int jobs) {
+    fs::remove_all(h.work / "out");
+    fs::create_directories(h.work / "out");
+    for (const std::string& name : batch.existing)
+        h.work.Write("out/" + name, "old workbook of " + name);
+    ScriptedFrontend frontend;
+    ConversionRun run(
+        frontend, RunSetup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()});
+    run.State().RunOutputDir = h.OutDir();
+    for (const Listed& file : batch.files)
+        AddSourceFile(h.Source(file.name, file.bytes), run.State(), frontend, run.Status());
+    frontend.calls.clear();
+    ScriptedFiles files(frontend, batch.answers);
+    Result r;
+    if (jobs == 1) {
+        for (const auto& [index, answers] : batch.answers) {
+            frontend.yesNoAnswers.insert(frontend.yesNoAnswers.end(), answers.begin(), answers.end());
+            Decline(frontend, answers);
+        }
+        r.outcome = run.RunCommandLineFiles();
+    } else {
+        r.outcome = run.RunCommandLineFiles(jobs, files);
+    }
+    r.state = run.State();
+    r.calls = frontend.calls;
+    for (const auto& entry : fs::directory_iterator(h.work / "out"))
+        r.files[entry.path().filename().string()] = testing::TempDir::Read(entry.path());
+    r.turns = files.turns;
+    r.completed = files.completed;
+    r.discarded = files.discarded;
+    return r;
+}
+
+// Names and sizes, and whether the bytes are those of the other side, for a readable failure.
+std::string Differences(const std::map<std::string, std::string>& actual,
+                        const std::map<std::string, std::string>& expected) {
+    std::string text;
+    for (const auto& [name, bytes] : actual) {
+        const auto other = expected.find(name);
+        if (other == expected.end())
+            text += name + " only here\n";
+        else if (other->second != bytes)
+            text += name + " differs (" + std::to_string(bytes.size()) + " bytes, " +
+                    std::to_string(other->second.size()) + " in order)\n";
+    }
+    for (const auto& [name, bytes] : expected)
+        if (!actual.count(name))
+            text += name + " missing\n";
+    return text;
+}
+
+TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
+    const std::string good = SpectrumSource({2, 1}).Xml();
+    const std::string goodCsv = SpectrumSource({1}).Csv();
+    const std::string fourScreens = SpectrumSource({1, 1, 1, 1}).Xml(); // fails at its fourth screen
+    const std::string large = LargeSource();
+    const Batch batches[] = {
+        {"every file converted",
+         {{"a.xml", good}, {"b.csv", goodCsv}, {"c.xml", SpectrumSource({}).Xml()}, {"d.xml", good}, {"e.xml", good}},
+         {},
+         {},
+         RunOutcome::Converted,
+         5},
+        {"a file that cannot be read",
+         {{"a.xml", good}, {"b.xml", good}, {"bad.xml", "<Other/>"}, {"d.xml", good}, {"e.xml", good}, {"f.xml", good}},
+         {},
+         {},
+         RunOutcome::Failed,
+         2},
+        {"a failure after the workbook was saved",
+         {{"a.xml", good}, {"four.xml", fourScreens}, {"c.xml", good}, {"d.xml", good}},
+         {},
+         {},
+         RunOutcome::Failed,
+         1},
+        {"an overwrite declined",
+         {{"a.xml", large}, {"b.xml", good}, {"c.xml", good}, {"d.xml", good}, {"e.xml", good}},
+         {"c.xlsx", "e.xlsx"},
+         {{2, {false}}, {4, {true}}},
+         RunOutcome::Cancelled,
+         2},
+        {"an overwrite accepted",
+         {{"a.xml", good}, {"b.xml", good}, {"c.xml", good}},
+         {"b.xlsx"},
+         {{1, {true}}},
+         RunOutcome::Converted,
+         3},
+        {"two files of one workbook name",
+         {{"same.xml", large}, {"b.xml", good}, {"same.csv", goodCsv}, {"d.xml", good}},
+         {},
+         {{2, {true}}},
+         RunOutcome::Converted,
+         4},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.what);
+        PipelineHarness h;
+        const Result inOrder = Convert(h, batch, 1);
+        ASSERT_EQ(inOrder.outcome, batch.outcome);
+        for (const int jobs : {2, 3, 8}) {
+            SCOPED_TRACE(jobs);
+            const Result parallel = Convert(h, batch, jobs);
+            EXPECT_EQ(parallel.outcome, batch.outcome);
+            EXPECT_EQ(parallel.calls, inOrder.calls);
+            EXPECT_EQ(parallel.state.CurrentIndex, inOrder.state.CurrentIndex);
+            EXPECT_EQ(parallel.state.CurrentIndex, batch.currentIndex);
+            EXPECT_EQ(parallel.state.FileCount, inOrder.state.FileCount);
+            EXPECT_EQ(parallel.state.ErrorDetail, inOrder.state.ErrorDetail);
+            EXPECT_EQ(parallel.state.ProgressCount, inOrder.state.ProgressCount);
+            // The same workbooks byte for byte, old ones that a later file would replace kept, and
+            // nothing else left in the folder.
+            EXPECT_EQ(Differences(parallel.files, inOrder.files), "");
+            // In list order, and nothing after the file that stopped the batch.
+            const std::int32_t last = batch.outcome == RunOutcome::Converted
+                                          ? static_cast<std::int32_t>(batch.files.size()) - 1
+                                          : batch.currentIndex;
+            std::vector<std::int32_t> expected;
+            for (std::int32_t i = 0; i <= last; ++i)
+                expected.push_back(i);
+            EXPECT_EQ(parallel.completed, expected);
+            EXPECT_EQ(parallel.turns, expected);
+            for (const std::int32_t index : parallel.discarded)
+                EXPECT_GT(index, last);
+        }
+    }
+}
+
+// Going on after a file without its workbook (--keep-going): every file is attempted and completed
+// in order, nothing is discarded, and the outcome says the worst that happened.
+TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
+    PipelineHarness h;
+    h.run.State().RunOutputDir = h.OutDir();
+    const std::string good = SpectrumSource({1}).Xml();
+    h.work.Write("out/d.xlsx", "old workbook");
+    for (const Listed& file : std::vector<Listed>{{"a.xml", good},
+                                                  {"bad.xml", "<Other/>"},
+                                                  {"c.xml", good},
+                                                  {"d.xml", good},
+                                                  {"e.xml", SpectrumSource({1, 1, 1, 1}).Xml()},
+                                                  {"f.xml", good}})
+        h.List({h.Source(file.name, file.bytes)});
+    ScriptedFiles files(h.frontend, {{3, {false}}});
+    const BatchRecords records{h.run.State(),  h.run.Settings(),      h.programDir.path(),
+                               h.HomeFile(""), kEngineMajorVersion,   {},
+                               h.clock,        std::locale::classic()};
+    int boundaries = 0;
+    const RunOutcome outcome = RunParallelBatch(
+        records, 3, files, h.run.State(), [&] { ++boundaries; }, AfterUnconvertedFile::GoOn);
+
+    EXPECT_EQ(outcome, RunOutcome::Failed);
+    EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(files.discarded.empty());
+    EXPECT_EQ(boundaries, 6);
+    EXPECT_EQ(h.run.State().CurrentIndex, 6);
+    for (const char* name : {"a.xlsx", "c.xlsx", "e.xlsx", "f.xlsx"})
+        EXPECT_TRUE(fs::exists(h.OutFile(name))) << name;
+    EXPECT_FALSE(fs::exists(h.OutFile("bad.xlsx")));
+    EXPECT_EQ(testing::TempDir::Read(h.work / "out" / "d.xlsx"), "old workbook") << "its overwrite was declined";
+}
+
+TEST(PipelineParallel, AFailureThatEscapesItsConversionComesOutInListOrder) {
+    const Batch batch{"debug mode",
+                      {{"a.xml", SpectrumSource({1}).Xml()},
+                       {"four.xml", SpectrumSource({1, 1, 1, 1}).Xml()},
+                       {"c.xml", SpectrumSource({1}).Xml()}},
+                      {},
+                      {},
+                      RunOutcome::Failed,
+                      1};
+    PipelineHarness h;
+    h.run.Settings().DebugMode = 1;
+    h.run.State().RunOutputDir = h.OutDir();
+    for (const Listed& file : batch.files)
+        h.List({h.Source(file.name, file.bytes)});
+    ScriptedFiles files(h.frontend, {});
+    EXPECT_THROW(h.run.RunCommandLineFiles(3, files), ScreenOutOfRange);
+    EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_TRUE(fs::exists(h.OutFile("a.xlsx")));
+    EXPECT_FALSE(fs::exists(h.OutFile("c.xlsx")));
+    EXPECT_EQ(h.run.State().CurrentIndex, 1);
+}
+
+} // namespace
+} // namespace vantrel
