@@ -7,16 +7,18 @@ set(VANTREL_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 # engine's own writer.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-set(VANTREL_FUZZ_HARNESSES reader_xml reader_csv workbook_text)
+set(VANTREL_FUZZ_HARNESSES reader_xml reader_csv workbook_text conversion)
 
 set(VANTREL_FUZZ_SOURCES_reader_xml reader_xml_fuzzer.cpp reader_steps.cpp)
 set(VANTREL_FUZZ_SOURCES_reader_csv reader_csv_fuzzer.cpp reader_steps.cpp)
 set(VANTREL_FUZZ_SOURCES_workbook_text workbook_text_fuzzer.cpp package_check.cpp)
+set(VANTREL_FUZZ_SOURCES_conversion conversion_fuzzer.cpp package_check.cpp)
 
 # Mutations per input in the replay tests: about a second of each harness.
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_xml 1000)
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_csv 1000)
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_workbook_text 20)
+set(VANTREL_FUZZ_REPLAY_MUTATIONS_conversion 12)
 
 # vantrel_fuzz_harness(NAME TARGET): adds the harness's sources and libraries to TARGET.
 function(vantrel_fuzz_harness name target)

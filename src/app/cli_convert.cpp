@@ -12,6 +12,7 @@
 #include <ostream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vantrel::cli {
@@ -43,30 +44,87 @@ int JobCount(const ConvertOptions& options) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// --keep-going names the file in each message its conversion shows, whatever thread converts it.
+FileInMessages FileNamesIn(const ConvertOptions& options) {
+    return options.continuation == BatchContinuation::KeepGoing ? FileInMessages::Named : FileInMessages::Omitted;
+}
+
+// What is said of a file that got no workbook: the declined overwrite, or the missing default name.
+std::string NoOutputReason(CliFrontend& frontend) {
+    std::string reason = frontend.TakeRefusedOutput();
+    return reason.empty() ? std::string("no output file for its workbook") : reason;
+}
+
+// --keep-going: a skipped file is named as it is passed over (a failed one was named by its
+// failure message), and the counts of all runs are summed for the closing line.
+class KeepGoingReport {
+public:
+    KeepGoingReport(CliStreams& streams, CliFrontend& frontend) : m_streams(streams), m_frontend(frontend) {}
+
+    void SetRunState(const RunState& state) { m_state = &state; }
+
+    void FileEnded(std::int32_t index, RunOutcome outcome) {
+        if (outcome == RunOutcome::Cancelled && m_state != nullptr) {
+            m_frontend.EndProgressLine();
+            m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path
+                          << ": " << NoOutputReason(m_frontend) << '\n';
+        }
+        m_frontend.TakeRefusedOutput();
+    }
+
+    void Add(const BatchTally& batch) {
+        m_total.converted += batch.converted;
+        m_total.cancelled += batch.cancelled;
+        m_total.failed += batch.failed;
+    }
+
+    // The closing line and the exit status: failed before skipped before converted.
+    int Finish() const {
+        m_streams.err << kCommandName << ": " << m_total.converted << " converted, " << m_total.failed << " failed";
+        if (m_total.cancelled > 0) {
+            m_streams.err << ", " << m_total.cancelled << " skipped";
+        }
+        m_streams.err << '\n';
+        return m_total.failed > 0 ? kExitFailed : m_total.cancelled > 0 ? kExitCancelled : kExitConverted;
+    }
+
+private:
+    CliStreams& m_streams;
+    CliFrontend& m_frontend;
+    const RunState* m_state = nullptr;
+    BatchTally m_total;
+};
+
 // Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
-// worker threads. Returns the exit status.
+// worker threads; keepGoing (null without --keep-going) reports each run's files. Returns the exit
+// status.
 int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
-                 const ConvertOptions& options) {
+                 const ConvertOptions& options, KeepGoingReport* keepGoing) {
     RunState& state = run.State();
     const int jobs = JobCount(options);
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
         ParseCommandLineArguments(std::span<const std::string>(files).subspan(first, count), state, frontend,
                                   run.Status());
-        ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite);
-        const bool parallel = jobs > 1 && state.FileCount > 1;
-        const RunOutcome outcome = parallel ? run.RunCommandLineFiles(jobs, messages) : run.RunCommandLineFiles();
+        ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite,
+                                  FileNamesIn(options));
+        // With one job, or one file listed, the files are converted in order on this thread.
+        const RunOutcome outcome = run.RunCommandLineFiles(jobs, messages);
         frontend.EndProgressLine();
+        if (keepGoing != nullptr) {
+            keepGoing->Add(run.LastBatch());
+            ClearFileList(state, frontend);
+            continue;
+        }
         if (outcome == RunOutcome::Failed) {
             return kExitFailed;
         }
         if (outcome == RunOutcome::Cancelled) {
             // The list is kept after a cancel, so the file that stopped the run is still listed.
             const std::size_t stopped = first + static_cast<std::size_t>(state.CurrentIndex);
-            const std::string& reason = parallel ? messages.RefusedOutput() : frontend.RefusedOutput();
             streams.err << kCommandName << ": stopped at "
                         << state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path << ": "
-                        << (reason.empty() ? std::string("no output file for its workbook") : reason);
+                        << NoOutputReason(frontend);
             if (stopped + 1 < files.size()) {
                 streams.err << "; " << files.size() - stopped - 1 << " more file(s) not converted";
             }
@@ -75,7 +133,7 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         }
         ClearFileList(state, frontend);
     }
-    return kExitConverted;
+    return keepGoing != nullptr ? keepGoing->Finish() : kExitConverted;
 }
 
 } // namespace
@@ -102,10 +160,18 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         }
     }
 
-    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite);
+    const bool keepGoing = options.continuation == BatchContinuation::KeepGoing;
+    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite, FileNamesIn(options));
+    KeepGoingReport report(streams, frontend);
     try {
-        ConversionRun run(frontend, RunSetup{environment.programDir, DialogInitialDir(), environment.engineVersion});
+        RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
+        if (keepGoing) {
+            setup.batchMode = BatchMode::ContinueWithNextFile;
+            setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
+        }
+        ConversionRun run(frontend, std::move(setup));
         frontend.SetRunState(run.State());
+        report.SetRunState(run.State());
         if (options.settingsFile) {
             if (!run.LoadStartupSettings(PathFromUtf8(*options.settingsFile))) {
                 return UsageError(streams, "cannot read the settings file " + *options.settingsFile);
@@ -135,7 +201,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams, options);
+        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

@@ -12,9 +12,11 @@ namespace vantrel::cli {
 // Exit statuses of vantrel-convert.
 enum ExitStatus : int {
     kExitConverted = 0, // every file was converted (or --help / --version)
-    kExitFailed = 1,    // the failure path ended the run; its message is on standard error
+    kExitFailed = 1,    // the failure path ended the run (with --keep-going: some file failed); its message is on
+                        // standard error
     kExitUsage = 2,     // the command line could not be used
-    kExitCancelled = 3, // the batch stopped because a file had no output path
+    kExitCancelled = 3, // the batch stopped because a file had no output path (with --keep-going: no file
+                        // failed, but some were skipped for want of an output path)
 };
 
 struct ConvertEnvironment {
@@ -31,6 +33,13 @@ struct ConvertEnvironment {
 // processor) each run's files are converted on N worker threads, with the workbooks, messages and
 // exit status of the run in order (ConversionRun::RunBatchInParallel, ParallelMessages). Output:
 // --help and --version on out; everything else on err. Returns the exit status.
+//
+// --keep-going: a file that fails is reported by its failure message, prefixed by its path
+// ("error: PATH: Error occurred. ..."; its partly built workbook is saved as without the flag), a file
+// that gets no output path by "vantrel-convert: skipped PATH: REASON"; either way the next file
+// follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
+// was). With -j as well every file is attempted, and standard error, the workbooks and the exit
+// status are those of -j 1. Debug mode still ends the command at the first unexpected failure.
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);
 

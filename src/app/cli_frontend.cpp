@@ -57,8 +57,9 @@ std::string WithNewlines(std::string_view text) {
     return result;
 }
 
-CliFrontend::CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite)
-    : m_streams(streams), m_display(display), m_overwrite(overwrite) {}
+CliFrontend::CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite,
+                         FileInMessages fileInMessages)
+    : m_streams(streams), m_display(display), m_overwrite(overwrite), m_fileInMessages(fileInMessages) {}
 
 void CliFrontend::SetStatusText(std::string_view text) {
     if (m_display == ProgressDisplay::StatusLines) {
@@ -122,7 +123,14 @@ void CliFrontend::ShowMessage(std::string_view text, std::string_view /*title*/,
     const std::string_view prefix = icon == MessageIcon::Critical  ? "error: "
                                     : icon == MessageIcon::Warning ? "warning: "
                                                                    : "";
-    m_streams.err << prefix << WithNewlines(text) << '\n' << std::flush;
+    m_streams.err << prefix;
+    if (m_fileInMessages == FileInMessages::Named && m_state != nullptr) {
+        const std::string source = CurrentSource();
+        if (!source.empty()) {
+            m_streams.err << source << ": ";
+        }
+    }
+    m_streams.err << WithNewlines(text) << '\n' << std::flush;
 }
 
 bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {

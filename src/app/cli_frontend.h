@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::cli {
 
@@ -27,10 +28,14 @@ enum class ProgressDisplay {
     Bar,         // a one-line bar redrawn in place, with the file name and the percentage
 };
 
+// Whether a message box printed during a file's conversion names that file.
+enum class FileInMessages { Omitted, Named };
+
 // The terminal implementation of the front-end port.
 //
 // Message boxes print on standard error as "error: TEXT" (critical), "warning: TEXT" (warning),
-// or TEXT alone (information); line breaks in TEXT become new lines. The overwrite question is
+// or TEXT alone (information); line breaks in TEXT become new lines. With FileInMessages::Named,
+// a box shown while a listed file is converted reads "error: PATH: TEXT" (and so on). The overwrite question is
 // answered by -y / -n, else asked on the terminal when standard input is one (y or yes answers
 // Yes), else answered No. There are no dialogs: the open dialog and the folder browser give ""
 // (cancel); the Save As dialog, the first time it is asked for a file, gives the default name
@@ -39,7 +44,8 @@ enum class ProgressDisplay {
 // repaint); the finished workbook is not opened.
 class CliFrontend final : public Frontend {
 public:
-    CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite);
+    CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite,
+                FileInMessages fileInMessages = FileInMessages::Omitted);
 
     // The run whose current file the progress bar names and the Save As answer is placed beside.
     void SetRunState(const RunState& state) { m_state = &state; }
@@ -47,8 +53,12 @@ public:
     void EndProgressLine();
     // Draws the bar again at its value, naming the run's current file (with the bar display only).
     void RedrawProgress();
-    // Why the last Save As gave no name ("" when none was refused): the declined overwrite.
-    const std::string& RefusedOutput() const { return m_refused; }
+    // Why the last Save As gave no name ("" when none was refused: the name has no period), and
+    // forgets it, so the next file starts without one.
+    std::string TakeRefusedOutput() { return std::exchange(m_refused, std::string()); }
+    // A batch on worker threads asks each file's Save As on a front end of its own: the answer of
+    // the file just completed is handed on here, for TakeRefusedOutput as in a batch in order.
+    void PassRefusedOutput(std::string reason) { m_refused = std::move(reason); }
     // Called before a question is asked on the terminal: a file converted beside others waits
     // there until the files before it are done and its messages so far are shown.
     void SetTerminalTurn(std::function<void()> turn) { m_terminalTurn = std::move(turn); }
@@ -81,6 +91,7 @@ private:
     CliStreams& m_streams;
     ProgressDisplay m_display;
     OverwriteAnswer m_overwrite;
+    FileInMessages m_fileInMessages;
     const RunState* m_state = nullptr;
     int m_maximum = 0;
     int m_value = 0;

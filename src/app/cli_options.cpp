@@ -59,6 +59,9 @@ struct Parser {
         case 'v':
             result.options.verbosity = Verbosity::StatusTexts;
             return true;
+        case 'k':
+            result.options.continuation = BatchContinuation::KeepGoing;
+            return true;
         case 'h':
             wantsHelp = true;
             return true;
@@ -105,6 +108,8 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
                 p.overwriteNo = true;
             } else if (name == "--verbose") {
                 p.result.options.verbosity = Verbosity::StatusTexts;
+            } else if (name == "--keep-going") {
+                p.result.options.continuation = BatchContinuation::KeepGoing;
             } else if (name == "--help") {
                 p.wantsHelp = true;
             } else if (name == "--version") {
@@ -162,6 +167,9 @@ std::string UsageText() {
            "                        Data.ini is not changed)\n"
            "  -y, --overwrite       replace existing workbooks without asking\n"
            "  -n, --no-overwrite    never replace an existing workbook (the run stops there)\n"
+           "  -k, --keep-going      after a file that fails or gets no workbook file, go on with\n"
+           "                        the next one; a count of converted, failed and skipped files\n"
+           "                        ends the run\n"
            "      --settings FILE   read the settings from FILE instead of Data.ini\n"
            "  -j, --jobs N          convert up to N files at once (default: one per processor);\n"
            "                        the workbooks and the messages are those of -j 1, file by\n"
@@ -174,8 +182,9 @@ std::string UsageText() {
            "there, otherwise beside each source file.\n"
            "\n"
            "Exit status: 0 every file converted; 1 a file failed (its partly built workbook is\n"
-           "saved; the files after it are not converted); 2 usage error; 3 stopped because a\n"
-           "workbook had no output file (an overwrite declined, a name without a period).\n";
+           "saved; without -k the files after it are not converted); 2 usage error; 3 stopped\n"
+           "(with -k: no file failed but some were skipped) because a workbook had no output\n"
+           "file (an overwrite declined, a name without a period).\n";
 }
 
 } // namespace vantrel::cli

@@ -17,6 +17,9 @@ enum class CliAction { Convert, Help, Version };
 
 enum class Verbosity { Quiet, StatusTexts };
 
+// What the batch does after a file that got no workbook (it failed, or had no output file).
+enum class BatchContinuation { StopAtUnconvertedFile, KeepGoing };
+
 struct ConvertOptions {
     CliAction action = CliAction::Convert;
     std::vector<std::string> files;          // in command-line order
@@ -24,6 +27,7 @@ struct ConvertOptions {
     std::optional<std::string> settingsFile; // --settings
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
     Verbosity verbosity = Verbosity::Quiet;
+    BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile; // -k / --keep-going
     std::optional<int> jobs; // -j / --jobs: files converted at once; unset: one per processor
 };
 

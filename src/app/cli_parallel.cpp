@@ -53,9 +53,9 @@ private:
 } // namespace
 
 struct ParallelMessages::FileOutput {
-    FileOutput(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite)
+    FileOutput(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite, FileInMessages fileInMessages)
         : held(streams.err), err(&held), fileStreams{streams.in, out, err, streams.inIsTerminal, false},
-          frontend(fileStreams, display, overwrite) {}
+          frontend(fileStreams, display, overwrite, fileInMessages) {}
 
     HeldText held;
     std::ostream err;
@@ -65,16 +65,16 @@ struct ParallelMessages::FileOutput {
 };
 
 ParallelMessages::ParallelMessages(CliStreams& streams, CliFrontend& main, ProgressDisplay display,
-                                   OverwriteAnswer overwrite)
+                                   OverwriteAnswer overwrite, FileInMessages fileInMessages)
     : m_streams(streams), m_main(main),
       m_display(display == ProgressDisplay::StatusLines ? ProgressDisplay::StatusLines : ProgressDisplay::None),
-      m_overwrite(overwrite) {}
+      m_overwrite(overwrite), m_fileInMessages(fileInMessages) {}
 
 ParallelMessages::~ParallelMessages() = default;
 
 Frontend& ParallelMessages::Begin(std::int32_t index, const RunState& state) {
     auto& slot = m_files.at(static_cast<std::size_t>(index));
-    slot = std::make_unique<FileOutput>(m_streams, m_display, m_overwrite);
+    slot = std::make_unique<FileOutput>(m_streams, m_display, m_overwrite, m_fileInMessages);
     slot->frontend.SetRunState(state);
     slot->frontend.SetTerminalTurn([this, index] { AwaitTurn(index); });
     return slot->frontend;
@@ -99,7 +99,7 @@ void ParallelMessages::AwaitTurn(std::int32_t index) {
     }
 }
 
-void ParallelMessages::Completed(std::int32_t index, RunOutcome outcome) {
+void ParallelMessages::Completed(std::int32_t index, RunOutcome /*outcome*/) {
     auto& slot = m_files.at(static_cast<std::size_t>(index));
     if (!slot)
         return;
@@ -107,8 +107,7 @@ void ParallelMessages::Completed(std::int32_t index, RunOutcome outcome) {
         m_main.EndProgressLine();
         m_streams.err << slot->held.Held() << std::flush;
     }
-    if (outcome == RunOutcome::Cancelled)
-        m_refused = slot->frontend.RefusedOutput();
+    m_main.PassRefusedOutput(slot->frontend.TakeRefusedOutput());
     slot.reset();
 }
 

@@ -5,6 +5,12 @@
 #include <cstring>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace vantrel::excel {
 
 void MemorySink::Write(const void* data, std::size_t size) {
@@ -31,14 +37,16 @@ void FailAfterSink::Finish() {
 
 namespace {
 
+enum class Creation { ReplaceExisting, NewOnly };
+
 class FileSink : public ByteSink {
 public:
-    explicit FileSink(const std::filesystem::path& path) {
+    FileSink(const std::filesystem::path& path, Creation creation) {
 #ifdef _WIN32
         // Wide-character paths, so that names outside the ANSI code page open.
-        m_file = _wfopen(path.c_str(), L"wb");
+        m_file = _wfopen(path.c_str(), creation == Creation::NewOnly ? L"wbx" : L"wb");
 #else
-        m_file = std::fopen(path.c_str(), "wb");
+        m_file = std::fopen(path.c_str(), creation == Creation::NewOnly ? "wbx" : "wb");
 #endif
         if (!m_file)
             throw std::system_error(errno, std::generic_category());
@@ -54,7 +62,13 @@ public:
     void Finish() override {
         std::FILE* f = m_file;
         m_file = nullptr;
-        bool flushed = std::fflush(f) == 0;
+        // On the device before the caller renames the file into place: otherwise a crash soon
+        // after could leave the new name on an empty or partial file.
+#ifdef _WIN32
+        bool flushed = std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
+#else
+        bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+#endif
         int err = errno;
         if (std::fclose(f) != 0 || !flushed)
             throw std::system_error(flushed ? errno : err, std::generic_category());
@@ -67,7 +81,11 @@ private:
 } // namespace
 
 std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path) {
-    return std::make_unique<FileSink>(path);
+    return std::make_unique<FileSink>(path, Creation::ReplaceExisting);
+}
+
+std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {
+    return std::make_unique<FileSink>(path, Creation::NewOnly);
 }
 
 } // namespace vantrel::excel

@@ -42,7 +42,12 @@ private:
 };
 
 // A new file at path (replaced when present). Raises std::system_error with the OS reason.
+// Finish flushes the bytes to the device before it closes the file.
 std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path);
+
+// The same, but the file must not exist yet: raises std::system_error with
+// std::errc::file_exists when it does, so that two writers never share one file.
+std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path);
 
 // Opens the temporary file that a save writes before it is renamed over the target.
 using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;

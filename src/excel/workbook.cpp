@@ -5,13 +5,19 @@
 #include "excel/xlsx/package.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <random>
+#include <sstream>
 #include <system_error>
-#include <thread>
 
 namespace vantrel::excel {
 
 namespace {
+
+// Random 64-bit names collide only when something else already holds them; past this many
+// attempts that is no accident, and the save fails with the reason.
+constexpr int kTemporaryNameAttempts = 16;
 
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -269,23 +275,34 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     if (!ec)
         target = absolute;
     std::filesystem::path dir = target.parent_path();
-    // A temporary name beside the target, so the final rename stays on one file system.
+    // A temporary name beside the target, so the final rename stays on one file system. The tag
+    // is random and the file is created only when no file of that name exists: two threads or
+    // two processes saving into one folder at once never write into the same temporary file.
     std::filesystem::path temp;
-    std::size_t salt = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000000;
-    for (int attempt = 0;; ++attempt) {
-        temp = dir / ("~$" + target.filename().string() + "." + std::to_string(salt) + "-" + std::to_string(attempt) +
-                      ".tmp");
-        if (!std::filesystem::exists(temp, ec))
-            break;
-    }
     auto fail = [&](const std::string& reason) {
         std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        if (!temp.empty())
+            std::filesystem::remove(temp, ignored);
         throw ExcelError("cannot save the workbook as \"" + target.string() + "\": " + reason);
     };
     try {
-        const OutputFileFactory& factory = m_application->FileFactory();
-        std::unique_ptr<ByteSink> sink = factory ? factory(temp) : OpenFileSink(temp);
+        std::random_device random;
+        std::unique_ptr<ByteSink> sink;
+        for (int attempt = 0; !sink; ++attempt) {
+            const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+            std::ostringstream name;
+            name << "~$" << target.filename().string() << '.' << std::hex << tag << ".tmp";
+            const std::filesystem::path candidate = dir / name.str();
+            try {
+                const OutputFileFactory& factory = m_application->FileFactory();
+                sink = factory ? factory(candidate) : OpenNewFileSink(candidate);
+            } catch (const std::system_error& e) {
+                if (e.code() != std::errc::file_exists || attempt >= kTemporaryNameAttempts)
+                    throw;
+                continue;
+            }
+            temp = candidate;
+        }
         SaveTo(*sink);
         sink->Finish();
         sink.reset();

@@ -22,7 +22,7 @@ ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
     : m_frontend(frontend), m_programDir(std::move(setup.programDir)),
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
       m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
-      m_engineVersion(setup.engineVersion),
+      m_engineVersion(setup.engineVersion), m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
       m_status(frontend, m_state, m_settings, m_programDir, m_clock, std::move(setup.logLocale)),
       m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
@@ -49,34 +49,28 @@ RunOutcome ConversionRun::StartConversion(const OutputChoice& choice) {
     DisableMainControls(m_frontend);
     ResetRunState();
     CaptureOutputChoice(choice, m_state, m_settings);
-    const RunOutcome outcome = RunBatch();
-    if (outcome != RunOutcome::Failed) {
-        FinishRun(m_status, m_frontend, m_settings);
-    }
-    return outcome;
+    return FinishUnlessProgramEnds(RunBatch());
 }
 
 RunOutcome ConversionRun::RunCommandLineFiles() {
-    ResetRunState();
-    if (m_state.FileCount <= 0) {
-        return RunOutcome::Converted;
-    }
-    DisableMainControls(m_frontend);
-    const RunOutcome outcome = RunBatch();
-    if (outcome != RunOutcome::Failed) {
-        FinishRun(m_status, m_frontend, m_settings);
-    }
-    return outcome;
+    return RunListedFiles(1, nullptr);
 }
 
 RunOutcome ConversionRun::RunCommandLineFiles(int jobs, ParallelFiles& files) {
+    return RunListedFiles(jobs, &files);
+}
+
+RunOutcome ConversionRun::RunListedFiles(int jobs, ParallelFiles* files) {
     ResetRunState();
     if (m_state.FileCount <= 0) {
         return RunOutcome::Converted;
     }
     DisableMainControls(m_frontend);
-    const RunOutcome outcome = RunBatchInParallel(jobs, files);
-    if (outcome != RunOutcome::Failed) {
+    return FinishUnlessProgramEnds(files != nullptr ? RunBatchInParallel(jobs, *files) : RunBatch());
+}
+
+RunOutcome ConversionRun::FinishUnlessProgramEnds(RunOutcome outcome) {
+    if (outcome != RunOutcome::Failed || m_batchMode == BatchMode::ContinueWithNextFile) {
         FinishRun(m_status, m_frontend, m_settings);
     }
     return outcome;
@@ -86,15 +80,14 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
     if (jobs < 2 || m_state.FileCount < 2) {
         return RunBatch();
     }
+    m_tally = BatchTally{};
     const BatchRecords records{
         m_state, m_settings, m_programDir, m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
         m_clock, m_logLocale};
-    const RunOutcome outcome = RunParallelBatch(records, jobs, files, m_state, [this] {
-        // As after each file of RunBatch: the bar lands on the file's boundary.
-        m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
-        m_status.StepProgress();
-    });
-    if (outcome == RunOutcome::Converted) {
+    const RunOutcome outcome = RunParallelBatch(
+        records, jobs, files, m_state, m_batchMode,
+        [this](std::int32_t index, RunOutcome ended) { FileEnded(index, ended); }, [this] { StepToFileBoundary(); });
+    if (outcome == RunOutcome::Converted || m_batchMode == BatchMode::ContinueWithNextFile) {
         ClearFileList(m_state, m_frontend);
     }
     return outcome;
@@ -105,21 +98,35 @@ void ConversionRun::ResetRunState() {
 }
 
 RunOutcome ConversionRun::RunBatch() {
+    m_tally = BatchTally{};
     // The first file is always attempted: with an empty list it comes from the open dialog.
     m_state.CurrentIndex = 0;
-    RunOutcome outcome = ConvertSourceFile();
-    while (outcome == RunOutcome::Converted) {
+    for (;;) {
+        const RunOutcome outcome = ConvertSourceFile();
+        FileEnded(m_state.CurrentIndex, outcome);
+        if (outcome != RunOutcome::Converted && m_batchMode == BatchMode::StopAtUnconvertedFile) {
+            return outcome;
+        }
         ++m_state.CurrentIndex;
-        // Whatever number of status texts the file produced, the bar lands on its boundary.
-        m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
-        m_status.StepProgress();
+        StepToFileBoundary();
         if (m_state.CurrentIndex >= m_state.FileCount) {
             ClearFileList(m_state, m_frontend);
             break;
         }
-        outcome = ConvertSourceFile();
     }
-    return outcome;
+    return m_tally.Worst();
+}
+
+void ConversionRun::FileEnded(std::int32_t index, RunOutcome outcome) {
+    m_tally.Count(outcome);
+    if (m_fileEnded) {
+        m_fileEnded(index, outcome);
+    }
+}
+
+void ConversionRun::StepToFileBoundary() {
+    m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
+    m_status.StepProgress();
 }
 
 RunOutcome ConversionRun::ConvertSourceFile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "excel/application.h"
+#include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"
 #include "run/frontend.h"
@@ -10,6 +11,7 @@
 #include "run/status.h"
 #include "settings/app_settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <locale>
 #include <memory>
@@ -32,6 +34,10 @@ struct RunSetup {
     const Clock* clock = nullptr;
     // The locale of the log's date and time.
     std::locale logLocale = UserLocale();
+    // What RunBatch and RunBatchInParallel do after a file without its workbook.
+    BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
+    // Told after each file of either batch, on the run's thread; null: nobody is told.
+    FileEndedHook fileEnded = {};
 };
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
@@ -67,14 +73,15 @@ public:
     bool LoadStartupSettings(const std::filesystem::path& file);
 
     // The Start command: controls disabled, ResetRunState, the window's output choice captured,
-    // RunBatch, then FinishRun unless the failure path ran. On Failed the front end ends the
-    // program (exit status 1) without enabling the controls again.
+    // RunBatch, then FinishRun unless the failure path ended the run. On Failed with
+    // StopAtUnconvertedFile the front end ends the program (exit status 1) without enabling the
+    // controls again.
     RunOutcome StartConversion(const OutputChoice& choice);
 
     // The run at start-up for the files the command line listed: ResetRunState; when files are
-    // listed, controls disabled, RunBatch and FinishRun (not after Failed). RunOutputDir is the
-    // one set at start-up. With nothing listed: Converted and nothing else happens. The caller
-    // empties the list afterwards (ClearFileList) unless the outcome is Failed.
+    // listed, controls disabled, RunBatch and FinishRun (not after a Failed that ends the run).
+    // RunOutputDir is the one set at start-up. With nothing listed: Converted and nothing else
+    // happens. The caller empties the list afterwards (ClearFileList) unless the outcome is Failed.
     RunOutcome RunCommandLineFiles();
 
     // CurrentIndex and ProgressCount 0, bar range 0 to FileCount x 50 (50 for none), percentage
@@ -84,8 +91,14 @@ public:
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
-    // emptied. Stops at the first file that is Cancelled (list kept) or Failed.
+    // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
+    // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
+    // done like a converted one (bar on its boundary, next file); the list is always emptied, and
+    // the result is Failed when any file failed, else Cancelled when any was cancelled, else
+    // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
     RunOutcome RunBatch();
+    // What became of the files of the last RunBatch or RunBatchInParallel.
+    const BatchTally& LastBatch() const { return m_tally; }
 
     // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
     RunOutcome ConvertSourceFile();
@@ -104,19 +117,32 @@ public:
     // workbook name (its file name up to the first period, letters folded) repeats an earlier
     // file's starts only once every earlier file has ended, so that it finds that workbook as it
     // would in order. The run's own front end sees the batch in order: each file completed in list
-    // order (files.Completed), then the bar on its boundary; after the last file the list is emptied.
+    // order (files.Completed), then the fileEnded hook told and LastBatch() counting it, as in
+    // RunBatch, then the bar on its boundary.
     //
-    // The first file in list order that is Cancelled or Failed decides the outcome, as in RunBatch:
-    // no file after it starts any more, and the files after it that were already being converted
-    // run to their end and are discarded: the workbooks they saved are removed, and a workbook one
-    // of them replaced, which waited beside its place (as "~$" + its name + ".replaced") until the
-    // file was completed, is put back. CurrentIndex names the deciding file and ErrorDetail holds its
-    // explanation; the list stays. A failure that escaped its conversion (DebugMode) is rethrown here
-    // once the files before it are completed.
+    // StopAtUnconvertedFile: the first file in list order that is Cancelled or Failed decides the
+    // outcome, as in RunBatch: no file after it starts any more, and the files after it that were
+    // already being converted run to their end and are discarded: the workbooks they saved are
+    // removed, and a workbook one of them replaced, which waited beside its place (as "~$" + its
+    // name + ".replaced") until the file was completed, is put back. CurrentIndex names the deciding
+    // file and ErrorDetail holds its explanation; the list stays. After a batch worked through, and
+    // always with ContinueWithNextFile (every file attempted and completed, the outcome as in
+    // RunBatch), the list is emptied. A failure that escaped its conversion (DebugMode) is rethrown
+    // here once the files before it are completed.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
 
 private:
     ConversionEnvironment Environment();
+    // ResetRunState, then when files are listed: controls disabled, the batch (on worker threads
+    // when files is given) and FinishRun unless the failure path ended the run.
+    RunOutcome RunListedFiles(int jobs, ParallelFiles* files);
+    // FinishRun unless outcome came from a failure path after which the front end ends the program.
+    RunOutcome FinishUnlessProgramEnds(RunOutcome outcome);
+    // A file of the batch has ended, in list order: counted, and the fileEnded hook told.
+    void FileEnded(std::int32_t index, RunOutcome outcome);
+    // After a file that counts as done, CurrentIndex already on the next one: whatever number of
+    // status texts the file produced, the bar lands on its boundary.
+    void StepToFileBoundary();
 
     Frontend& m_frontend;
     std::filesystem::path m_programDir;
@@ -125,6 +151,9 @@ private:
     const Clock& m_clock;
     std::locale m_logLocale;
     int m_engineVersion;
+    BatchMode m_batchMode;
+    FileEndedHook m_fileEnded;
+    BatchTally m_tally;
     RunState m_state;
     AppSettings m_settings;
     StatusChannel m_status;

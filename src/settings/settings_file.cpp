@@ -219,12 +219,19 @@ void ReadSettingsText(std::string_view text, AppSettings& settings) {
 }
 
 bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string text;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return false;
+        }
+    } catch (const std::ios_base::failure&) {
+        // A folder of that name opens as a stream but throws at the first read: as unreadable
+        // as a missing file, and as silent.
         return false;
     }
     ReadSettingsText(text, settings);

@@ -26,7 +26,8 @@ std::string FormatSettingsText(const AppSettings& settings);
 // Lines past the end keep their values; lines after the eighteenth are ignored.
 void ReadSettingsText(std::string_view text, AppSettings& settings);
 
-// Reads settings from file; false (settings unchanged) when it cannot be opened.
+// Reads settings from file; false (settings unchanged) when it cannot be opened or read (a
+// folder of that name included).
 bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file);
 
 enum class SettingsFileStatus { Ok, FileMissing, DirectoryMissing, WriteFailed };

@@ -6,12 +6,16 @@
 #include "run/pipeline_sources.h"
 #include "support/temp_dir.h"
 
+#include "reader/source_reader.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::cli {
@@ -67,6 +71,7 @@ TEST(CliOptions, ParsesEveryForm) {
         OverwriteAnswer overwrite = OverwriteAnswer::Ask;
         Verbosity verbosity = Verbosity::Quiet;
         int jobs = 0; // 0: not given
+        BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile;
     };
     const Case cases[] = {
         {{"a.xml", "b.csv"}, "", CliAction::Convert, {"a.xml", "b.csv"}},
@@ -84,6 +89,37 @@ TEST(CliOptions, ParsesEveryForm) {
          OverwriteAnswer::No,
          Verbosity::StatusTexts},
         {{"-n", "--", "-v.xml"}, "", CliAction::Convert, {"-v.xml"}, "", "", OverwriteAnswer::No},
+        {{"-kv", "a.xml"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::StatusTexts,
+         0,
+         BatchContinuation::KeepGoing},
+        {{"a.xml", "--keep-going"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::Quiet,
+         0,
+         BatchContinuation::KeepGoing},
+        {{"-kj4", "a.xml"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::Quiet,
+         4,
+         BatchContinuation::KeepGoing},
+        {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
         {{"--bogus", "--help"}, "", CliAction::Help},
         {{"-h"}, "", CliAction::Help},
         {{"--version"}, "", CliAction::Version},
@@ -131,6 +167,7 @@ TEST(CliOptions, ParsesEveryForm) {
         EXPECT_EQ(o.overwrite, c.overwrite);
         EXPECT_EQ(o.verbosity, c.verbosity);
         EXPECT_EQ(o.jobs.value_or(0), c.jobs);
+        EXPECT_EQ(o.continuation, c.continuation);
     }
 }
 
@@ -180,7 +217,8 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
 
 // -j against -j 1 in the same folders: the same standard error, character for character, the same
 // exit status and the same workbooks, whether every file converts, one fails, an overwrite is
-// declined, or the questions are answered on the terminal (each asked in its file's turn).
+// declined, or the questions are answered on the terminal (each asked in its file's turn); and with
+// --keep-going, where every file is attempted whatever becomes of the ones before it.
 TEST(CliConvert, JobsShowWhatOneJobShows) {
     SourceBuilder four;
     four.General("NBCTXT", "4").General("TP", "3");
@@ -238,6 +276,19 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
          {"b.xlsx", "d.xlsx"},
          "y\nn\n",
          kExitCancelled},
+        // --keep-going: every file attempted, the failures named, the same closing count.
+        {"going on past two failures",
+         {"-k"},
+         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", four.Xml()}},
+         {},
+         "",
+         kExitFailed},
+        {"going on past a slow file, a declined overwrite and a failure, status lines",
+         {"--keep-going", "-v", "-n"},
+         {{"a.xml", large.Xml()}, {"b.xml", good}, {"c.xml", "<Other/>"}, {"d.csv", SpectrumSource({1}).Csv()}},
+         {"b.xlsx"},
+         "",
+         kExitFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,7 +300,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         }
         std::string oneJob;
         std::map<std::string, std::string> oneJobBooks;
-        for (const char* jobs : {"1", "3"}) {
+        for (const char* jobs : {"1", "3", "4"}) {
             SCOPED_TRACE(jobs);
             std::filesystem::remove_all(h.dir / "out");
             std::filesystem::create_directories(h.dir / "out");
@@ -358,6 +409,64 @@ TEST(CliConvert, FailuresAndDebugMode) {
     }
 }
 
+TEST(CliConvert, KeepGoingConvertsEveryGoodFileAndCountsTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> sources; // name, bytes ("" for a good source)
+        int status;
+        std::vector<std::string> books; // the workbooks in out/ afterwards
+        std::string err;                // with SRC for the source folder
+    };
+    const std::string heading = "Error occurred.\nExit from the application\n\n";
+    const Case cases[] = {
+        {"a mixed batch",
+         {{"first.xml", ""},
+          {"bad.xml", "<Other/>"},
+          {"noperiodxml", ""},
+          {"bad.csv", "no fields\r\n"},
+          {"last.csv", ""}},
+         kExitFailed,
+         {"first.xlsx", "last.xlsx"},
+         "error: SRC/bad.xml: " + heading + "Not Orvex Data.\n" +
+             "vantrel-convert: skipped SRC/noperiodxml: no output file for its workbook\n" + "error: SRC/bad.csv: " +
+             heading + std::string(kInvalidCsvDetail) + "\n" + "vantrel-convert: 2 converted, 2 failed, 1 skipped\n"},
+        {"every file good",
+         {{"a.xml", ""}, {"b.xml", ""}},
+         kExitConverted,
+         {"a.xlsx", "b.xlsx"},
+         "vantrel-convert: 2 converted, 0 failed\n"},
+        {"skipped but none failed",
+         {{"a.xml", ""}, {"noperiodxml", ""}},
+         kExitCancelled,
+         {"a.xlsx"},
+         "vantrel-convert: skipped SRC/noperiodxml: no output file for its workbook\n"
+         "vantrel-convert: 1 converted, 0 failed, 1 skipped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliHarness h;
+        Args arguments = {"--keep-going", "-o", h.Path("out")};
+        for (const auto& [name, bytes] : c.sources) {
+            const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
+            arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
+        }
+
+        EXPECT_EQ(h.Run(arguments), c.status);
+
+        std::string expected = c.err;
+        for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
+            expected.replace(at, 4, h.Path("src") + "/");
+        }
+        EXPECT_EQ(h.err.str(), expected);
+        std::vector<std::string> books;
+        for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
+            books.push_back(entry.path().filename().string());
+        }
+        std::sort(books.begin(), books.end());
+        EXPECT_EQ(books, c.books);
+    }
+}
+
 TEST(CliConvert, FileListRules) {
     {
         CliHarness h;
@@ -389,8 +498,12 @@ TEST(CliConvert, UsageHelpAndVersion) {
     EXPECT_EQ(h.err.str(), "vantrel-convert: no such directory: " + h.Path("missing") +
                                "\nTry 'vantrel-convert --help' for more information.\n");
     h.err.str("");
-    EXPECT_EQ(h.Run({"--settings", h.Path("none.ini"), "a.xml"}), kExitUsage);
-    EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: cannot read the settings file " + h.Path("none.ini")));
+    for (const std::string& unreadable : {h.Path("none.ini"), h.Path("out")}) {
+        h.err.str("");
+        EXPECT_EQ(h.Run({"--settings", unreadable, "a.xml"}), kExitUsage);
+        EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: cannot read the settings file " + unreadable))
+            << h.err.str();
+    }
 }
 
 } // namespace

@@ -1,18 +1,12 @@
 // The built vantrel-convert, run as a user runs it: on the shipped examples and small fixtures,
 // with its exit statuses and messages; every workbook loaded by openpyxl and checked against the
-// schemas. The program is copied into a fresh directory first, so that "Data.ini" and "Log.txt"
-// beside it are the test's own.
+// schemas.
+#include "convert_program.h"
 #include "reference_source.h"
-#include "run/path_text.h"
-#include "support/interop.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,34 +16,10 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
+using testing::Args;
+using testing::ConvertProgram;
 using testing::TempDir;
-
-std::string Quote(const std::string& text) {
-    return testing::ShellQuote(text);
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command line with standard input from /dev/null; standard output and error are
-// collected through files in dir.
-Result RunCommand(const std::string& command, const fs::path& dir) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const int raw =
-        std::system((command + " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
-    Result r;
-    r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = TempDir::Read(out);
-    r.err = TempDir::Read(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-}
+using Result = testing::ProgramRun;
 
 std::vector<fs::path> Examples(const std::string& extension) {
     std::vector<fs::path> found;
@@ -61,40 +31,6 @@ std::vector<fs::path> Examples(const std::string& extension) {
     std::sort(found.begin(), found.end());
     return found;
 }
-
-class ConvertProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(m_dir / "program");
-        fs::create_directories(m_dir / "out");
-        fs::create_directories(m_dir / "work");
-        m_program = m_dir / "program" / "vantrel-convert";
-        fs::copy_file(VANTREL_CONVERT_EXE, m_program);
-    }
-
-    Result Convert(const Args& arguments) {
-        std::string command = "cd " + Quote((m_dir / "work").string()) + " && " + Quote(m_program.string());
-        for (const std::string& argument : arguments) {
-            command += " " + Quote(argument);
-        }
-        return RunCommand(command, m_dir.path());
-    }
-
-    // The sheet names joined by "|", then one "SHEET!CELL=VALUE" line per requested cell.
-    Result Inspect(const fs::path& book, const Args& cells = {}) {
-        std::string command = Quote(VANTREL_PYTHON) + " " +
-                              Quote(std::string(VANTREL_E2E_DIR) + "/inspect_workbook.py") + " " + Quote(book.string());
-        for (const std::string& cell : cells) {
-            command += " " + Quote(cell);
-        }
-        return RunCommand(command, m_dir.path());
-    }
-
-    std::string Path(const std::string& relative) const { return Utf8FromPath(m_dir / relative); }
-
-    TempDir m_dir;
-    fs::path m_program;
-};
 
 TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
     // One run per kind: the XML and CSV forms of an example share their workbook name.
@@ -133,8 +69,48 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
     if (!testing::SchemasAvailable()) {
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
     }
-    const testing::CommandResult validated = testing::ValidateWorkbooks(books);
-    EXPECT_EQ(validated.status, 0) << validated.output;
+    ExpectValidBooks(books);
+}
+
+TEST_F(ConvertProgram, ConvertingTwiceGivesTheSameBytes) {
+    // Two processes, at two moments, in two time zones and locales, from two working folders: the
+    // workbook depends on the source alone. A workbook the failure path saved is included.
+    fs::copy_file(fs::path(VANTREL_TEST_DATA_DIR) / "e2e" / "xml_four_screens.xml", m_dir / "work" / "four.xml");
+    fs::create_directories(m_dir / "elsewhere");
+    fs::copy_file(m_dir / "work" / "four.xml", m_dir / "elsewhere" / "four.xml");
+    const struct {
+        const char* environment;
+        const char* workingDir;
+    } runs[] = {{"TZ=UTC LC_ALL=C", "work"}, {"TZ=Asia/Tokyo LC_ALL=C.UTF-8", "elsewhere"}};
+    for (const auto& run : runs) {
+        const std::string out = std::string("out/") + run.workingDir;
+        // The XML and CSV forms of an example share their workbook name.
+        for (const std::string extension : {"xml", "csv"}) {
+            fs::create_directories(m_dir / out / extension);
+            Args arguments = {"-o", Path(out + "/" + extension)};
+            for (const fs::path& example : Examples("." + extension)) {
+                arguments.push_back(example.string());
+            }
+            EXPECT_EQ(Convert(arguments, std::string("env ") + run.environment).status, 0);
+        }
+        const std::string command = "cd " + testing::ShellQuote(Path(run.workingDir)) + " && env " + run.environment +
+                                    " " + testing::ShellQuote(m_program.string()) + " -o " +
+                                    testing::ShellQuote(Path(out)) + " four.xml";
+        EXPECT_EQ(testing::RunShell(command, m_dir.path()).status, 1);
+    }
+    std::size_t compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir / "out" / "work")) {
+        if (entry.is_directory()) {
+            continue;
+        }
+        const fs::path relative = fs::relative(entry.path(), m_dir / "out" / "work");
+        SCOPED_TRACE(relative.string());
+        const std::string first = TempDir::Read(entry.path());
+        EXPECT_EQ(first, TempDir::Read(m_dir / "out" / "elsewhere" / relative));
+        EXPECT_FALSE(first.empty());
+        ++compared;
+    }
+    EXPECT_EQ(compared, Examples(".xml").size() + Examples(".csv").size() + 1);
 }
 
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {
@@ -261,13 +237,14 @@ TEST_F(ConvertProgram, TheLargeMeasurementGivesTheSameWorkbookEveryTime) {
     const std::string csvBytes = TempDir::Read(csvBook);
 
     const Result digest =
-        RunCommand(Quote(VANTREL_PYTHON) + " " + Quote(std::string(VANTREL_E2E_DIR) + "/package_digest.py") + " " +
-                       Quote(xmlBook.string()) + " " + Quote(csvBook.string()),
-                   m_dir.path());
+        testing::RunShell(testing::ShellQuote(VANTREL_PYTHON) + " " +
+                              testing::ShellQuote(std::string(VANTREL_E2E_DIR) + "/package_digest.py") + " " +
+                              testing::ShellQuote(xmlBook.string()) + " " + testing::ShellQuote(csvBook.string()),
+                          m_dir.path());
     ASSERT_EQ(digest.status, 0) << digest.err;
     EXPECT_EQ(digest.out, kLargeMeasurementDigest);
 
-    const Result unzip = RunCommand("unzip -tq " + Quote(xmlBook.string()), m_dir.path());
+    const Result unzip = testing::RunShell("unzip -tq " + testing::ShellQuote(xmlBook.string()), m_dir.path());
     EXPECT_EQ(unzip.status, 0) << unzip.out << unzip.err;
 
     const Result again = Convert({"-o", "out", "--overwrite", "reference-xml.xml", "reference-csv.csv"});

@@ -552,5 +552,29 @@ TEST_F(SaveTest, AFailedSaveNamesThePathAndLeavesTheOldFile) {
     EXPECT_THROW(wb.SaveAs(dir / "missing" / "report.xlsx"), ExcelError);
 }
 
+TEST_F(SaveTest, ATemporaryNameHeldByAnotherWriterIsPassedOver) {
+    // Another writer (a second process saving the same workbook name) holds the first name drawn.
+    Application app;
+    Workbook& wb = testing::BuildFeatureBook(app);
+    std::vector<fs::path> names;
+    app.SetOutputFileFactory([&names](const fs::path& temp) -> std::unique_ptr<ByteSink> {
+        names.push_back(temp);
+        if (names.size() == 1) {
+            std::ofstream(temp) << "another writer's bytes";
+        }
+        return OpenNewFileSink(temp);
+    });
+
+    wb.SaveAs(dir / "report.xlsx");
+
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_EQ(names[0].parent_path(), dir);
+    EXPECT_EQ(Read(names[0]), "another writer's bytes");
+    const auto expected = wb.SaveToMemory();
+    EXPECT_EQ(Read(dir / "report.xlsx"), std::string(expected.begin(), expected.end()));
+    EXPECT_FALSE(fs::exists(names[1]));
+}
+
 } // namespace
 } // namespace vantrel::excel

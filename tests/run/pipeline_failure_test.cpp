@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -141,16 +143,20 @@ TEST(PipelineFailure, UnwritableOutputFolderNamesTheCause) {
     EXPECT_FALSE(std::filesystem::exists(h.OutFile("no-such-folder")));
 }
 
-// A vertical scale of 0 is the configuration block's own failure, with its own explanation.
-TEST(PipelineFailure, ZeroVerticalScaleEndsWithTheBlocksExplanation) {
-    PipelineHarness h;
+std::string ZeroVerticalScale() {
     auto screen = SpectrumScreen();
     for (auto& [id, value] : screen) {
         if (id == "DD") {
             value = "0";
         }
     }
-    h.List({h.Source("flat.xml", SourceBuilder().General("NBCTXT", "1").General("TP", "3").Screen(screen).Xml())});
+    return SourceBuilder().General("NBCTXT", "1").General("TP", "3").Screen(screen).Xml();
+}
+
+// A vertical scale of 0 is the configuration block's own failure, with its own explanation.
+TEST(PipelineFailure, ZeroVerticalScaleEndsWithTheBlocksExplanation) {
+    PipelineHarness h;
+    h.List({h.Source("flat.xml", ZeroVerticalScale())});
 
     ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
 
@@ -185,6 +191,40 @@ TEST(PipelineFailure, TheFailureOfTheSecondFileKeepsTheFirst) {
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("good.xlsx")));
     EXPECT_FALSE(std::filesystem::exists(h.OutFile("bad.xlsx")));
     EXPECT_EQ(h.run.State().CurrentIndex, 1);
+}
+
+// The command line's --keep-going: failed and cancelled files are passed over, the run ends as
+// after a worked-through list, and each file's end is told with its index.
+TEST(PipelineFailure, AContinuingBatchPassesOverFailedAndCancelledFiles) {
+    std::vector<std::pair<std::int32_t, RunOutcome>> ended;
+    PipelineHarness h(kEngineMajorVersion, BatchMode::ContinueWithNextFile,
+                      [&](std::int32_t index, RunOutcome outcome) { ended.emplace_back(index, outcome); });
+    h.List({h.Source("bad.xml", "<Other/>"), h.Source("good.xml", SpectrumSource({1}).Xml()),
+            h.Source("noperiodxml", SpectrumSource({1}).Xml()), h.Source("flat.xml", ZeroVerticalScale()),
+            h.Source("last.csv", SpectrumSource({1}).Csv())});
+
+    EXPECT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
+
+    EXPECT_EQ(ended, (std::vector<std::pair<std::int32_t, RunOutcome>>{{0, RunOutcome::Failed},
+                                                                       {1, RunOutcome::Converted},
+                                                                       {2, RunOutcome::Cancelled},
+                                                                       {3, RunOutcome::Failed},
+                                                                       {4, RunOutcome::Converted}}));
+    const BatchTally& tally = h.run.LastBatch();
+    EXPECT_EQ(tally.converted, 2);
+    EXPECT_EQ(tally.cancelled, 1);
+    EXPECT_EQ(tally.failed, 2);
+    // Both failure messages, each with its own detail: the second file starts without the first's.
+    EXPECT_EQ(h.frontend.Calls("message"), (Texts{"[Error Message]: " + kHeading + "Not Orvex Data.",
+                                                  "[Error Message]: " + kHeading + "Vertical-axis scale is 0"}));
+    EXPECT_TRUE(std::filesystem::exists(h.OutFile("good.xlsx")));
+    EXPECT_TRUE(std::filesystem::exists(h.OutFile("flat.xlsx")));
+    EXPECT_TRUE(std::filesystem::exists(h.OutFile("last.xlsx")));
+    // Worked through: "Finish", the controls back, the list emptied, the bar on the last boundary.
+    EXPECT_EQ(h.frontend.StatusTexts().back(), "Finish");
+    EXPECT_TRUE(h.frontend.controlsEnabled);
+    EXPECT_EQ(h.run.State().FileCount, 0);
+    EXPECT_NE(std::find(h.frontend.calls.begin(), h.frontend.calls.end(), "progress: 250"), h.frontend.calls.end());
 }
 
 } // namespace

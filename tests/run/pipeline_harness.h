@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -32,9 +33,10 @@ namespace vantrel::testing {
 // directory ("out/") and the dialogs' home ("home/") in fresh temporary directories; the log
 // clock reads 14 March 2024 09:26:53 in the classic locale.
 struct PipelineHarness {
-    explicit PipelineHarness(int engineVersion = kEngineMajorVersion)
-        : run(frontend,
-              RunSetup{programDir.path(), Utf8FromPath(work / "home"), engineVersion, &clock, std::locale::classic()}) {
+    explicit PipelineHarness(int engineVersion = kEngineMajorVersion,
+                             BatchMode batchMode = BatchMode::StopAtUnconvertedFile, FileEndedHook fileEnded = {})
+        : run(frontend, RunSetup{programDir.path(), Utf8FromPath(work / "home"), engineVersion, &clock,
+                                 std::locale::classic(), batchMode, std::move(fileEnded)}) {
         std::filesystem::create_directories(work / "out");
         std::filesystem::create_directories(work / "home");
     }
