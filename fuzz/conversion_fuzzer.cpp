@@ -11,6 +11,7 @@
 #include "excel/workbook.h"
 #include "run/file_list.h"
 #include "run/pipeline.h"
+#include "run/silent_frontend.h"
 
 #include <unistd.h>
 
@@ -35,30 +36,6 @@ namespace fs = std::filesystem;
     std::fprintf(stderr, "conversion guarantee broken: %s\n", what.c_str());
     std::abort();
 }
-
-// A user interface that shows nothing and chooses nothing.
-class SilentFrontend final : public Frontend {
-public:
-    void SetStatusText(std::string_view) override {}
-    void SetProgressRange(int, int maximum) override { m_maximum = maximum; }
-    int ProgressMaximum() const override { return m_maximum; }
-    void SetProgressValue(int) override {}
-    void SetPercentText(std::string_view) override {}
-    void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
-    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
-    std::string BrowseForFolder() override { return {}; }
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    void SetMainControlsEnabled(bool) override {}
-    void FileListChanged() override {}
-    void ShowFinishedWorkbook(const std::string&) override {}
-    void WaitWithEvents(double) override {}
-
-private:
-    int m_maximum = 0;
-};
 
 // This process's folders: sources in src/, workbooks in out/, an empty program folder (no
 // "Data.ini", so the settings are the defaults). In memory where the system offers it.

@@ -5,7 +5,7 @@
 #include "reader/source_reader.h"
 #include "report/configuration_block.h"
 #include "report/raw_data_columns.h"
-#include "run/frontend.h"
+#include "run/silent_frontend.h"
 #include "run/run_state.h"
 #include "run/status.h"
 
@@ -18,27 +18,6 @@
 namespace {
 
 using namespace vantrel;
-
-// A front end that answers nothing: the blocks never reach it.
-class SilentFrontend final : public Frontend {
-public:
-    void SetStatusText(std::string_view) override {}
-    void SetProgressRange(int, int) override {}
-    int ProgressMaximum() const override { return 0; }
-    void SetProgressValue(int) override {}
-    void SetPercentText(std::string_view) override {}
-    void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
-    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
-    std::string BrowseForFolder() override { return {}; }
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    void SetMainControlsEnabled(bool) override {}
-    void FileListChanged() override {}
-    void ShowFinishedWorkbook(const std::string&) override {}
-    void WaitWithEvents(double) override {}
-};
 
 std::string ThreeScreenSource() {
     std::string x = "<?xml version=\"1.0\"?>\n<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">\n"

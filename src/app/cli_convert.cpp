@@ -36,17 +36,23 @@ ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& stre
     return streams.errIsTerminal ? ProgressDisplay::Bar : ProgressDisplay::None;
 }
 
-// What is said of a file that got no workbook: the declined overwrite, or the missing default name.
-std::string NoOutputReason(const std::string& refused) {
-    return refused.empty() ? std::string("no output file for its workbook") : refused;
-}
-
 // -j: the number given, else one file per processor.
 int JobCount(const ConvertOptions& options) {
     if (options.jobs) {
         return *options.jobs;
     }
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// --keep-going names the file in each message its conversion shows, whatever thread converts it.
+FileInMessages FileNamesIn(const ConvertOptions& options) {
+    return options.continuation == BatchContinuation::KeepGoing ? FileInMessages::Named : FileInMessages::Omitted;
+}
+
+// What is said of a file that got no workbook: the declined overwrite, or the missing default name.
+std::string NoOutputReason(CliFrontend& frontend) {
+    std::string reason = frontend.TakeRefusedOutput();
+    return reason.empty() ? std::string("no output file for its workbook") : reason;
 }
 
 // --keep-going: a skipped file is named as it is passed over (a failed one was named by its
@@ -56,21 +62,14 @@ public:
     KeepGoingReport(CliStreams& streams, CliFrontend& frontend) : m_streams(streams), m_frontend(frontend) {}
 
     void SetRunState(const RunState& state) { m_state = &state; }
-    // The messages of a run whose files are converted beside each other; null for one at a time.
-    void SetParallelMessages(const ParallelMessages* messages) { m_parallel = messages; }
 
     void FileEnded(std::int32_t index, RunOutcome outcome) {
-        // What was refused belongs to this file alone.
-        std::string refused = m_frontend.TakeRefusedOutput();
-        if (outcome != RunOutcome::Cancelled || m_state == nullptr) {
-            return;
+        if (outcome == RunOutcome::Cancelled && m_state != nullptr) {
+            m_frontend.EndProgressLine();
+            m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path
+                          << ": " << NoOutputReason(m_frontend) << '\n';
         }
-        if (m_parallel != nullptr) {
-            refused = m_parallel->RefusedOutput();
-        }
-        m_frontend.EndProgressLine();
-        m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path << ": "
-                      << NoOutputReason(refused) << '\n';
+        m_frontend.TakeRefusedOutput();
     }
 
     void Add(const BatchTally& batch) {
@@ -93,12 +92,12 @@ private:
     CliStreams& m_streams;
     CliFrontend& m_frontend;
     const RunState* m_state = nullptr;
-    const ParallelMessages* m_parallel = nullptr;
     BatchTally m_total;
 };
 
 // Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
-// worker threads. Returns the exit status.
+// worker threads; keepGoing (null without --keep-going) reports each run's files. Returns the exit
+// status.
 int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
                  const ConvertOptions& options, KeepGoingReport* keepGoing) {
     RunState& state = run.State();
@@ -108,12 +107,9 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         ParseCommandLineArguments(std::span<const std::string>(files).subspan(first, count), state, frontend,
                                   run.Status());
         ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite,
-                                  keepGoing != nullptr ? FileInMessages::Named : FileInMessages::Omitted);
-        const bool parallel = jobs > 1 && state.FileCount > 1;
-        if (keepGoing != nullptr) {
-            keepGoing->SetParallelMessages(parallel ? &messages : nullptr);
-        }
-        const RunOutcome outcome = parallel ? run.RunCommandLineFiles(jobs, messages) : run.RunCommandLineFiles();
+                                  FileNamesIn(options));
+        // With one job, or one file listed, the files are converted in order on this thread.
+        const RunOutcome outcome = run.RunCommandLineFiles(jobs, messages);
         frontend.EndProgressLine();
         if (keepGoing != nullptr) {
             keepGoing->Add(run.LastBatch());
@@ -126,10 +122,9 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         if (outcome == RunOutcome::Cancelled) {
             // The list is kept after a cancel, so the file that stopped the run is still listed.
             const std::size_t stopped = first + static_cast<std::size_t>(state.CurrentIndex);
-            const std::string& reason = parallel ? messages.RefusedOutput() : frontend.RefusedOutput();
             streams.err << kCommandName << ": stopped at "
                         << state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path << ": "
-                        << NoOutputReason(reason);
+                        << NoOutputReason(frontend);
             if (stopped + 1 < files.size()) {
                 streams.err << "; " << files.size() - stopped - 1 << " more file(s) not converted";
             }
@@ -166,13 +161,12 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
     }
 
     const bool keepGoing = options.continuation == BatchContinuation::KeepGoing;
-    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite,
-                         keepGoing ? FileInMessages::Named : FileInMessages::Omitted);
+    CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite, FileNamesIn(options));
     KeepGoingReport report(streams, frontend);
     try {
         RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
         if (keepGoing) {
-            setup.afterUnconverted = AfterUnconvertedFile::GoOn;
+            setup.batchMode = BatchMode::ContinueWithNextFile;
             setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
         }
         ConversionRun run(frontend, std::move(setup));

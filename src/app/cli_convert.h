@@ -35,10 +35,11 @@ struct ConvertEnvironment {
 // --help and --version on out; everything else on err. Returns the exit status.
 //
 // --keep-going: a file that fails is reported by its failure message, prefixed by its path
-// ("error: PATH: Error occurred. ..."; its partly built workbook is saved as without the flag), a
-// file that gets no output path by "vantrel-convert: skipped PATH: REASON"; either way the next
-// file follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
-// was). Debug mode still ends the command at the first unexpected failure.
+// ("error: PATH: Error occurred. ..."; its partly built workbook is saved as without the flag), a file
+// that gets no output path by "vantrel-convert: skipped PATH: REASON"; either way the next file
+// follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
+// was). With -j as well every file is attempted, and standard error, the workbooks and the exit
+// status are those of -j 1. Debug mode still ends the command at the first unexpected failure.
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);
 

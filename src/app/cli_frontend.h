@@ -53,10 +53,12 @@ public:
     void EndProgressLine();
     // Draws the bar again at its value, naming the run's current file (with the bar display only).
     void RedrawProgress();
-    // Why the last Save As gave no name ("" when none was refused: the name has no period).
-    const std::string& RefusedOutput() const { return m_refused; }
-    // The same, forgotten, so that the next file starts without one.
+    // Why the last Save As gave no name ("" when none was refused: the name has no period), and
+    // forgets it, so the next file starts without one.
     std::string TakeRefusedOutput() { return std::exchange(m_refused, std::string()); }
+    // A batch on worker threads asks each file's Save As on a front end of its own: the answer of
+    // the file just completed is handed on here, for TakeRefusedOutput as in a batch in order.
+    void PassRefusedOutput(std::string reason) { m_refused = std::move(reason); }
     // Called before a question is asked on the terminal: a file converted beside others waits
     // there until the files before it are done and its messages so far are shown.
     void SetTerminalTurn(std::function<void()> turn) { m_terminalTurn = std::move(turn); }

@@ -99,7 +99,7 @@ void ParallelMessages::AwaitTurn(std::int32_t index) {
     }
 }
 
-void ParallelMessages::Completed(std::int32_t index, RunOutcome outcome) {
+void ParallelMessages::Completed(std::int32_t index, RunOutcome /*outcome*/) {
     auto& slot = m_files.at(static_cast<std::size_t>(index));
     if (!slot)
         return;
@@ -107,8 +107,7 @@ void ParallelMessages::Completed(std::int32_t index, RunOutcome outcome) {
         m_main.EndProgressLine();
         m_streams.err << slot->held.Held() << std::flush;
     }
-    if (outcome == RunOutcome::Cancelled)
-        m_refused = slot->frontend.RefusedOutput();
+    m_main.PassRefusedOutput(slot->frontend.TakeRefusedOutput());
     slot.reset();
 }
 

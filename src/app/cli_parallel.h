@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 
 namespace vantrel::cli {
 
@@ -21,24 +20,21 @@ namespace vantrel::cli {
 // a question on the terminal waits there for its turn (the files before it completed); then what it
 // has printed so far is shown, and the question and the rest of its messages go straight to the
 // terminal. The progress bar is the run's own front end's: it moves on each file's boundary and
-// names the file whose turn it is.
+// names the file whose turn it is. Why a completed file got no workbook file is handed to the run's
+// own front end (CliFrontend::TakeRefusedOutput), as if it had asked the Save As itself.
 class ParallelMessages final : public ParallelFiles {
 public:
     // main: the run's own front end; its progress line is ended before messages are shown. display
     // is the run's: status lines are held and shown like messages, a bar is left to main.
-    // fileInMessages: whether each file's messages name it.
+    // fileInMessages: whether each file's messages name it, as main's would.
     ParallelMessages(CliStreams& streams, CliFrontend& main, ProgressDisplay display, OverwriteAnswer overwrite,
-                     FileInMessages fileInMessages = FileInMessages::Omitted);
+                     FileInMessages fileInMessages);
     ~ParallelMessages() override;
 
     Frontend& Begin(std::int32_t index, const RunState& state) override;
     void Turn(std::int32_t index) override;
     void Completed(std::int32_t index, RunOutcome outcome) override;
     void Discarded(std::int32_t index) override;
-
-    // Why the last completed file that got no workbook file had none ("" when nothing was refused):
-    // what its Save As answer says.
-    const std::string& RefusedOutput() const { return m_refused; }
 
 private:
     struct FileOutput;
@@ -53,7 +49,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_turnChanged;
     std::int32_t m_turn = -1;
-    std::string m_refused;
 };
 
 } // namespace vantrel::cli

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -22,17 +23,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (file == nullptr)
         return std::nullopt;
     std::string bytes;
-    // Read in one piece when the file tells its length; whatever else is there is read on. Only
-    // a regular file's end is its length: a folder opens too, and some file systems put its end
-    // at the largest offset there is.
+    // Read in one piece when the file is a regular one that tells its length (a directory opens
+    // too, and may claim any length at all); whatever else is there is read on.
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error) && std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        std::rewind(file);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > 0 && size < bytes.max_size()) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     }
     std::array<char, 65536> chunk{};
     std::size_t got = 0;

@@ -26,7 +26,7 @@ enum class RunOutcome {
     Converted, // the file (for a run: every listed file) was converted
     Cancelled, // no source or no output path was chosen: the batch stops quietly, the list stays
     Failed,    // the failure path ran: the front end ends the program (exit status 1), unless its batch
-               // goes on with the next file (AfterUnconvertedFile::GoOn)
+               // goes on with the next file (BatchMode::ContinueWithNextFile)
 };
 
 // The records one file's conversion works on. They belong to the run and outlive the conversion.

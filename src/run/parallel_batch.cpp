@@ -43,15 +43,15 @@ struct FileResult {
 };
 
 // Whether the file ends the batch there.
-bool Decides(const FileResult& result, AfterUnconvertedFile after) {
-    return result.escaped || (after == AfterUnconvertedFile::Stop && result.outcome != RunOutcome::Converted);
+bool Decides(const FileResult& result, BatchMode mode) {
+    return result.escaped || (mode == BatchMode::StopAtUnconvertedFile && result.outcome != RunOutcome::Converted);
 }
 
 // The files of one batch, handed out in list order to the worker threads, and their results.
 class Scheduler {
 public:
-    Scheduler(const BatchRecords& records, ParallelFiles& files, int jobs, AfterUnconvertedFile after)
-        : m_records(records), m_files(files), m_after(after),
+    Scheduler(const BatchRecords& records, ParallelFiles& files, int jobs, BatchMode mode)
+        : m_records(records), m_files(files), m_mode(mode),
           m_results(static_cast<std::size_t>(records.state.FileCount)), m_stopAfter(records.state.FileCount) {
         std::set<std::string> stems;
         for (std::int32_t i = 0; i < records.state.FileCount; ++i)
@@ -120,7 +120,7 @@ private:
             Convert(index, result);
             lock.lock();
             result.state = FileState::Ended;
-            if (Decides(result, m_after))
+            if (Decides(result, m_mode))
                 m_stopAfter = std::min(m_stopAfter, index);
             m_changed.notify_all();
         }
@@ -171,7 +171,7 @@ private:
 
     const BatchRecords& m_records;
     ParallelFiles& m_files;
-    AfterUnconvertedFile m_after;
+    BatchMode m_mode;
     std::vector<bool> m_waitsForEarlier;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -205,11 +205,10 @@ void Undo(const FileResult& result) {
 } // namespace
 
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            const std::function<void()>& fileBoundary, AfterUnconvertedFile after) {
-    Scheduler scheduler(records, files, jobs, after);
+                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary) {
+    Scheduler scheduler(records, files, jobs, mode);
     const std::int32_t count = records.state.FileCount;
-    bool anyFailed = false;
-    bool anyCancelled = false;
+    BatchTally tally;
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
         const FileResult& result = scheduler.AwaitEnd(i);
@@ -219,7 +218,13 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
         state.ExcelVersion = result.excelVersion;
         state.ErrorDetail = result.errorDetail;
         state.ProgressCount = result.progressCount;
-        if (Decides(result, after)) {
+        state.CurrentIndex = i;
+        // A file whose failure escaped has no outcome: as in order, the batch just ends with it.
+        if (!result.escaped) {
+            tally.Count(result.outcome);
+            fileEnded(i, result.outcome);
+        }
+        if (Decides(result, mode)) {
             scheduler.StopAndDrain(i);
             for (std::int32_t j = i + 1; j < count; ++j) {
                 const FileResult& later = scheduler.Result(j);
@@ -228,18 +233,15 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
                 Undo(later);
                 files.Discarded(j);
             }
-            state.CurrentIndex = i;
             if (result.escaped)
                 std::rethrow_exception(result.escaped);
             return result.outcome;
         }
-        anyFailed = anyFailed || result.outcome == RunOutcome::Failed;
-        anyCancelled = anyCancelled || result.outcome == RunOutcome::Cancelled;
         state.CurrentIndex = i + 1;
         fileBoundary();
         scheduler.Resolved(i);
     }
-    return anyFailed ? RunOutcome::Failed : anyCancelled ? RunOutcome::Cancelled : RunOutcome::Converted;
+    return tally.Worst();
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "excel/byte_sink.h"
+#include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"
 #include "run/frontend.h"
@@ -49,20 +50,15 @@ struct BatchRecords {
     std::locale logLocale;
 };
 
-// What a batch does after a file that ended without its workbook (Cancelled or Failed).
-enum class AfterUnconvertedFile {
-    Stop, // it decides the batch: no file after it starts, those already running are discarded
-    GoOn, // every file is attempted and completed in order (the command line's --keep-going)
-};
-
 // The batch of ConversionRun::RunBatchInParallel (see there) for records.state's files on up to jobs
 // threads. state is the run's record: CurrentIndex, ErrorDetail and ProgressCount are left as a
-// batch in order leaves them; fileBoundary is called on this thread after each file that is
-// completed and counts as done (converted, or any file with GoOn), with CurrentIndex already on the
-// next file. With GoOn the outcome is Failed when a file failed, else Cancelled when one was
-// cancelled, else Converted; a failure that escaped its conversion still stops the batch.
+// batch in order leaves them. On this thread, as each file is completed in list order: fileEnded
+// with its index and outcome (CurrentIndex on that file), then, when the file counts as done
+// (converted, or any file with ContinueWithNextFile), fileBoundary with CurrentIndex already on the
+// next file. StopAtUnconvertedFile: the first file that is Cancelled or Failed decides the outcome.
+// ContinueWithNextFile: the outcome is Failed when a file failed, else Cancelled when one was
+// cancelled, else Converted. Either way a failure that escaped its conversion stops the batch.
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            const std::function<void()>& fileBoundary,
-                            AfterUnconvertedFile after = AfterUnconvertedFile::Stop);
+                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary);
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "excel/application.h"
+#include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"
 #include "run/frontend.h"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <locale>
 #include <memory>
 #include <string>
@@ -21,16 +21,6 @@ namespace vantrel {
 
 // The major version the workbook engine reports (it writes the 2007+ format).
 inline constexpr int kEngineMajorVersion = 16;
-
-// What became of the files of the last RunBatch or RunBatchInParallel.
-struct BatchTally {
-    std::int32_t converted = 0;
-    std::int32_t cancelled = 0;
-    std::int32_t failed = 0;
-};
-
-// Told after each file of a batch: its index in FileList and how it ended.
-using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
 
 // What a front end gives its conversion run.
 struct RunSetup {
@@ -44,12 +34,9 @@ struct RunSetup {
     const Clock* clock = nullptr;
     // The locale of the log's date and time.
     std::locale logLocale = UserLocale();
-    // What a batch does after a file that ended without its workbook (Cancelled or Failed). Stop:
-    // the desktop's batch, where a cancelled file stops it quietly (the list stays) and a failed
-    // file ends the program. GoOn: every listed file is attempted, and the program does not end
-    // after a failure path (the command line's --keep-going).
-    AfterUnconvertedFile afterUnconverted = AfterUnconvertedFile::Stop;
-    // Told after each file of a batch, in list order; null: nobody is told.
+    // What RunBatch and RunBatchInParallel do after a file without its workbook.
+    BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
+    // Told after each file of either batch, on the run's thread; null: nobody is told.
     FileEndedHook fileEnded = {};
 };
 
@@ -87,8 +74,8 @@ public:
 
     // The Start command: controls disabled, ResetRunState, the window's output choice captured,
     // RunBatch, then FinishRun unless the failure path ended the run. On Failed with
-    // AfterUnconvertedFile::Stop the front end ends the program (exit status 1) without enabling
-    // the controls again.
+    // StopAtUnconvertedFile the front end ends the program (exit status 1) without enabling the
+    // controls again.
     RunOutcome StartConversion(const OutputChoice& choice);
 
     // The run at start-up for the files the command line listed: ResetRunState; when files are
@@ -104,12 +91,13 @@ public:
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
-    // emptied. AfterUnconvertedFile::Stop: stops at the first file that is Cancelled (list kept) or
-    // Failed, and returns that outcome. GoOn: a Cancelled or Failed file counts as done like a
-    // converted one (bar on its boundary, next file); the list is always emptied, and the result is
-    // Failed when any file failed, else Cancelled when any was cancelled, else Converted. Either way
-    // the fileEnded hook hears of each file and LastBatch() counts them.
+    // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
+    // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
+    // done like a converted one (bar on its boundary, next file); the list is always emptied, and
+    // the result is Failed when any file failed, else Cancelled when any was cancelled, else
+    // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
     RunOutcome RunBatch();
+    // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
 
     // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
@@ -129,25 +117,32 @@ public:
     // workbook name (its file name up to the first period, letters folded) repeats an earlier
     // file's starts only once every earlier file has ended, so that it finds that workbook as it
     // would in order. The run's own front end sees the batch in order: each file completed in list
-    // order (files.Completed), then the bar on its boundary; after the last file the list is emptied.
+    // order (files.Completed), then the fileEnded hook told and LastBatch() counting it, as in
+    // RunBatch, then the bar on its boundary.
     //
-    // The first file in list order that is Cancelled or Failed decides the outcome, as in RunBatch:
-    // no file after it starts any more, and the files after it that were already being converted
-    // run to their end and are discarded: the workbooks they saved are removed, and a workbook one
-    // of them replaced, which waited beside its place (as "~$" + its name + ".replaced") until the
-    // file was completed, is put back. CurrentIndex names the deciding file and ErrorDetail holds its
-    // explanation; the list stays. A failure that escaped its conversion (DebugMode) is rethrown here
-    // once the files before it are completed. With AfterUnconvertedFile::GoOn no file decides: each
-    // is completed in turn, the list is emptied and the outcome is that of RunBatch with GoOn. The
-    // fileEnded hook and LastBatch() see each completed file, as in RunBatch.
+    // StopAtUnconvertedFile: the first file in list order that is Cancelled or Failed decides the
+    // outcome, as in RunBatch: no file after it starts any more, and the files after it that were
+    // already being converted run to their end and are discarded: the workbooks they saved are
+    // removed, and a workbook one of them replaced, which waited beside its place (as "~$" + its
+    // name + ".replaced") until the file was completed, is put back. CurrentIndex names the deciding
+    // file and ErrorDetail holds its explanation; the list stays. After a batch worked through, and
+    // always with ContinueWithNextFile (every file attempted and completed, the outcome as in
+    // RunBatch), the list is emptied. A failure that escaped its conversion (DebugMode) is rethrown
+    // here once the files before it are completed.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
 
 private:
     ConversionEnvironment Environment();
-    // Whether outcome came from a failure path after which the front end ends the program.
-    bool EndsProgram(RunOutcome outcome) const;
-    // Counts the file in the tally and tells the fileEnded hook.
+    // ResetRunState, then when files are listed: controls disabled, the batch (on worker threads
+    // when files is given) and FinishRun unless the failure path ended the run.
+    RunOutcome RunListedFiles(int jobs, ParallelFiles* files);
+    // FinishRun unless outcome came from a failure path after which the front end ends the program.
+    RunOutcome FinishUnlessProgramEnds(RunOutcome outcome);
+    // A file of the batch has ended, in list order: counted, and the fileEnded hook told.
     void FileEnded(std::int32_t index, RunOutcome outcome);
+    // After a file that counts as done, CurrentIndex already on the next one: whatever number of
+    // status texts the file produced, the bar lands on its boundary.
+    void StepToFileBoundary();
 
     Frontend& m_frontend;
     std::filesystem::path m_programDir;
@@ -156,7 +151,7 @@ private:
     const Clock& m_clock;
     std::locale m_logLocale;
     int m_engineVersion;
-    AfterUnconvertedFile m_afterUnconverted;
+    BatchMode m_batchMode;
     FileEndedHook m_fileEnded;
     BatchTally m_tally;
     RunState m_state;

@@ -109,6 +109,16 @@ TEST(CliOptions, ParsesEveryForm) {
          Verbosity::Quiet,
          0,
          BatchContinuation::KeepGoing},
+        {{"-kj4", "a.xml"},
+         "",
+         CliAction::Convert,
+         {"a.xml"},
+         "",
+         "",
+         OverwriteAnswer::Ask,
+         Verbosity::Quiet,
+         4,
+         BatchContinuation::KeepGoing},
         {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
         {{"--bogus", "--help"}, "", CliAction::Help},
         {{"-h"}, "", CliAction::Help},
@@ -207,7 +217,8 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
 
 // -j against -j 1 in the same folders: the same standard error, character for character, the same
 // exit status and the same workbooks, whether every file converts, one fails, an overwrite is
-// declined, or the questions are answered on the terminal (each asked in its file's turn).
+// declined, or the questions are answered on the terminal (each asked in its file's turn); and with
+// --keep-going, where every file is attempted whatever becomes of the ones before it.
 TEST(CliConvert, JobsShowWhatOneJobShows) {
     SourceBuilder four;
     four.General("NBCTXT", "4").General("TP", "3");
@@ -265,6 +276,19 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
          {"b.xlsx", "d.xlsx"},
          "y\nn\n",
          kExitCancelled},
+        // --keep-going: every file attempted, the failures named, the same closing count.
+        {"going on past two failures",
+         {"-k"},
+         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", four.Xml()}},
+         {},
+         "",
+         kExitFailed},
+        {"going on past a slow file, a declined overwrite and a failure, status lines",
+         {"--keep-going", "-v", "-n"},
+         {{"a.xml", large.Xml()}, {"b.xml", good}, {"c.xml", "<Other/>"}, {"d.csv", SpectrumSource({1}).Csv()}},
+         {"b.xlsx"},
+         "",
+         kExitFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +300,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         }
         std::string oneJob;
         std::map<std::string, std::string> oneJobBooks;
-        for (const char* jobs : {"1", "3"}) {
+        for (const char* jobs : {"1", "3", "4"}) {
             SCOPED_TRACE(jobs);
             std::filesystem::remove_all(h.dir / "out");
             std::filesystem::create_directories(h.dir / "out");
@@ -419,30 +443,27 @@ TEST(CliConvert, KeepGoingConvertsEveryGoodFileAndCountsTheRest) {
          "vantrel-convert: 1 converted, 0 failed, 1 skipped\n"},
     };
     for (const Case& c : cases) {
-        // One file at a time, and several at once: the same messages in the same order.
-        for (const char* jobs : {"1", "3"}) {
-            SCOPED_TRACE(std::string(c.what) + ", -j " + jobs);
-            CliHarness h;
-            Args arguments = {"--keep-going", "-j", jobs, "-o", h.Path("out")};
-            for (const auto& [name, bytes] : c.sources) {
-                const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
-                arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
-            }
-
-            EXPECT_EQ(h.Run(arguments), c.status);
-
-            std::string expected = c.err;
-            for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
-                expected.replace(at, 4, h.Path("src") + "/");
-            }
-            EXPECT_EQ(h.err.str(), expected);
-            std::vector<std::string> books;
-            for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
-                books.push_back(entry.path().filename().string());
-            }
-            std::sort(books.begin(), books.end());
-            EXPECT_EQ(books, c.books);
+        SCOPED_TRACE(c.what);
+        CliHarness h;
+        Args arguments = {"--keep-going", "-o", h.Path("out")};
+        for (const auto& [name, bytes] : c.sources) {
+            const std::string good = name.ends_with("csv") ? SpectrumSource({1}).Csv() : SpectrumSource({1}).Xml();
+            arguments.push_back(h.Source(name, bytes.empty() ? good : bytes));
         }
+
+        EXPECT_EQ(h.Run(arguments), c.status);
+
+        std::string expected = c.err;
+        for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
+            expected.replace(at, 4, h.Path("src") + "/");
+        }
+        EXPECT_EQ(h.err.str(), expected);
+        std::vector<std::string> books;
+        for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
+            books.push_back(entry.path().filename().string());
+        }
+        std::sort(books.begin(), books.end());
+        EXPECT_EQ(books, c.books);
     }
 }
 

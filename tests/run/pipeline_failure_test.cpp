@@ -197,7 +197,7 @@ TEST(PipelineFailure, TheFailureOfTheSecondFileKeepsTheFirst) {
 // after a worked-through list, and each file's end is told with its index.
 TEST(PipelineFailure, AContinuingBatchPassesOverFailedAndCancelledFiles) {
     std::vector<std::pair<std::int32_t, RunOutcome>> ended;
-    PipelineHarness h(kEngineMajorVersion, AfterUnconvertedFile::GoOn,
+    PipelineHarness h(kEngineMajorVersion, BatchMode::ContinueWithNextFile,
                       [&](std::int32_t index, RunOutcome outcome) { ended.emplace_back(index, outcome); });
     h.List({h.Source("bad.xml", "<Other/>"), h.Source("good.xml", SpectrumSource({1}).Xml()),
             h.Source("noperiodxml", SpectrumSource({1}).Xml()), h.Source("flat.xml", ZeroVerticalScale()),

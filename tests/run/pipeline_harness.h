@@ -34,9 +34,9 @@ namespace vantrel::testing {
 // clock reads 14 March 2024 09:26:53 in the classic locale.
 struct PipelineHarness {
     explicit PipelineHarness(int engineVersion = kEngineMajorVersion,
-                             AfterUnconvertedFile after = AfterUnconvertedFile::Stop, FileEndedHook fileEnded = {})
+                             BatchMode batchMode = BatchMode::StopAtUnconvertedFile, FileEndedHook fileEnded = {})
         : run(frontend, RunSetup{programDir.path(), Utf8FromPath(work / "home"), engineVersion, &clock,
-                                 std::locale::classic(), after, std::move(fileEnded)}) {
+                                 std::locale::classic(), batchMode, std::move(fileEnded)}) {
         std::filesystem::create_directories(work / "out");
         std::filesystem::create_directories(work / "home");
     }

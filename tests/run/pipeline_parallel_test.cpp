@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -101,6 +102,8 @@ struct Result {
     RunOutcome outcome = RunOutcome::Converted;
     RunState state;
     Texts calls;
+    std::vector<std::pair<std::int32_t, RunOutcome>> ended; // what the fileEnded hook heard
+    BatchTally tally;
     std::map<std::string, std::string> files;              // below out/: name and bytes
     std::vector<std::int32_t> turns, completed, discarded; // what the files' front ends were told
 };
@@ -108,20 +111,22 @@ struct Result {
 // The batch in order (jobs 1: RunCommandLineFiles) or on worker threads, in one harness's folders,
 // so that the paths the workbooks show are the same whatever the jobs. out/ starts with the
 // batch's existing workbooks only.
-Result Convert(PipelineHarness& h, const Batch& batch, int jobs) {
+Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode) {
+    Result r;
     fs::remove_all(h.work / "out");
     fs::create_directories(h.work / "out");
     for (const std::string& name : batch.existing)
         h.work.Write("out/" + name, "old workbook of " + name);
     ScriptedFrontend frontend;
-    ConversionRun run(
-        frontend, RunSetup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()});
+    ConversionRun run(frontend, RunSetup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock,
+                                         std::locale::classic(), mode, [&r](std::int32_t index, RunOutcome outcome) {
+                                             r.ended.emplace_back(index, outcome);
+                                         }});
     run.State().RunOutputDir = h.OutDir();
     for (const Listed& file : batch.files)
         AddSourceFile(h.Source(file.name, file.bytes), run.State(), frontend, run.Status());
     frontend.calls.clear();
     ScriptedFiles files(frontend, batch.answers);
-    Result r;
     if (jobs == 1) {
         for (const auto& [index, answers] : batch.answers) {
             frontend.yesNoAnswers.insert(frontend.yesNoAnswers.end(), answers.begin(), answers.end());
@@ -133,6 +138,7 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs) {
     }
     r.state = run.State();
     r.calls = frontend.calls;
+    r.tally = run.LastBatch();
     for (const auto& entry : fs::directory_iterator(h.work / "out"))
         r.files[entry.path().filename().string()] = testing::TempDir::Read(entry.path());
     r.turns = files.turns;
@@ -205,32 +211,44 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
     for (const Batch& batch : batches) {
         SCOPED_TRACE(batch.what);
         PipelineHarness h;
-        const Result inOrder = Convert(h, batch, 1);
-        ASSERT_EQ(inOrder.outcome, batch.outcome);
-        for (const int jobs : {2, 3, 8}) {
-            SCOPED_TRACE(jobs);
-            const Result parallel = Convert(h, batch, jobs);
-            EXPECT_EQ(parallel.outcome, batch.outcome);
-            EXPECT_EQ(parallel.calls, inOrder.calls);
-            EXPECT_EQ(parallel.state.CurrentIndex, inOrder.state.CurrentIndex);
-            EXPECT_EQ(parallel.state.CurrentIndex, batch.currentIndex);
-            EXPECT_EQ(parallel.state.FileCount, inOrder.state.FileCount);
-            EXPECT_EQ(parallel.state.ErrorDetail, inOrder.state.ErrorDetail);
-            EXPECT_EQ(parallel.state.ProgressCount, inOrder.state.ProgressCount);
-            // The same workbooks byte for byte, old ones that a later file would replace kept, and
-            // nothing else left in the folder.
-            EXPECT_EQ(Differences(parallel.files, inOrder.files), "");
-            // In list order, and nothing after the file that stopped the batch.
-            const std::int32_t last = batch.outcome == RunOutcome::Converted
-                                          ? static_cast<std::int32_t>(batch.files.size()) - 1
-                                          : batch.currentIndex;
-            std::vector<std::int32_t> expected;
-            for (std::int32_t i = 0; i <= last; ++i)
-                expected.push_back(i);
-            EXPECT_EQ(parallel.completed, expected);
-            EXPECT_EQ(parallel.turns, expected);
-            for (const std::int32_t index : parallel.discarded)
-                EXPECT_GT(index, last);
+        for (const BatchMode mode : {BatchMode::StopAtUnconvertedFile, BatchMode::ContinueWithNextFile}) {
+            const bool stopping = mode == BatchMode::StopAtUnconvertedFile;
+            SCOPED_TRACE(stopping ? "stopping at an unconverted file" : "going on with the next file");
+            const Result inOrder = Convert(h, batch, 1, mode);
+            if (stopping) {
+                ASSERT_EQ(inOrder.outcome, batch.outcome);
+            }
+            // The last file completed: the one that stopped the batch, else the last one listed.
+            const std::int32_t last = stopping && batch.outcome != RunOutcome::Converted
+                                          ? batch.currentIndex
+                                          : static_cast<std::int32_t>(batch.files.size()) - 1;
+            ASSERT_EQ(inOrder.ended.size(), static_cast<std::size_t>(last) + 1);
+            for (const int jobs : {2, 3, 8}) {
+                SCOPED_TRACE(jobs);
+                const Result parallel = Convert(h, batch, jobs, mode);
+                EXPECT_EQ(parallel.outcome, inOrder.outcome);
+                EXPECT_EQ(parallel.calls, inOrder.calls);
+                EXPECT_EQ(parallel.ended, inOrder.ended);
+                EXPECT_EQ(parallel.tally, inOrder.tally);
+                EXPECT_EQ(parallel.state.CurrentIndex, inOrder.state.CurrentIndex);
+                if (stopping) {
+                    EXPECT_EQ(parallel.state.CurrentIndex, batch.currentIndex);
+                }
+                EXPECT_EQ(parallel.state.FileCount, inOrder.state.FileCount);
+                EXPECT_EQ(parallel.state.ErrorDetail, inOrder.state.ErrorDetail);
+                EXPECT_EQ(parallel.state.ProgressCount, inOrder.state.ProgressCount);
+                // The same workbooks byte for byte, old ones that a later file would replace kept, and
+                // nothing else left in the folder.
+                EXPECT_EQ(Differences(parallel.files, inOrder.files), "");
+                // In list order, and nothing after the file that stopped the batch.
+                std::vector<std::int32_t> expected;
+                for (std::int32_t i = 0; i <= last; ++i)
+                    expected.push_back(i);
+                EXPECT_EQ(parallel.completed, expected);
+                EXPECT_EQ(parallel.turns, expected);
+                for (const std::int32_t index : parallel.discarded)
+                    EXPECT_GT(index, last);
+            }
         }
     }
 }
@@ -253,12 +271,21 @@ TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
     const BatchRecords records{h.run.State(),  h.run.Settings(),      h.programDir.path(),
                                h.HomeFile(""), kEngineMajorVersion,   {},
                                h.clock,        std::locale::classic()};
+    std::vector<std::pair<std::int32_t, RunOutcome>> ended;
     int boundaries = 0;
     const RunOutcome outcome = RunParallelBatch(
-        records, 3, files, h.run.State(), [&] { ++boundaries; }, AfterUnconvertedFile::GoOn);
+        records, 3, files, h.run.State(), BatchMode::ContinueWithNextFile,
+        [&](std::int32_t index, RunOutcome fileOutcome) { ended.emplace_back(index, fileOutcome); },
+        [&] { ++boundaries; });
 
     EXPECT_EQ(outcome, RunOutcome::Failed);
     EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(ended, (std::vector<std::pair<std::int32_t, RunOutcome>>{{0, RunOutcome::Converted},
+                                                                       {1, RunOutcome::Failed},
+                                                                       {2, RunOutcome::Converted},
+                                                                       {3, RunOutcome::Cancelled},
+                                                                       {4, RunOutcome::Failed},
+                                                                       {5, RunOutcome::Converted}}));
     EXPECT_TRUE(files.discarded.empty());
     EXPECT_EQ(boundaries, 6);
     EXPECT_EQ(h.run.State().CurrentIndex, 6);

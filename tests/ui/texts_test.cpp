@@ -1,6 +1,7 @@
 // The window-independent pieces: file filter conversion, typed colour components and the texts
 // of the Help menu's boxes.
 
+#include "run/silent_frontend.h"
 #include "ui/colour_palette.h"
 #include "ui/desktop_app.h"
 #include "ui/file_filter.h"
@@ -23,28 +24,13 @@ struct Shown {
 };
 
 // Records the boxes; nothing else is asked by the Help boxes.
-class RecordingFrontend final : public Frontend {
+class RecordingFrontend final : public SilentFrontend {
 public:
     std::vector<Shown> shown;
 
     void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
         shown.push_back({std::string(text), std::string(title), icon});
     }
-    void SetStatusText(std::string_view) override {}
-    void SetProgressRange(int, int) override {}
-    int ProgressMaximum() const override { return 0; }
-    void SetProgressValue(int) override {}
-    void SetPercentText(std::string_view) override {}
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
-    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
-    std::string BrowseForFolder() override { return {}; }
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    void SetMainControlsEnabled(bool) override {}
-    void FileListChanged() override {}
-    void ShowFinishedWorkbook(const std::string&) override {}
-    void WaitWithEvents(double) override {}
 };
 
 } // namespace
