@@ -62,28 +62,8 @@ void ShapeFont::SetSize(double points) {
     m_size = points;
 }
 
-Shape::Shape(ShapeKind kind, int id, std::string name) : m_kind(kind), m_id(id), m_name(std::move(name)) {}
-
-void Shape::SetLeft(double v) {
-    CheckFinite(v, "Left");
-    m_left = v;
-}
-void Shape::SetTop(double v) {
-    CheckFinite(v, "Top");
-    m_top = v;
-}
-void Shape::SetWidth(double v) {
-    CheckFinite(v, "Width");
-    if (v < 0)
-        throw ExcelError("Width must not be negative");
-    m_width = v;
-}
-void Shape::SetHeight(double v) {
-    CheckFinite(v, "Height");
-    if (v < 0)
-        throw ExcelError("Height must not be negative");
-    m_height = v;
-}
+Shape::Shape(ShapeKind kind, int id, std::string name)
+    : Frame(0, 0), m_kind(kind), m_id(id), m_name(std::move(name)) {}
 
 void Shape::SetText(std::string_view text) {
     m_text.assign(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "excel/constants.h"
+#include "excel/frame.h"
 #include "settings/app_settings.h"
 
 #include <memory>
@@ -66,22 +67,13 @@ private:
 
 // A text box, auto shape or label drawn on a worksheet or on a chart; position and size
 // in points, relative to the sheet's top-left corner or to the chart area's.
-class Shape {
+class Shape : public Frame {
 public:
     Shape(ShapeKind kind, int id, std::string name);
 
     ShapeKind Kind() const { return m_kind; }
     int Id() const { return m_id; }
     const std::string& Name() const { return m_name; }
-
-    double Left() const { return m_left; }
-    double Top() const { return m_top; }
-    double Width() const { return m_width; }
-    double Height() const { return m_height; }
-    void SetLeft(double v);
-    void SetTop(double v);
-    void SetWidth(double v);
-    void SetHeight(double v);
 
     excel::AutoShapeType AutoShapeType() const { return m_autoShape; }
     void SetAutoShapeType(excel::AutoShapeType type) { m_autoShape = type; }
@@ -117,7 +109,6 @@ private:
     ShapeKind m_kind;
     int m_id;
     std::string m_name;
-    double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     excel::AutoShapeType m_autoShape = excel::AutoShapeType::Rectangle;
     TextOrientation m_orientation = TextOrientation::Horizontal;
     std::string m_text;

@@ -13,6 +13,10 @@ namespace vantrel::excel {
 
 namespace {
 
+// The size a chart object takes when it is added, as in the spreadsheet application.
+constexpr double kDefaultChartWidth = 360;
+constexpr double kDefaultChartHeight = 216;
+
 void CheckCell(int row, int column) {
     if (row < 1 || row > kMaxRows)
         throw ExcelError("row " + std::to_string(row) + " is outside 1 to " + std::to_string(kMaxRows));
@@ -447,7 +451,8 @@ void Row::SetRowHeight(double points) {
 // ---- ChartObject -------------------------------------------------------------------------
 
 ChartObject::ChartObject(Worksheet& sheet, std::unique_ptr<excel::Chart> chart, std::string name)
-    : m_sheet(&sheet), m_chart(std::move(chart)), m_name(std::move(name)) {
+    : Frame(kDefaultChartWidth, kDefaultChartHeight), m_sheet(&sheet), m_chart(std::move(chart)),
+      m_name(std::move(name)) {
     m_chart->SetOwner(this, nullptr);
 }
 
@@ -456,37 +461,13 @@ ChartObject::~ChartObject() {
         m_sheet->Parent().ForgetChart(*m_chart);
 }
 
-void ChartObject::SetLeft(double v) {
-    CheckFinite(v, "Left");
-    m_left = v;
-}
-void ChartObject::SetTop(double v) {
-    CheckFinite(v, "Top");
-    m_top = v;
-}
-void ChartObject::SetWidth(double v) {
-    CheckFinite(v, "Width");
-    if (v < 0)
-        throw ExcelError("Width must not be negative");
-    m_width = v;
-}
-void ChartObject::SetHeight(double v) {
-    CheckFinite(v, "Height");
-    if (v < 0)
-        throw ExcelError("Height must not be negative");
-    m_height = v;
-}
-
 void ChartObject::Activate() {
     m_sheet->Parent().SetActiveChart(m_chart.get());
 }
 
 ChartObject& ChartObject::Duplicate() {
     ChartObject& copy = m_sheet->AddChartObject(std::make_unique<excel::Chart>(*m_chart));
-    copy.m_left = m_left;
-    copy.m_top = m_top;
-    copy.m_width = m_width;
-    copy.m_height = m_height;
+    static_cast<Frame&>(copy) = *this;
     return copy;
 }
 

@@ -157,8 +157,8 @@ private:
     int m_index;
 };
 
-// A chart embedded in a worksheet, placed in points.
-class ChartObject {
+// A chart embedded in a worksheet, placed in points; 360 by 216 until it is given a size.
+class ChartObject : public Frame {
 public:
     ChartObject(Worksheet& sheet, std::unique_ptr<excel::Chart> chart, std::string name);
     ~ChartObject();
@@ -167,16 +167,6 @@ public:
     const excel::Chart& Chart() const { return *m_chart; }
     const std::string& Name() const { return m_name; }
     Worksheet& Parent() const { return *m_sheet; }
-
-    double Left() const { return m_left; }
-    double Top() const { return m_top; }
-    double Width() const { return m_width; }
-    double Height() const { return m_height; }
-    // Finite; width and height not negative; ExcelError otherwise.
-    void SetLeft(double v);
-    void SetTop(double v);
-    void SetWidth(double v);
-    void SetHeight(double v);
 
     // Makes the chart the workbook's active chart.
     void Activate();
@@ -193,7 +183,6 @@ private:
     Worksheet* m_sheet;
     std::unique_ptr<excel::Chart> m_chart;
     std::string m_name;
-    double m_left = 0, m_top = 0, m_width = 360, m_height = 216;
 };
 
 // Column settings: width and format.
