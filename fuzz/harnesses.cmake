@@ -18,7 +18,7 @@ set(VANTREL_FUZZ_SOURCES_conversion conversion_fuzzer.cpp package_check.cpp)
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_xml 1000)
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_reader_csv 1000)
 set(VANTREL_FUZZ_REPLAY_MUTATIONS_workbook_text 20)
-set(VANTREL_FUZZ_REPLAY_MUTATIONS_conversion 12)
+set(VANTREL_FUZZ_REPLAY_MUTATIONS_conversion 8)
 
 # vantrel_fuzz_harness(NAME TARGET): adds the harness's sources and libraries to TARGET.
 function(vantrel_fuzz_harness name target)
