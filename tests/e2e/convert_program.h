@@ -10,15 +10,35 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantrel::testing {
 
 using Args = std::vector<std::string>;
+
+// What standard error shows first when a conversion fails.
+inline const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
+
+// Who runs the program: file permissions do not stop root.
+enum class User { Any, Unprivileged };
+
+// The shell words before the program that run it as user: "" when this process will do;
+// nullopt when it runs as root and no unprivileged user can run the program here.
+inline std::optional<std::string> UserLauncher(User user) {
+    if (user == User::Any || ::geteuid() != 0) {
+        return "";
+    }
+    if (!std::filesystem::exists("/usr/sbin/runuser")) {
+        return std::nullopt;
+    }
+    return "/usr/sbin/runuser -u nobody --";
+}
 
 // What a command printed on standard output and on standard error, apart.
 struct ProgramRun {
@@ -53,6 +73,13 @@ protected:
         std::filesystem::create_directories(m_dir / "work");
         m_program = m_dir / "program" / "vantrel-convert";
         std::filesystem::copy_file(VANTREL_CONVERT_EXE, m_program);
+    }
+
+    // Lets an unprivileged user reach the program and the sources, and write to out/.
+    void OpenToEveryUser() const {
+        for (const char* dir : {"", "program", "work", "out"}) {
+            std::filesystem::permissions(m_dir / dir, std::filesystem::perms::all);
+        }
     }
 
     // Empties the directory (also read-only parts of it) and sets it up again, for the next row of

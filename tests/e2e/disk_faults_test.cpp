@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
+using testing::kFailureHeading;
 using testing::TempDir;
-
-const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
-
-// Who runs the program: file permissions do not stop root.
-enum class User { Any, Unprivileged };
+using testing::User;
 
 // "Data.ini" with the output directory, auto-save on, the overwrite question off, and logging
 // as given; every other setting as its default.
@@ -50,18 +46,7 @@ protected:
     void SetUp() override {
         ConvertProgram::SetUp();
         fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / "spectrum_three_traces.xml", m_dir / "work" / "run.xml");
-        // An unprivileged user must reach the program and the source, and write where a row allows.
-        for (const char* dir : {"", "program", "work", "out"}) {
-            fs::permissions(m_dir / dir, fs::perms::all);
-        }
-    }
-
-    // "" when no unprivileged user can run the program here.
-    static std::string Launcher(User user) {
-        if (user == User::Any || ::geteuid() != 0) {
-            return "";
-        }
-        return fs::exists("/usr/sbin/runuser") ? "/usr/sbin/runuser -u nobody --" : "";
+        OpenToEveryUser();
     }
 
     static void ReadOnly(const fs::path& dir) {
@@ -142,8 +127,8 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     std::vector<std::string> notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string launcher = Launcher(row.user);
-        if (row.user == User::Unprivileged && ::geteuid() == 0 && launcher.empty()) {
+        const std::optional<std::string> launcher = testing::UserLauncher(row.user);
+        if (!launcher) {
             notRun.push_back(row.what);
             continue;
         }
@@ -157,7 +142,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         }
         const auto before = Snapshot(m_dir.path());
 
-        const testing::ProgramRun run = Convert(arguments, launcher);
+        const testing::ProgramRun run = Convert(arguments, *launcher);
 
         std::string expected = row.err;
         for (const auto& [word, dir] : {std::pair{"OUT", "out"}, {"PROGRAM", "program"}, {"WORK", "work"}}) {
