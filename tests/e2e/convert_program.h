@@ -25,6 +25,14 @@ using Args = std::vector<std::string>;
 // What standard error shows first when a conversion fails.
 inline const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
 
+// A whole "Data.ini": the output directory, auto-save on, the overwrite question (1 asks, 0 does
+// not) and logging (-1 on, 0 off) as given, every other setting as its default.
+inline std::string SettingsText(const std::string& outputDir, int warnOverwrite, int logEnabled) {
+    return outputDir + "\r\n1\r\n " + std::to_string(warnOverwrite) +
+           " \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n 6053069 \r\n 13150975 \r\n 38655 \r\n" +
+           " 13093064 \r\n 13499135 \r\n 0 \r\n" + (logEnabled != 0 ? "-1" : " 0") + " \r\n 1000 \r\n 1 \r\n";
+}
+
 // Who runs the program: file permissions do not stop root.
 enum class User { Any, Unprivileged };
 

@@ -20,16 +20,9 @@ namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
 using testing::kFailureHeading;
+using testing::SettingsText;
 using testing::TempDir;
 using testing::User;
-
-// "Data.ini" with the output directory, auto-save on, the overwrite question off, and logging
-// as given; every other setting as its default.
-std::string SettingsText(const std::string& outputDir, int logEnabled) {
-    return outputDir + "\r\n1\r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n 6053069 \r\n" +
-           " 13150975 \r\n 38655 \r\n 13093064 \r\n 13499135 \r\n 0 \r\n" + (logEnabled != 0 ? "-1" : " 0") +
-           " \r\n 1000 \r\n 1 \r\n";
-}
 
 // Every file and folder below root, by relative path: a file's bytes, or "<dir>".
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -86,7 +79,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         {"a program folder the user cannot write, with logging on",
          User::Unprivileged,
          [](const TempDir& dir) {
-             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), -1));
+             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), 0, -1));
              ReadOnly(dir / "program");
          },
          {"run.xml"},
@@ -96,14 +89,14 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          User::Any,
          [](const TempDir& dir) {
              dir.Write("work/notes.txt", "notes");
-             dir.Write("program/Data.ini", SettingsText((dir / "work" / "notes.txt" / "out").string(), 0));
+             dir.Write("program/Data.ini", SettingsText((dir / "work" / "notes.txt" / "out").string(), 0, 0));
          },
          {"run.xml"},
          1,
          kFailureHeading + "\ncannot save the workbook as \"WORK/notes.txt/out/run.xlsx\": Not a directory\n"},
         {"an output folder that does not exist",
          User::Any,
-         [](const TempDir& dir) { dir.Write("program/Data.ini", SettingsText((dir / "out" / "gone").string(), 0)); },
+         [](const TempDir& dir) { dir.Write("program/Data.ini", SettingsText((dir / "out" / "gone").string(), 0, 0)); },
          {"run.xml"},
          1,
          kFailureHeading + "\ncannot save the workbook as \"OUT/gone/run.xlsx\": No such file or directory\n"},
@@ -118,7 +111,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          User::Any,
          [](const TempDir& dir) {
              dir.Write("program/Log.txt/keep.txt", "kept");
-             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), -1));
+             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), 0, -1));
          },
          {"run.xml"},
          1,
