@@ -34,6 +34,16 @@ std::string SettingsText(const std::string& outputDir, int autoSave, int warnOve
            std::to_string(debugMode) + " \r\n";
 }
 
+// A source with one screen more than the reader holds: it fails after the workbook was first saved.
+std::string FourScreenXml() {
+    SourceBuilder four;
+    four.General("NBCTXT", "4").General("TP", "3");
+    for (int s = 0; s < 4; ++s) {
+        four.Screen(SpectrumScreen());
+    }
+    return four.Xml();
+}
+
 // A program directory, sources in src/, workbooks in out/, and string streams for the command.
 struct CliHarness {
     CliHarness() {
@@ -189,11 +199,6 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
 // declined, or the questions are answered on the terminal (each asked in its file's turn); and with
 // --keep-going, where every file is attempted whatever becomes of the ones before it.
 TEST(CliConvert, JobsShowWhatOneJobShows) {
-    SourceBuilder four;
-    four.General("NBCTXT", "4").General("TP", "3");
-    for (int s = 0; s < 4; ++s) {
-        four.Screen(SpectrumScreen());
-    }
     struct Case {
         const char* what;
         Args flags;
@@ -229,7 +234,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
          kExitFailed},
         {"a failure after the first save",
          {},
-         {{"a.xml", good}, {"four.xml", four.Xml()}, {"c.xml", good}},
+         {{"a.xml", good}, {"four.xml", FourScreenXml()}, {"c.xml", good}},
          {},
          "",
          kExitFailed},
@@ -248,7 +253,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         // --keep-going: every file attempted, the failures named, the same closing count.
         {"going on past two failures",
          {"-k"},
-         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", four.Xml()}},
+         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", FourScreenXml()}},
          {},
          "",
          kExitFailed},
@@ -358,11 +363,6 @@ TEST(CliConvert, StandardErrorShowsStatusLinesABarOrNothing) {
 }
 
 TEST(CliConvert, FailuresAndDebugMode) {
-    SourceBuilder four;
-    four.General("NBCTXT", "4").General("TP", "3");
-    for (int s = 0; s < 4; ++s) {
-        four.Screen(SpectrumScreen());
-    }
     {
         CliHarness h;
         EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("bad.xml", "<Other/>"), h.Source("next.xml")}), kExitFailed);
@@ -373,7 +373,7 @@ TEST(CliConvert, FailuresAndDebugMode) {
         // Debug mode: the exception is not trapped and the command reports its own description.
         CliHarness h;
         h.dir.Write("program/Data.ini", SettingsText("", 1, 1, 1));
-        EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("four.xml", four.Xml())}), kExitFailed);
+        EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("four.xml", FourScreenXml())}), kExitFailed);
         EXPECT_EQ(h.err.str(), "error: screen 3 is outside the DigitalSettings table (screens 0 to 2)\n");
     }
 }
@@ -466,7 +466,6 @@ TEST(CliConvert, UsageHelpAndVersion) {
     EXPECT_EQ(h.Run({"-o", h.Path("missing"), "a.xml"}), kExitUsage);
     EXPECT_EQ(h.err.str(), "vantrel-convert: no such directory: " + h.Path("missing") +
                                "\nTry 'vantrel-convert --help' for more information.\n");
-    h.err.str("");
     for (const std::string& unreadable : {h.Path("none.ini"), h.Path("out")}) {
         h.err.str("");
         EXPECT_EQ(h.Run({"--settings", unreadable, "a.xml"}), kExitUsage);
