@@ -57,11 +57,7 @@ if [ $do_build = 1 ]; then
     log "building ($build_type) in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVANTREL_BUILD_GUI=OFF \
         -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
-    targets=(vantrel-gen-source vantrel-floor vantrel-standin)
-    if cmake --build "$build" --target help | grep -q '^vantrel-convert:'; then
-        targets+=(vantrel-convert)
-    fi
-    cmake --build "$build" --parallel 6 --target "${targets[@]}" >&2
+    cmake --build "$build" --parallel 6 --target vantrel-gen-source vantrel-floor vantrel-standin vantrel-convert >&2
 fi
 gen=$build/bench/generator/vantrel-gen-source
 floor=$build/bench/floor/vantrel-floor
@@ -216,8 +212,6 @@ fi
 if [ $do_batch = 1 ]; then
     if [ $have_convert = 0 ]; then
         log "batch throughput skipped: no vantrel-convert"
-    elif ! "$convert" --help 2>&1 | grep -q -- '-j'; then
-        log "batch throughput skipped: vantrel-convert has no -j yet"
     elif [ $have_hyperfine = 0 ]; then
         log "batch throughput skipped: no hyperfine"
     else

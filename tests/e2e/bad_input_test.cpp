@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
+using testing::kFailureHeading;
 using testing::TempDir;
+using testing::User;
 
-const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
 constexpr const char* kInvalidCsv = "ファイルが不正です";
 // Far above what any of these sources needs, far below what an expanded entity or an unbounded
 // table would take.
@@ -32,9 +32,6 @@ constexpr long kMaxResidentKilobytes = 256 * 1024;
 constexpr int kMaxSeconds = 60;
 
 enum class Book { None, Partial, Complete };
-
-// Who runs the program: file permissions do not stop root.
-enum class User { Any, Unprivileged };
 
 using MakeSource = std::function<void(const fs::path& file)>;
 
@@ -211,17 +208,15 @@ protected:
     // The shell words that run the program as this row's user, within the time limit, with its
     // peak memory written to rss.txt; "" when no such user can run it here.
     std::string Launcher(User user) const {
+        const std::optional<std::string> asUser = testing::UserLauncher(user);
+        if (!asUser) {
+            return {};
+        }
         std::string launcher = "timeout -k 2 " + std::to_string(kMaxSeconds);
         if (fs::exists("/usr/bin/time")) {
             launcher += " /usr/bin/time -f %M -o " + testing::ShellQuote((m_dir / "rss.txt").string());
         }
-        if (user == User::Unprivileged && ::geteuid() == 0) {
-            if (!fs::exists("/usr/sbin/runuser")) {
-                return {};
-            }
-            launcher += " /usr/sbin/runuser -u nobody --";
-        }
-        return launcher;
+        return launcher + " " + *asUser;
     }
 
     std::vector<fs::path> OutputFiles() const {
@@ -236,10 +231,7 @@ protected:
 TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
     std::vector<fs::path> books;
     std::vector<std::string> notRun;
-    // The unprivileged user must be able to reach the program and the sources.
-    for (const char* dir : {"", "program", "work", "out"}) {
-        fs::permissions(m_dir / dir, fs::perms::all);
-    }
+    OpenToEveryUser();
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.what);
         const std::string launcher = Launcher(row.user);

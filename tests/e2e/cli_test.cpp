@@ -34,6 +34,16 @@ std::string SettingsText(const std::string& outputDir, int autoSave, int warnOve
            std::to_string(debugMode) + " \r\n";
 }
 
+// A source with one screen more than the reader holds: it fails after the workbook was first saved.
+std::string FourScreenXml() {
+    SourceBuilder four;
+    four.General("NBCTXT", "4").General("TP", "3");
+    for (int s = 0; s < 4; ++s) {
+        four.Screen(SpectrumScreen());
+    }
+    return four.Xml();
+}
+
 // A program directory, sources in src/, workbooks in out/, and string streams for the command.
 struct CliHarness {
     CliHarness() {
@@ -62,8 +72,8 @@ struct CliHarness {
 
 TEST(CliOptions, ParsesEveryForm) {
     struct Case {
-        Args arguments;
-        std::string error; // "" for none
+        Args arguments = {};
+        std::string error = {}; // "" for none
         CliAction action = CliAction::Convert;
         Args files = {};
         std::string outputDir = {};
@@ -73,56 +83,33 @@ TEST(CliOptions, ParsesEveryForm) {
         int jobs = 0; // 0: not given
         BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile;
     };
+    constexpr auto kKeepGoing = BatchContinuation::KeepGoing;
+    constexpr auto kStatusTexts = Verbosity::StatusTexts;
     const Case cases[] = {
-        {{"a.xml", "b.csv"}, "", CliAction::Convert, {"a.xml", "b.csv"}},
-        {{"-o", "out", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "out"},
-        {{"-oout", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "out"},
-        {{"a.xml", "--output-dir=out"}, "", CliAction::Convert, {"a.xml"}, "out"},
-        {{"--output-dir", "out", "--settings", "s.ini", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "out", "s.ini"},
-        {{"-vy", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "", "", OverwriteAnswer::Yes, Verbosity::StatusTexts},
-        {{"--no-overwrite", "--verbose", "a.xml"},
-         "",
-         CliAction::Convert,
-         {"a.xml"},
-         "",
-         "",
-         OverwriteAnswer::No,
-         Verbosity::StatusTexts},
-        {{"-n", "--", "-v.xml"}, "", CliAction::Convert, {"-v.xml"}, "", "", OverwriteAnswer::No},
-        {{"-kv", "a.xml"},
-         "",
-         CliAction::Convert,
-         {"a.xml"},
-         "",
-         "",
-         OverwriteAnswer::Ask,
-         Verbosity::StatusTexts,
-         0,
-         BatchContinuation::KeepGoing},
-        {{"a.xml", "--keep-going"},
-         "",
-         CliAction::Convert,
-         {"a.xml"},
-         "",
-         "",
-         OverwriteAnswer::Ask,
-         Verbosity::Quiet,
-         0,
-         BatchContinuation::KeepGoing},
-        {{"-kj4", "a.xml"},
-         "",
-         CliAction::Convert,
-         {"a.xml"},
-         "",
-         "",
-         OverwriteAnswer::Ask,
-         Verbosity::Quiet,
-         4,
-         BatchContinuation::KeepGoing},
+        {.arguments = {"a.xml", "b.csv"}, .files = {"a.xml", "b.csv"}},
+        {.arguments = {"-o", "out", "a.xml"}, .files = {"a.xml"}, .outputDir = "out"},
+        {.arguments = {"-oout", "a.xml"}, .files = {"a.xml"}, .outputDir = "out"},
+        {.arguments = {"a.xml", "--output-dir=out"}, .files = {"a.xml"}, .outputDir = "out"},
+        {.arguments = {"--output-dir", "out", "--settings", "s.ini", "a.xml"},
+         .files = {"a.xml"},
+         .outputDir = "out",
+         .settingsFile = "s.ini"},
+        {.arguments = {"-vy", "a.xml"},
+         .files = {"a.xml"},
+         .overwrite = OverwriteAnswer::Yes,
+         .verbosity = kStatusTexts},
+        {.arguments = {"--no-overwrite", "--verbose", "a.xml"},
+         .files = {"a.xml"},
+         .overwrite = OverwriteAnswer::No,
+         .verbosity = kStatusTexts},
+        {.arguments = {"-n", "--", "-v.xml"}, .files = {"-v.xml"}, .overwrite = OverwriteAnswer::No},
+        {.arguments = {"-kv", "a.xml"}, .files = {"a.xml"}, .verbosity = kStatusTexts, .continuation = kKeepGoing},
+        {.arguments = {"a.xml", "--keep-going"}, .files = {"a.xml"}, .continuation = kKeepGoing},
+        {.arguments = {"-kj4", "a.xml"}, .files = {"a.xml"}, .jobs = 4, .continuation = kKeepGoing},
         {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
-        {{"--bogus", "--help"}, "", CliAction::Help},
-        {{"-h"}, "", CliAction::Help},
-        {{"--version"}, "", CliAction::Version},
+        {.arguments = {"--bogus", "--help"}, .action = CliAction::Help},
+        {.arguments = {"-h"}, .action = CliAction::Help},
+        {.arguments = {"--version"}, .action = CliAction::Version},
         {{}, "no source file given"},
         {{"-v"}, "no source file given"},
         {{"--bogus", "a.xml"}, "unknown option --bogus"},
@@ -132,17 +119,9 @@ TEST(CliOptions, ParsesEveryForm) {
         {{"--output-dir=", "a.xml"}, "option --output-dir needs a value"},
         {{"--settings"}, "option --settings needs a value"},
         {{"--verbose=yes", "a.xml"}, "option --verbose takes no value"},
-        {{"-j", "4", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "", "", OverwriteAnswer::Ask, Verbosity::Quiet, 4},
-        {{"-vj12", "a.xml"},
-         "",
-         CliAction::Convert,
-         {"a.xml"},
-         "",
-         "",
-         OverwriteAnswer::Ask,
-         Verbosity::StatusTexts,
-         12},
-        {{"--jobs=1", "a.xml"}, "", CliAction::Convert, {"a.xml"}, "", "", OverwriteAnswer::Ask, Verbosity::Quiet, 1},
+        {.arguments = {"-j", "4", "a.xml"}, .files = {"a.xml"}, .jobs = 4},
+        {.arguments = {"-vj12", "a.xml"}, .files = {"a.xml"}, .verbosity = kStatusTexts, .jobs = 12},
+        {.arguments = {"--jobs=1", "a.xml"}, .files = {"a.xml"}, .jobs = 1},
         {{"--jobs", "0", "a.xml"}, "option --jobs needs a number of jobs, 1 or more: 0"},
         {{"-j", "two", "a.xml"}, "option -j needs a number of jobs, 1 or more: two"},
         {{"-j-1", "a.xml"}, "option -j needs a number of jobs, 1 or more: -1"},
@@ -220,11 +199,6 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
 // declined, or the questions are answered on the terminal (each asked in its file's turn); and with
 // --keep-going, where every file is attempted whatever becomes of the ones before it.
 TEST(CliConvert, JobsShowWhatOneJobShows) {
-    SourceBuilder four;
-    four.General("NBCTXT", "4").General("TP", "3");
-    for (int s = 0; s < 4; ++s) {
-        four.Screen(SpectrumScreen());
-    }
     struct Case {
         const char* what;
         Args flags;
@@ -260,7 +234,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
          kExitFailed},
         {"a failure after the first save",
          {},
-         {{"a.xml", good}, {"four.xml", four.Xml()}, {"c.xml", good}},
+         {{"a.xml", good}, {"four.xml", FourScreenXml()}, {"c.xml", good}},
          {},
          "",
          kExitFailed},
@@ -279,7 +253,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         // --keep-going: every file attempted, the failures named, the same closing count.
         {"going on past two failures",
          {"-k"},
-         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", four.Xml()}},
+         {{"a.xml", good}, {"b.xml", "<Other/>"}, {"c.xml", good}, {"four.xml", FourScreenXml()}},
          {},
          "",
          kExitFailed},
@@ -389,11 +363,6 @@ TEST(CliConvert, StandardErrorShowsStatusLinesABarOrNothing) {
 }
 
 TEST(CliConvert, FailuresAndDebugMode) {
-    SourceBuilder four;
-    four.General("NBCTXT", "4").General("TP", "3");
-    for (int s = 0; s < 4; ++s) {
-        four.Screen(SpectrumScreen());
-    }
     {
         CliHarness h;
         EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("bad.xml", "<Other/>"), h.Source("next.xml")}), kExitFailed);
@@ -404,7 +373,7 @@ TEST(CliConvert, FailuresAndDebugMode) {
         // Debug mode: the exception is not trapped and the command reports its own description.
         CliHarness h;
         h.dir.Write("program/Data.ini", SettingsText("", 1, 1, 1));
-        EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("four.xml", four.Xml())}), kExitFailed);
+        EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("four.xml", FourScreenXml())}), kExitFailed);
         EXPECT_EQ(h.err.str(), "error: screen 3 is outside the DigitalSettings table (screens 0 to 2)\n");
     }
 }
@@ -497,7 +466,6 @@ TEST(CliConvert, UsageHelpAndVersion) {
     EXPECT_EQ(h.Run({"-o", h.Path("missing"), "a.xml"}), kExitUsage);
     EXPECT_EQ(h.err.str(), "vantrel-convert: no such directory: " + h.Path("missing") +
                                "\nTry 'vantrel-convert --help' for more information.\n");
-    h.err.str("");
     for (const std::string& unreadable : {h.Path("none.ini"), h.Path("out")}) {
         h.err.str("");
         EXPECT_EQ(h.Run({"--settings", unreadable, "a.xml"}), kExitUsage);

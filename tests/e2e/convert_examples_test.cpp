@@ -130,11 +130,7 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
         {"unknown option", {"--frobnicate", example}, 2, "vantrel-convert: unknown option --frobnicate\n", ""},
         {"help", {"--help"}, 0, "", "Usage: vantrel-convert [options] FILE...\n"},
         {"version", {"--version"}, 0, "", "Vantrel Ver 2.1\n"},
-        {"bad file",
-         {"-o", Path("out"), "bad.xml"},
-         1,
-         "error: Error occurred.\nExit from the application\n\nNot Orvex Data.\n",
-         ""},
+        {"bad file", {"-o", Path("out"), "bad.xml"}, 1, testing::kFailureHeading + "Not Orvex Data.\n", ""},
         {"existing workbook, no terminal to ask",
          {"-o", Path("out"), "taken.xml"},
          3,
@@ -157,10 +153,8 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
 
 TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
     fs::copy_file(Examples(".xml").front(), m_dir / "work" / "meas.xml");
-    // Output directory, auto-save on, and logging (line 16) on; the other settings as their defaults.
-    const std::string settings = Path("out") + "\r\n1\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n"
-                                               " 1262987 \r\n 6053069 \r\n 13150975 \r\n 38655 \r\n 13093064 \r\n"
-                                               " 13499135 \r\n 0 \r\n-1 \r\n 1000 \r\n 1 \r\n";
+    // Output directory, auto-save on, and logging on; the other settings as their defaults.
+    const std::string settings = testing::SettingsText(Path("out"), 1, -1);
     m_dir.Write("program/Data.ini", settings);
 
     const Result run = Convert({"meas.xml"});

@@ -10,15 +10,43 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantrel::testing {
 
 using Args = std::vector<std::string>;
+
+// What standard error shows first when a conversion fails.
+inline const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
+
+// A whole "Data.ini": the output directory, auto-save on, the overwrite question (1 asks, 0 does
+// not) and logging (-1 on, 0 off) as given, every other setting as its default.
+inline std::string SettingsText(const std::string& outputDir, int warnOverwrite, int logEnabled) {
+    return outputDir + "\r\n1\r\n " + std::to_string(warnOverwrite) +
+           " \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n 6053069 \r\n 13150975 \r\n 38655 \r\n" +
+           " 13093064 \r\n 13499135 \r\n 0 \r\n" + (logEnabled != 0 ? "-1" : " 0") + " \r\n 1000 \r\n 1 \r\n";
+}
+
+// Who runs the program: file permissions do not stop root.
+enum class User { Any, Unprivileged };
+
+// The shell words before the program that run it as user: "" when this process will do;
+// nullopt when it runs as root and no unprivileged user can run the program here.
+inline std::optional<std::string> UserLauncher(User user) {
+    if (user == User::Any || ::geteuid() != 0) {
+        return "";
+    }
+    if (!std::filesystem::exists("/usr/sbin/runuser")) {
+        return std::nullopt;
+    }
+    return "/usr/sbin/runuser -u nobody --";
+}
 
 // What a command printed on standard output and on standard error, apart.
 struct ProgramRun {
@@ -53,6 +81,13 @@ protected:
         std::filesystem::create_directories(m_dir / "work");
         m_program = m_dir / "program" / "vantrel-convert";
         std::filesystem::copy_file(VANTREL_CONVERT_EXE, m_program);
+    }
+
+    // Lets an unprivileged user reach the program and the sources, and write to out/.
+    void OpenToEveryUser() const {
+        for (const char* dir : {"", "program", "work", "out"}) {
+            std::filesystem::permissions(m_dir / dir, std::filesystem::perms::all);
+        }
     }
 
     // Empties the directory (also read-only parts of it) and sets it up again, for the next row of

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,20 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Args;
 using testing::ConvertProgram;
+using testing::kFailureHeading;
+using testing::SettingsText;
 using testing::TempDir;
-
-const std::string kFailureHeading = "error: Error occurred.\nExit from the application\n\n";
-
-// Who runs the program: file permissions do not stop root.
-enum class User { Any, Unprivileged };
-
-// "Data.ini" with the output directory, auto-save on, the overwrite question off, and logging
-// as given; every other setting as its default.
-std::string SettingsText(const std::string& outputDir, int logEnabled) {
-    return outputDir + "\r\n1\r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n 6053069 \r\n" +
-           " 13150975 \r\n 38655 \r\n 13093064 \r\n 13499135 \r\n 0 \r\n" + (logEnabled != 0 ? "-1" : " 0") +
-           " \r\n 1000 \r\n 1 \r\n";
-}
+using testing::User;
 
 // Every file and folder below root, by relative path: a file's bytes, or "<dir>".
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -50,18 +39,7 @@ protected:
     void SetUp() override {
         ConvertProgram::SetUp();
         fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / "spectrum_three_traces.xml", m_dir / "work" / "run.xml");
-        // An unprivileged user must reach the program and the source, and write where a row allows.
-        for (const char* dir : {"", "program", "work", "out"}) {
-            fs::permissions(m_dir / dir, fs::perms::all);
-        }
-    }
-
-    // "" when no unprivileged user can run the program here.
-    static std::string Launcher(User user) {
-        if (user == User::Any || ::geteuid() != 0) {
-            return "";
-        }
-        return fs::exists("/usr/sbin/runuser") ? "/usr/sbin/runuser -u nobody --" : "";
+        OpenToEveryUser();
     }
 
     static void ReadOnly(const fs::path& dir) {
@@ -101,7 +79,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         {"a program folder the user cannot write, with logging on",
          User::Unprivileged,
          [](const TempDir& dir) {
-             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), -1));
+             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), 0, -1));
              ReadOnly(dir / "program");
          },
          {"run.xml"},
@@ -111,14 +89,14 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          User::Any,
          [](const TempDir& dir) {
              dir.Write("work/notes.txt", "notes");
-             dir.Write("program/Data.ini", SettingsText((dir / "work" / "notes.txt" / "out").string(), 0));
+             dir.Write("program/Data.ini", SettingsText((dir / "work" / "notes.txt" / "out").string(), 0, 0));
          },
          {"run.xml"},
          1,
          kFailureHeading + "\ncannot save the workbook as \"WORK/notes.txt/out/run.xlsx\": Not a directory\n"},
         {"an output folder that does not exist",
          User::Any,
-         [](const TempDir& dir) { dir.Write("program/Data.ini", SettingsText((dir / "out" / "gone").string(), 0)); },
+         [](const TempDir& dir) { dir.Write("program/Data.ini", SettingsText((dir / "out" / "gone").string(), 0, 0)); },
          {"run.xml"},
          1,
          kFailureHeading + "\ncannot save the workbook as \"OUT/gone/run.xlsx\": No such file or directory\n"},
@@ -133,7 +111,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          User::Any,
          [](const TempDir& dir) {
              dir.Write("program/Log.txt/keep.txt", "kept");
-             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), -1));
+             dir.Write("program/Data.ini", SettingsText((dir / "out").string(), 0, -1));
          },
          {"run.xml"},
          1,
@@ -142,8 +120,8 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     std::vector<std::string> notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string launcher = Launcher(row.user);
-        if (row.user == User::Unprivileged && ::geteuid() == 0 && launcher.empty()) {
+        const std::optional<std::string> launcher = testing::UserLauncher(row.user);
+        if (!launcher) {
             notRun.push_back(row.what);
             continue;
         }
@@ -157,7 +135,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         }
         const auto before = Snapshot(m_dir.path());
 
-        const testing::ProgramRun run = Convert(arguments, launcher);
+        const testing::ProgramRun run = Convert(arguments, *launcher);
 
         std::string expected = row.err;
         for (const auto& [word, dir] : {std::pair{"OUT", "out"}, {"PROGRAM", "program"}, {"WORK", "work"}}) {
