@@ -201,7 +201,7 @@ void FileConversion::ConvertScreen(std::int32_t s) {
     if (m_trace.traceCount > 0) {
         status.ShowStatus(ScreenText("Processing X axis data for screen ", s));
         Require(m_reader.ComputeXValues(s, m_trace));
-        WriteRawDataXColumns(context, s, m_trace, m_counts, m_config, m_logRanges);
+        WriteRawDataXColumns(context, s, m_trace, m_counts, m_logRanges);
 
         // Checked narrowing: a block that would start beyond the 16-bit rows is a failure.
         m_firstRow = RoundToInt16(static_cast<double>((m_counts.pointsPerTrace + 6) * s + 12));
