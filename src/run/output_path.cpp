@@ -22,10 +22,6 @@ std::string_view OutputFilter(std::int16_t excelVersion) {
     return excelVersion < kFirstXlsxVersion ? "Excel Files (*.xls),*.xls" : "Excel Files (*.xlsx),*.xlsx";
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Whether path names an existing file; folders do not count (nothing would be overwritten).
 // Throws when the file system cannot tell.
 bool IsExistingFile(const std::string& path) {

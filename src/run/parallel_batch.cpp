@@ -22,8 +22,7 @@ namespace {
 // on file systems that ignore case two such names are one file.
 std::string WorkbookStem(std::string_view fileName) {
     std::string stem(fileName.substr(0, fileName.find('.')));
-    std::transform(stem.begin(), stem.end(), stem.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(stem.begin(), stem.end(), stem.begin(), LowerAscii);
     return stem;
 }
 
