@@ -19,9 +19,7 @@ using report_support::IsDigitalScreen;
 
 namespace {
 
-// The chart sits beside the screen's configuration block, which starts at row 17 * s + 9.
-constexpr int kRowsPerScreen = 17;
-constexpr int kFirstBlockRow = 9;
+// The chart sits beside the screen's configuration block, at its first row.
 constexpr int kPlacementColumn = 4; // D: the chart starts halfway across it
 constexpr double kChartWidth = 280;
 constexpr double kChartHeight = 200;
@@ -243,7 +241,7 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     WriteYAxisScale(yAxis, config, counts, range, scales);
 
     object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
-    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstBlockRow).Top());
+    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstScreenRow).Top());
     object.SetHeight(kChartHeight);
     object.SetWidth(kChartWidth);
     object.Activate();
