@@ -24,10 +24,8 @@ constexpr std::string_view kFailureHeading = "Error occurred.\rExit from the app
 constexpr std::string_view kReadyText = "Ready";
 constexpr std::string_view kOldExcelText = "Your Excel version is ";
 
-// The oldest engine version that can build the report, and the first that writes ".xlsx" and has
-// no use for chart sheets.
+// The oldest engine version that can build the report.
 constexpr std::int16_t kOldestExcelVersion = 9;
-constexpr std::int16_t kFirstXlsxVersion = 12;
 
 // Raised by a stage whose status is not 0. It is not a std::exception, so it reaches the failure
 // path whatever DebugMode says.
