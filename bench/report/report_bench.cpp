@@ -62,7 +62,7 @@ void BM_RawDataBlocks(benchmark::State& state) {
             reader.SetupXAxisKind(config, s);
             WriteConfigurationBlock(context, s, config);
             reader.ComputeXValues(s, data);
-            WriteRawDataXColumns(context, s, data, counts, config, logRanges);
+            WriteRawDataXColumns(context, s, data, counts, logRanges);
             for (int t = 0; t < 5; ++t)
                 WriteRawDataColumns(context, s, t, data.levels.data(), data.levelsCopy.data(), counts.pointsPerTrace,
                                     "dBm", "dBm", logRanges);

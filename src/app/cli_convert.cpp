@@ -24,11 +24,6 @@ int UsageError(CliStreams& streams, std::string_view message) {
     return kExitUsage;
 }
 
-// The file list's rule: the last three characters are "xml" or "csv", exactly.
-bool HasSourceName(std::string_view path) {
-    return path.ends_with("xml") || path.ends_with("csv");
-}
-
 ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& streams) {
     if (options.verbosity == Verbosity::StatusTexts) {
         return ProgressDisplay::StatusLines;
@@ -192,7 +187,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
 
         std::vector<std::string> accepted;
         for (const std::string& file : options.files) {
-            if (HasSourceName(file)) {
+            if (IsSourceFileName(file)) {
                 accepted.push_back(file);
             } else {
                 streams.err << "warning: " << file << ": skipped, the name does not end in xml or csv\n";

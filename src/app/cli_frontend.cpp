@@ -15,8 +15,7 @@ namespace {
 constexpr int kBarWidth = 30;
 
 bool IsYes(std::string answer) {
-    std::transform(answer.begin(), answer.end(), answer.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(answer.begin(), answer.end(), answer.begin(), LowerAscii);
     const auto first = answer.find_first_not_of(" \t\r");
     const auto last = answer.find_last_not_of(" \t\r");
     answer = first == std::string::npos ? std::string() : answer.substr(first, last - first + 1);

@@ -4,20 +4,22 @@
 #include "excel/number_format.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
+#include "reader/digital_functions.h"
 #include "reader/parse_number.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
+#include "report/report_support.h"
 #include "run/status.h"
 
 #include <string>
 
 namespace vantrel {
 
+using report_support::IsDigitalScreen;
+
 namespace {
 
-// The chart sits beside the screen's configuration block, which starts at row 17 * s + 9.
-constexpr int kRowsPerScreen = 17;
-constexpr int kFirstBlockRow = 9;
+// The chart sits beside the screen's configuration block, at its first row.
 constexpr int kPlacementColumn = 4; // D: the chart starts halfway across it
 constexpr double kChartWidth = 280;
 constexpr double kChartHeight = 200;
@@ -44,14 +46,6 @@ struct ChartAxisScale {
     double majorUnit = 0;
 };
 
-bool IsDigital(const DigitalSettings& digital) {
-    return digital.digitalMode == "ON";
-}
-
-bool HasFrequencyAxis(const DigitalSettings& digital) {
-    return digital.measurementFunction == "PartialFFT" || digital.measurementFunction == "Phase-Freq";
-}
-
 std::string YAxisTitle(const SourceReader& reader, const ScreenConfig& config, const VerticalRange& range,
                        const DisplayScales& scales, std::string_view tableUnit) {
     if (config.unitCode < reader.UnitCodeMin() || config.unitCode > reader.UnitCodeMax())
@@ -77,8 +71,8 @@ std::string YAxisTitle(const SourceReader& reader, const ScreenConfig& config, c
 
 std::string XAxisTitle(const ScreenConfig& config, const DigitalSettings& digital, const DisplayScales& scales,
                        const XAxisInfo& xAxis) {
-    if (IsDigital(digital))
-        return (HasFrequencyAxis(digital) ? "Frequency (" : "Time (") + scales.timeUnit + ")";
+    if (IsDigitalScreen(digital))
+        return (IsFrequencyFunction(digital.measurementFunction) ? "Frequency (" : "Time (") + scales.timeUnit + ")";
     if (config.span != 0)
         return "Frequency (" + scales.frequencyUnit + ")";
     return "Time (" + xAxis.xUnit + ")";
@@ -88,12 +82,12 @@ ChartAxisScale XAxisScale(const ScreenConfig& config, const DigitalSettings& dig
                           const XAxisInfo& xAxis, std::int32_t s) {
     const std::string screen = ScreenName(s);
     ChartAxisScale scale;
-    if (IsDigital(digital) && HasFrequencyAxis(digital)) {
+    if (IsDigitalScreen(digital) && IsFrequencyFunction(digital.measurementFunction)) {
         scale.minimum = Finite(scales.timeFactor * config.startFrequency, "the X minimum of " + screen);
         scale.maximum = Finite(scales.timeFactor * config.stopFrequency, "the X maximum of " + screen);
         scale.minorUnit = (scale.maximum - scale.minimum) / 10;
         scale.majorUnit = (scale.maximum - scale.minimum) / 2;
-    } else if (IsDigital(digital)) {
+    } else if (IsDigitalScreen(digital)) {
         const std::string what =
             "the X scale of " + screen + " (time factor " + excel::FormatGeneral(scales.timeFactor) + ")";
         const double f = Quotient(kMicrosecondsPerSecond, scales.timeFactor, what);
@@ -247,7 +241,7 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     WriteYAxisScale(yAxis, config, counts, range, scales);
 
     object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
-    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstBlockRow).Top());
+    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstScreenRow).Top());
     object.SetHeight(kChartHeight);
     object.SetWidth(kChartWidth);
     object.Activate();

@@ -79,8 +79,8 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
             if (own.markerMode == kDeltaMode && own.fixedReference != kFalse) {
                 const MarkerInfo& reference = markers.At(s, own.referenceMarker);
                 sheet->Activate();
-                MarkReferencePoint(context, copy, reference, counts);
-                MarkReferencePoint(context, original.Chart(), reference, counts);
+                MarkReferencePoint(copy, reference, counts);
+                MarkReferencePoint(original.Chart(), reference, counts);
                 sheet->Activate();
             }
             sheet->Move(excel::Placement::After, *previous);
@@ -102,9 +102,7 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
     context.excel.SetDisplayAlerts(true);
 }
 
-void MarkReferencePoint(ReportContext& context, excel::Chart& chart, const MarkerInfo& marker,
-                        const FileCounts& counts) {
-    (void)context;
+void MarkReferencePoint(excel::Chart& chart, const MarkerInfo& marker, const FileCounts& counts) {
     const excel::PlotArea& plot = chart.PlotArea();
     const std::int32_t left = RoundToInt32(plot.InsideLeft());
     const std::int32_t width = RoundToInt32(plot.InsideWidth());

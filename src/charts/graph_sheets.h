@@ -30,7 +30,6 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
 // vertical "R" label at its right. The point lies across the plot area's inner width by
 // markerPoint / (pointsPerTrace - 1), and down its inner height where markerYDisplay falls on the
 // value axis' scale. Throws ArithmeticError for one point per trace or a value axis of no height.
-void MarkReferencePoint(ReportContext& context, excel::Chart& chart, const MarkerInfo& marker,
-                        const FileCounts& counts);
+void MarkReferencePoint(excel::Chart& chart, const MarkerInfo& marker, const FileCounts& counts);
 
 } // namespace vantrel

@@ -21,10 +21,6 @@ constexpr std::string_view kThreeDecimals = "0.###";
 constexpr std::string_view kTwoDecimals = "0.##";
 constexpr std::string_view kVerticalScaleZeroDetail = "Vertical-axis scale is 0";
 
-// Each screen's block takes 17 rows from row 9.
-constexpr std::int32_t kRowsPerScreen = 17;
-constexpr std::int32_t kFirstBlockRow = 9;
-
 // A display value with its unit and the number format it is shown with.
 struct UnitValue {
     double value = 0;
@@ -54,8 +50,8 @@ UnitValue ReferenceLevelRow(const ScreenConfig& config, const UnitNames& names) 
 class BlockWriter {
 public:
     BlockWriter(excel::Worksheet& sheet, std::int32_t s)
-        : m_sheet(sheet), m_row(report_support::Int16(kRowsPerScreen * static_cast<std::int64_t>(s) + kFirstBlockRow)) {
-    }
+        : m_sheet(sheet),
+          m_row(report_support::Int16(kRowsPerScreen * static_cast<std::int64_t>(s) + kFirstScreenRow)) {}
 
     void ScreenRow(std::int32_t s) {
         m_sheet.Range(m_row, 1, m_row, 2).Font().SetBold(true);

@@ -13,7 +13,6 @@ using report_support::TrimBlanks;
 
 namespace {
 
-constexpr std::int32_t kRowsPerScreen = 17;
 constexpr int kListedMarkers = 10;
 constexpr std::string_view kXFormat = "0.#########";
 
@@ -137,7 +136,7 @@ std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& su
     WriteMarkerList(context, summary, markers, 3, 1, s);
 
     context.workbook.Sheets("Report").Activate();
-    WriteMarkerList(context, summary, markers, 9, 10, s);
+    WriteMarkerList(context, summary, markers, kFirstScreenRow, 10, s);
     return 0;
 }
 

@@ -123,7 +123,7 @@ void ApplyLogAxisFloor(ReportContext& context, std::int32_t s, const double* xVa
 } // namespace
 
 void WriteRawDataXColumns(ReportContext& context, std::int32_t s, const TraceData& data, const FileCounts& counts,
-                          const ScreenConfig&, LogXAxisTable& logRanges) {
+                          LogXAxisTable& logRanges) {
     context.workbook.Worksheets("Raw Data").Activate();
     WriteRawDataColumns(context, s, kXBlock, data.pointIndex.data(), data.xValues.data(), counts.pointsPerTrace, "",
                         XUnitOf(context.reader, s), logRanges);

@@ -9,13 +9,12 @@ namespace vantrel {
 
 struct FileCounts;
 struct LogXAxisTable;
-struct ScreenConfig;
 struct TraceData;
 
 // Activates "Raw Data" and writes the X block of screen s (point numbers and X values in display
 // units, and the logarithmic-axis positions when they apply).
 void WriteRawDataXColumns(ReportContext& context, std::int32_t s, const TraceData& data, const FileCounts& counts,
-                          const ScreenConfig& config, LogXAxisTable& logRanges);
+                          LogXAxisTable& logRanges);
 
 // Writes one block of screen s on the active sheet: t = -1 the X block (a = pointIndex,
 // b = xValues), otherwise trace t (a = levels, b = levelsCopy, prefixText = tableUnit,

@@ -5,6 +5,12 @@
 
 namespace vantrel {
 
+// Screen s's configuration table starts at row 17 * s + 9 of "Report" and "Raw Data"; on "Report"
+// the screen's chart and marker list stand beside it, and its marker list on "Markers Details"
+// keeps the same 17 rows per screen.
+inline constexpr std::int32_t kRowsPerScreen = 17;
+inline constexpr std::int32_t kFirstScreenRow = 9;
+
 class Frontend;
 class SourceReader;
 class StatusChannel;

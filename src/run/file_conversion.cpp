@@ -24,10 +24,8 @@ constexpr std::string_view kFailureHeading = "Error occurred.\rExit from the app
 constexpr std::string_view kReadyText = "Ready";
 constexpr std::string_view kOldExcelText = "Your Excel version is ";
 
-// The oldest engine version that can build the report, and the first that writes ".xlsx" and has
-// no use for chart sheets.
+// The oldest engine version that can build the report.
 constexpr std::int16_t kOldestExcelVersion = 9;
-constexpr std::int16_t kFirstXlsxVersion = 12;
 
 // Raised by a stage whose status is not 0. It is not a std::exception, so it reaches the failure
 // path whatever DebugMode says.
@@ -201,7 +199,7 @@ void FileConversion::ConvertScreen(std::int32_t s) {
     if (m_trace.traceCount > 0) {
         status.ShowStatus(ScreenText("Processing X axis data for screen ", s));
         Require(m_reader.ComputeXValues(s, m_trace));
-        WriteRawDataXColumns(context, s, m_trace, m_counts, m_config, m_logRanges);
+        WriteRawDataXColumns(context, s, m_trace, m_counts, m_logRanges);
 
         // Checked narrowing: a block that would start beyond the 16-bit rows is a failure.
         m_firstRow = RoundToInt16(static_cast<double>((m_counts.pointsPerTrace + 6) * s + 12));

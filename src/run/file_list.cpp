@@ -13,14 +13,6 @@ constexpr std::string_view kListFullText = "Error";
 constexpr std::string_view kAddFileFilter = "(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*";
 constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
 
-bool HasAcceptedExtension(std::string_view path) {
-    if (path.size() < 3) {
-        return false;
-    }
-    const std::string_view last = path.substr(path.size() - 3);
-    return last == "csv" || last == "xml";
-}
-
 std::string_view StripEnclosingQuotes(std::string_view path) {
     if (path.starts_with('"')) {
         path.remove_prefix(1);
@@ -33,8 +25,12 @@ std::string_view StripEnclosingQuotes(std::string_view path) {
 
 } // namespace
 
+bool IsSourceFileName(std::string_view path) {
+    return path.ends_with("csv") || path.ends_with("xml");
+}
+
 AddOutcome AddSourceFile(std::string_view path, RunState& state, Frontend& frontend, StatusChannel& status) {
-    if (!HasAcceptedExtension(path)) {
+    if (!IsSourceFileName(path)) {
         return AddOutcome::Ignored;
     }
     if (state.FileCount >= kMaxListedFiles) {

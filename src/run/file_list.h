@@ -13,10 +13,12 @@ namespace vantrel {
 
 enum class AddOutcome { Added, Ignored, ListFull };
 
-// Appends path when its last three characters are exactly "csv" or "xml" (case matters); anything
-// else is Ignored silently. With kMaxListedFiles entries already listed it shows the error box
-// "Error" and adds nothing. Neither existence nor duplicates are checked. The front end hears
-// FileListChanged after an addition.
+// Whether the list takes path: its last three characters are exactly "csv" or "xml" (case matters).
+bool IsSourceFileName(std::string_view path);
+
+// Appends path when IsSourceFileName(path); anything else is Ignored silently. With kMaxListedFiles
+// entries already listed it shows the error box "Error" and adds nothing. Neither existence nor
+// duplicates are checked. The front end hears FileListChanged after an addition.
 AddOutcome AddSourceFile(std::string_view path, RunState& state, Frontend& frontend, StatusChannel& status);
 
 // The "Add file" command: the open dialog between hiding and showing the main window, then

@@ -16,14 +16,8 @@ constexpr std::string_view kSaveResultsTitle = "Save Results As";
 constexpr std::string_view kOverwriteQuestion = "Do you want to overwrite this file";
 constexpr std::string_view kCannotSaveText = "Can't be saved.";
 
-constexpr std::int16_t kFirstXlsxVersion = 12;
-
 std::string_view OutputFilter(std::int16_t excelVersion) {
     return excelVersion < kFirstXlsxVersion ? "Excel Files (*.xls),*.xls" : "Excel Files (*.xlsx),*.xlsx";
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Whether path names an existing file; folders do not count (nothing would be overwritten).

@@ -16,7 +16,10 @@ namespace vantrel {
 // elsewhere), "" when the environment names none.
 std::string DialogInitialDir();
 
-// "xls" for a workbook version below 12, "xlsx" otherwise.
+// The first workbook version that writes ".xlsx"; older ones write ".xls" and have chart sheets.
+inline constexpr std::int16_t kFirstXlsxVersion = 12;
+
+// "xls" for a workbook version below kFirstXlsxVersion, "xlsx" otherwise.
 std::string_view OutputExtension(std::int16_t excelVersion);
 
 // dir, one separator, the source file's name up to and including its first period, then

@@ -18,14 +18,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::int16_t kStepsPerFile = 50;
-
 // The name a file's workbook takes: its file name up to the first period. Letters are folded, as
 // on file systems that ignore case two such names are one file.
 std::string WorkbookStem(std::string_view fileName) {
     std::string stem(fileName.substr(0, fileName.find('.')));
-    std::transform(stem.begin(), stem.end(), stem.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(stem.begin(), stem.end(), stem.begin(), LowerAscii);
     return stem;
 }
 
@@ -132,7 +129,7 @@ private:
             RunState state = m_records.state;
             state.CurrentIndex = index;
             // Where the bar stands when the file starts in a batch converted in order.
-            state.ProgressCount = static_cast<std::int16_t>(index * kStepsPerFile);
+            state.ProgressCount = static_cast<std::int16_t>(index * kProgressStepsPerFile);
             state.OutputWorkbook = nullptr;
             state.ErrorDetail.clear();
             AppSettings settings = m_records.settings;

@@ -23,6 +23,11 @@ constexpr bool IsPathSeparator(char c) {
 #endif
 }
 
+// c with A to Z folded to a to z; every other byte, those of UTF-8 sequences included, as it is.
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Index of the last separator in path, or npos when it has none.
 std::size_t LastSeparator(std::string_view path);
 

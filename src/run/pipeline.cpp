@@ -10,8 +10,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::int32_t kStepsPerFile = 50;
-
 std::unique_ptr<Clock> OwnClockUnless(const Clock* given) {
     return given != nullptr ? nullptr : std::make_unique<SystemClock>();
 }
@@ -125,7 +123,7 @@ void ConversionRun::FileEnded(std::int32_t index, RunOutcome outcome) {
 }
 
 void ConversionRun::StepToFileBoundary() {
-    m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kStepsPerFile - 1));
+    m_state.ProgressCount = RoundToInt16(static_cast<double>(m_state.CurrentIndex * kProgressStepsPerFile - 1));
     m_status.StepProgress();
 }
 

@@ -3,14 +3,13 @@
 namespace vantrel {
 
 namespace {
-constexpr int kStepsPerFile = 50;
 constexpr double kFinishWaitSeconds = 0.5;
 } // namespace
 
 void ResetRunProgress(RunState& state, Frontend& frontend) {
     state.CurrentIndex = 0;
     state.ProgressCount = 0;
-    frontend.SetProgressRange(0, state.FileCount < 1 ? kStepsPerFile : state.FileCount * kStepsPerFile);
+    frontend.SetProgressRange(0, state.FileCount < 1 ? kProgressStepsPerFile : state.FileCount * kProgressStepsPerFile);
     frontend.SetPercentText("");
 }
 

@@ -20,6 +20,9 @@ struct FileEntry {
 inline constexpr int kFileListSlots = 101;
 // The most files the list accepts.
 inline constexpr int kMaxListedFiles = 100;
+// The progress bar's steps for each listed file (and for a run of none): a file that is done leaves
+// the bar on a multiple of it, whatever number of status texts the file produced.
+inline constexpr int kProgressStepsPerFile = 50;
 
 // The shared state of the conversion run. One instance is owned by the application and passed by
 // reference to everything that reads or changes it; a default-constructed record is the idle state.

@@ -98,8 +98,9 @@ void StatusChannel::StepProgress() {
         return;
     }
     m_frontend.SetProgressValue(count);
-    const double percent =
-        m_state.FileCount < 1 ? count * 100.0 / 50.0 : static_cast<double>(count) / m_state.FileCount * 100.0 / 50.0;
+    const double percent = m_state.FileCount < 1
+                               ? count * 100.0 / kProgressStepsPerFile
+                               : static_cast<double>(count) / m_state.FileCount * 100.0 / kProgressStepsPerFile;
     m_frontend.SetPercentText(FormatPercentLabel(percent));
 }
 

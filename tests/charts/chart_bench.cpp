@@ -169,7 +169,7 @@ void ChartBench::ConvertScreen(int s) {
     if (traceCount > 0) {
         TraceData data;
         reader.ComputeXValues(s, data);
-        WriteRawDataXColumns(context, s, data, counts, config, logRanges);
+        WriteRawDataXColumns(context, s, data, counts, logRanges);
         excel::Range xRange = PrepareChart(s);
         for (int t = 0; t < traceCount; ++t) {
             reader.ReadTraceLevels(s, t, data);

@@ -145,7 +145,7 @@ TEST(MarkReferencePoint, OnePointPerTraceIsAClearError) {
     bench.PrepareChart(0);
     bench.counts.pointsPerTrace = 1;
     MarkerInfo marker;
-    EXPECT_THROW(MarkReferencePoint(bench.context, bench.ChartOf(0), marker, bench.counts), ArithmeticError);
+    EXPECT_THROW(MarkReferencePoint(bench.ChartOf(0), marker, bench.counts), ArithmeticError);
 }
 
 // A logarithmic X axis from -50 Hz: without the floor it cannot be drawn from the X values.

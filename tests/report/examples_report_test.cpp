@@ -61,7 +61,7 @@ Built BuildReport(testing::ReportHarness& h, const fs::path& source, const fs::p
         built.tracesOfScreen.push_back(data.traceCount);
         if (data.traceCount > 0) {
             h.reader.ComputeXValues(s, data);
-            WriteRawDataXColumns(h.context, s, data, built.counts, config, logRanges);
+            WriteRawDataXColumns(h.context, s, data, built.counts, logRanges);
             const auto firstRow = static_cast<std::int16_t>((built.counts.pointsPerTrace + 6) * s + 12);
             PrepareScreenChart(h.context, s, firstRow,
                                static_cast<std::int16_t>(firstRow + built.counts.pointsPerTrace));

@@ -28,7 +28,7 @@ void WriteXBlock(ScreenHarness& h, int s) {
     ASSERT_EQ(WriteConfigurationBlock(h.context, s, h.config), 0);
     h.reader.SetupLogXAxis(h.config, h.logRanges, s, h.settings, h.state.ExcelVersion);
     ASSERT_EQ(h.reader.ComputeXValues(s, h.data), 0);
-    WriteRawDataXColumns(h.context, s, h.data, h.counts, h.config, h.logRanges);
+    WriteRawDataXColumns(h.context, s, h.data, h.counts, h.logRanges);
 }
 
 void WriteTrace(ScreenHarness& h, int s, int t) {
@@ -237,7 +237,7 @@ TEST(RawDataColumns, FailuresRaise) {
         {"frequency factor 0", testing::SweptSpectrum(),
          [](ScreenHarness& h) { h.reader.Scales(0).frequencyFactor = 0; },
          [](ScreenHarness& h) {
-             EXPECT_THROW(WriteRawDataXColumns(h.context, 0, h.data, h.counts, h.config, h.logRanges), ArithmeticError);
+             EXPECT_THROW(WriteRawDataXColumns(h.context, 0, h.data, h.counts, h.logRanges), ArithmeticError);
          }},
         {"more points than a trace holds", testing::SweptSpectrum(),
          [](ScreenHarness& h) { h.counts.pointsPerTrace = 1003; },

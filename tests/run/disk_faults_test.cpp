@@ -20,22 +20,12 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FilesIn;
 using testing::PipelineHarness;
 using testing::SpectrumSource;
-using testing::TempDir;
 using Texts = std::vector<std::string>;
 
 const std::string kHeading = "Error occurred.\rExit from the application\r\r";
-
-// The entries of a folder by name, with a file's bytes or "<dir>".
-std::map<std::string, std::string> FilesIn(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files[entry.path().filename().string()] =
-            entry.is_directory() ? std::string("<dir>") : TempDir::Read(entry.path());
-    }
-    return files;
-}
 
 // A package whose end of central directory is there was written to its end.
 bool IsCompletePackage(const std::string& bytes) {

@@ -139,8 +139,7 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode)
     r.state = run.State();
     r.calls = frontend.calls;
     r.tally = run.LastBatch();
-    for (const auto& entry : fs::directory_iterator(h.work / "out"))
-        r.files[entry.path().filename().string()] = testing::TempDir::Read(entry.path());
+    r.files = testing::FilesIn(h.work / "out");
     r.turns = files.turns;
     r.completed = files.completed;
     r.discarded = files.discarded;

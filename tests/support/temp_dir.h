@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -68,5 +69,15 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The entries of a folder by name, with a file's bytes or "<dir>".
+inline std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<dir>") : TempDir::Read(entry.path());
+    }
+    return files;
+}
 
 } // namespace vantrel::testing
