@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view kListFullText = "Error";
 constexpr std::string_view kAddFileFilter = "(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*";
-constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
 
 std::string_view StripEnclosingQuotes(std::string_view path) {
     if (path.starts_with('"')) {

@@ -13,6 +13,9 @@ namespace vantrel {
 
 enum class AddOutcome { Added, Ignored, ListFull };
 
+// The open dialog's title wherever a source file is chosen: for the list and for a run without one.
+inline constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
+
 // Whether the list takes path: its last three characters are exactly "csv" or "xml" (case matters).
 bool IsSourceFileName(std::string_view path);
 

@@ -1,5 +1,6 @@
 #include "run/output_path.h"
 
+#include "run/file_list.h"
 #include "run/path_text.h"
 
 #include <cstdlib>
@@ -11,7 +12,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::string_view kSourceFilter = "XML Files TQ5620 family (*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*";
-constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source file";
 constexpr std::string_view kSaveResultsTitle = "Save Results As";
 constexpr std::string_view kOverwriteQuestion = "Do you want to overwrite this file";
 constexpr std::string_view kCannotSaveText = "Can't be saved.";

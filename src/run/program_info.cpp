@@ -49,6 +49,9 @@ std::filesystem::path ExecutablePath() {
 
 std::string_view ProgramBanner() {
     static constexpr std::string_view kBanner = "Vantrel Ver 2.1";
+    static_assert(kBanner.starts_with(kProgramName) && kBanner.ends_with(kProgramVersionText) &&
+                      kBanner.size() == kProgramName.size() + 1 + kProgramVersionText.size(),
+                  "the banner is the program's name and version text");
     return kBanner;
 }
 
