@@ -16,8 +16,6 @@ namespace vantrel::ui {
 
 namespace {
 
-constexpr int kDefaultLineWeightIndex = 1;
-
 struct ColourControl {
     const char* labelName;
     const char* caption;
@@ -86,7 +84,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     connect(allDefault, &QPushButton::clicked, this, &Form2::ResetAll);
     connect(save, &QPushButton::clicked, this, &Form2::Save);
     connect(cancel, &QPushButton::clicked, this, &Form2::reject);
-    FillLineWeightList();
+    ShowGraph(AppSettings{});
 }
 
 QWidget* Form2::BuildGeneralFrame() {
@@ -103,7 +101,7 @@ QWidget* Form2::BuildGeneralFrame() {
     layout->addWidget(m_alwaysOnTop);
     layout->addWidget(m_graphSheets);
     layout->addWidget(reset, 0, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, &Form2::ResetGeneral);
+    connect(reset, &QPushButton::clicked, this, [this] { ShowGeneral(AppSettings{}); });
     return frame;
 }
 
@@ -119,6 +117,9 @@ QWidget* Form2::BuildGraphFrame() {
     lineWeightLabel->setObjectName(QStringLiteral("Label3"));
     m_lineWeight = new QComboBox(frame);
     m_lineWeight->setObjectName(QStringLiteral("Combo1"));
+    for (const char* entry : kLineWeightEntries) {
+        m_lineWeight->addItem(QLatin1String(entry));
+    }
     lineWeightLabel->setBuddy(m_lineWeight);
     grid->addWidget(lineWeightLabel, 0, 0);
     grid->addWidget(m_lineWeight, 0, 1);
@@ -131,7 +132,6 @@ QWidget* Form2::BuildGraphFrame() {
         auto* button = new ColourButton(frame);
         button->setObjectName(QLatin1String(control.buttonName));
         button->setAccessibleName(QLatin1String(control.caption));
-        button->SetFaceColour(kDefaultColours[target]);
         label->setBuddy(button);
         grid->addWidget(label, row, 0);
         grid->addWidget(button, row, 1);
@@ -148,7 +148,7 @@ QWidget* Form2::BuildGraphFrame() {
     layout->setSpacing(6);
     layout->addLayout(grid);
     layout->addWidget(reset, 0, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, &Form2::ResetGraph);
+    connect(reset, &QPushButton::clicked, this, [this] { ShowGraph(AppSettings{}); });
     return frame;
 }
 
@@ -156,21 +156,24 @@ void Form2::SetSaveAction(std::function<void()> save) {
     m_save = std::move(save);
 }
 
-void Form2::FillLineWeightList() {
-    m_lineWeight->clear();
-    for (const char* entry : kLineWeightEntries) {
-        m_lineWeight->addItem(QLatin1String(entry));
-    }
-    m_lineWeight->setCurrentIndex(kDefaultLineWeightIndex);
-}
-
 void Form2::Open(AppSettings& settings, DebugOption debugOption) {
     m_settings = &settings;
-    m_warnOverwrite->setChecked(settings.WarnOverwrite == 1);
+    ShowGeneral(settings);
     m_debugMode->setChecked(settings.DebugMode == 1);
+    ShowGraph(settings);
+    m_debugMode->setVisible(debugOption == DebugOption::Visible);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::ShowGeneral(const AppSettings& settings) {
+    m_warnOverwrite->setChecked(settings.WarnOverwrite == 1);
     m_alwaysOnTop->setChecked(settings.AlwaysOnTop == 1);
     m_graphSheets->setChecked(settings.CreateGraphSheets == 1);
-    FillLineWeightList();
+}
+
+void Form2::ShowGraph(const AppSettings& settings) {
     // An index that the settings file may hold but the list has not selects nothing, so that
     // saving does not silently replace it.
     const bool listed = settings.LineWeightIndex >= 0 && settings.LineWeightIndex < m_lineWeight->count();
@@ -178,29 +181,13 @@ void Form2::Open(AppSettings& settings, DebugOption debugOption) {
     for (std::size_t target = 0; target < kColourControls.size(); ++target) {
         m_colourButtons[target]->SetFaceColour(settings.*kColourControls[target].setting);
     }
-    m_debugMode->setVisible(debugOption == DebugOption::Visible);
-    show();
-    raise();
-    activateWindow();
-}
-
-void Form2::ResetGeneral() {
-    m_warnOverwrite->setChecked(true);
-    m_alwaysOnTop->setChecked(false);
-    m_graphSheets->setChecked(true);
-}
-
-void Form2::ResetGraph() {
-    m_lineWeight->setCurrentIndex(kDefaultLineWeightIndex);
-    for (std::size_t target = 0; target < m_colourButtons.size(); ++target) {
-        m_colourButtons[target]->SetFaceColour(kDefaultColours[target]);
-    }
 }
 
 void Form2::ResetAll() {
-    ResetGeneral();
-    ResetGraph();
-    m_debugMode->setChecked(false);
+    const AppSettings defaults;
+    ShowGeneral(defaults);
+    ShowGraph(defaults);
+    m_debugMode->setChecked(defaults.DebugMode == 1);
 }
 
 void Form2::Save() {
