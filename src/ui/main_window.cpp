@@ -55,14 +55,6 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& caption) {
     return action;
 }
 
-// The status line is one line high: a multi-line message shows with its breaks as blanks.
-QString OnOneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
@@ -259,7 +251,8 @@ bool Form1::MainControlsEnabled() const {
 }
 
 void Form1::SetStatusText(const QString& text) {
-    m_statusLabel->setText(OnOneLine(text));
+    // The status line is one line high: a multi-line message shows with its breaks as blanks.
+    m_statusLabel->setText(WithDisplayLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_statusLabel->repaint();
 }
 
