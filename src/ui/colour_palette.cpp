@@ -3,6 +3,7 @@
 #include "reader/parse_number.h"
 #include "reader/reader_errors.h"
 #include "ui/colour_button.h"
+#include "ui/named_widget.h"
 #include "ui/qt_text.h"
 
 #include <QGridLayout>
@@ -56,12 +57,9 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Color Palette"));
     setModal(false);
 
-    auto* setButton = new QPushButton(QStringLiteral("Set"), this);
-    setButton->setObjectName(QStringLiteral("Command3"));
-    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("Command4"));
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Command5"));
+    auto* setButton = NewNamed<QPushButton>("Command3", QStringLiteral("Set"), this);
+    auto* okButton = NewNamed<QPushButton>("Command4", QStringLiteral("OK"), this);
+    auto* cancelButton = NewNamed<QPushButton>("Command5", QStringLiteral("Cancel"), this);
     for (QPushButton* button : {setButton, okButton, cancelButton}) {
         button->setAutoDefault(false);
     }
@@ -115,8 +113,7 @@ QWidget* Form3::BuildSwatches() {
 
 QWidget* Form3::BuildComponents() {
     auto* area = new QWidget(this);
-    m_previewLabel = new QLabel(QStringLiteral("color"), area);
-    m_previewLabel->setObjectName(QStringLiteral("Label1"));
+    m_previewLabel = NewNamed<QLabel>("Label1", QStringLiteral("color"), area);
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setFrameShape(QFrame::Box);
     m_previewLabel->setAutoFillBackground(true);
@@ -141,14 +138,11 @@ QWidget* Form3::BuildComponents() {
     grid->setVerticalSpacing(2);
     for (int c = 0; c < 3; ++c) {
         const Component& component = kComponents[static_cast<std::size_t>(c)];
-        auto* label = new QLabel(QLatin1String(component.caption), area);
-        label->setObjectName(QLatin1String(component.labelName));
-        auto* box = new QLineEdit(QLatin1String(component.initial), area);
-        box->setObjectName(QLatin1String(component.boxName));
+        auto* label = NewNamed<QLabel>(component.labelName, QLatin1String(component.caption), area);
+        auto* box = NewNamed<QLineEdit>(component.boxName, QLatin1String(component.initial), area);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         label->setBuddy(box);
-        auto* slider = new QSlider(Qt::Horizontal, area);
-        slider->setObjectName(QLatin1String(component.sliderName));
+        auto* slider = NewNamed<QSlider>(component.sliderName, Qt::Horizontal, area);
         slider->setRange(0, kComponentMaximum);
         slider->setSingleStep(1);
         slider->setPageStep(10);

@@ -2,6 +2,7 @@
 
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
+#include "ui/named_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,15 +35,9 @@ constexpr std::array<ColourControl, 7> kColourControls = {{
     {"Label9", "Division Line Color", "Command11", &AppSettings::DivisionLineColor},
 }};
 
-QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
+// No button of the dialog becomes the default one: Enter presses nothing of its own accord.
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
+    auto* button = NewNamed<QPushButton>(name, caption, parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -58,7 +53,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Option"));
     setModal(false);
 
-    m_debugMode = NamedCheckBox("Check2", QStringLiteral("Debug Mode"), this);
+    m_debugMode = NewNamed<QCheckBox>("Check2", QStringLiteral("Debug Mode"), this);
     m_debugMode->setVisible(false);
     auto* allDefault = NamedButton("Command5", QStringLiteral("All Default"), this);
     auto* save = NamedButton("Command1", QStringLiteral("Save"), this);
@@ -88,11 +83,10 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* Form2::BuildGeneralFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("General"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    m_warnOverwrite = NamedCheckBox("Check1", QStringLiteral("It warns, when overwrite."), frame);
-    m_alwaysOnTop = NamedCheckBox("Check3", QStringLiteral("A window is always displayed on the top."), frame);
-    m_graphSheets = NamedCheckBox("Check4", QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
+    auto* frame = NewNamed<QGroupBox>("Frame2", QStringLiteral("General"), this);
+    m_warnOverwrite = NewNamed<QCheckBox>("Check1", QStringLiteral("It warns, when overwrite."), frame);
+    m_alwaysOnTop = NewNamed<QCheckBox>("Check3", QStringLiteral("A window is always displayed on the top."), frame);
+    m_graphSheets = NewNamed<QCheckBox>("Check4", QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
     auto* reset = NamedButton("Command3", QStringLiteral("Default"), frame);
 
     auto* layout = new QVBoxLayout(frame);
@@ -106,17 +100,14 @@ QWidget* Form2::BuildGeneralFrame() {
 }
 
 QWidget* Form2::BuildGraphFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Graph"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* frame = NewNamed<QGroupBox>("Frame1", QStringLiteral("Graph"), this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(2, 1);
 
-    auto* lineWeightLabel = new QLabel(QStringLiteral("Line Weight"), frame);
-    lineWeightLabel->setObjectName(QStringLiteral("Label3"));
-    m_lineWeight = new QComboBox(frame);
-    m_lineWeight->setObjectName(QStringLiteral("Combo1"));
+    auto* lineWeightLabel = NewNamed<QLabel>("Label3", QStringLiteral("Line Weight"), frame);
+    m_lineWeight = NewNamed<QComboBox>("Combo1", frame);
     for (const char* entry : kLineWeightEntries) {
         m_lineWeight->addItem(QLatin1String(entry));
     }
@@ -127,10 +118,8 @@ QWidget* Form2::BuildGraphFrame() {
     int row = 1;
     for (std::size_t target = 0; target < kColourControls.size(); ++target, ++row) {
         const ColourControl& control = kColourControls[target];
-        auto* label = new QLabel(QLatin1String(control.caption), frame);
-        label->setObjectName(QLatin1String(control.labelName));
-        auto* button = new ColourButton(frame);
-        button->setObjectName(QLatin1String(control.buttonName));
+        auto* label = NewNamed<QLabel>(control.labelName, QLatin1String(control.caption), frame);
+        auto* button = NewNamed<ColourButton>(control.buttonName, frame);
         button->setAccessibleName(QLatin1String(control.caption));
         label->setBuddy(button);
         grid->addWidget(label, row, 0);
