@@ -1,6 +1,10 @@
 #include "ui/colour_palette.h"
 
+#include "reader/parse_number.h"
+#include "reader/reader_errors.h"
 #include "ui/colour_button.h"
+#include "ui/named_widget.h"
+#include "ui/qt_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,8 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace vantrel::ui {
@@ -35,85 +37,19 @@ constexpr std::array<std::array<int, 3>, 48> kSwatches = {{
 // clang-format on
 constexpr int kSwatchColumns = 8;
 
-// The value of c as a digit, or -1 when c is no digit.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool IsDigitOfBase(char c, int base) {
-    const int value = DigitValue(c);
-    return value >= 0 && value < base;
-}
-
-// The leading number of a text, read the way the program reads every number it is given.
-double LeadingNumber(const QString& text) {
-    std::string s;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
-            continue;
-        }
-        // Anything outside ASCII ends the number; a placeholder keeps the position.
-        s.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\x7f');
-    }
-    std::size_t i = 0;
-    if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
-        const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
-        double value = 0;
-        for (i = 2; i < s.size() && IsDigitOfBase(s[i], base); ++i) {
-            value = value * base + DigitValue(s[i]);
-        }
-        return value;
-    }
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        number.push_back(s[i++]);
-    }
-    bool digits = false;
-    for (; i < s.size() && IsDigitOfBase(s[i], 10); ++i, digits = true) {
-        number.push_back(s[i]);
-    }
-    if (i < s.size() && s[i] == '.') {
-        number.push_back(s[i++]);
-        for (; i < s.size() && IsDigitOfBase(s[i], 10); ++i, digits = true) {
-            number.push_back(s[i]);
-        }
-    }
-    if (!digits) {
-        return 0;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        std::string exponent = "e";
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-            exponent.push_back(s[j++]);
-        }
-        const std::size_t firstDigit = j;
-        for (; j < s.size() && IsDigitOfBase(s[j], 10); ++j) {
-            exponent.push_back(s[j]);
-        }
-        if (j > firstDigit) {
-            number += exponent;
-        }
-    }
-    return std::strtod(number.c_str(), nullptr);
-}
-
 } // namespace
 
 int TypedComponent(const QString& text) {
-    // Limiting before rounding keeps huge values away from the integer conversion; the result
-    // is the same as rounding first.
-    const double limited = std::clamp(LeadingNumber(text), 0.0, static_cast<double>(kComponentMaximum));
-    return static_cast<int>(std::nearbyint(limited));
+    const std::string typed = ToStdString(text);
+    double value = 0;
+    try {
+        value = ParseNumber(typed);
+    } catch (const NumberOutOfRange&) {
+        // A magnitude beyond any double is limited like any other: to the end its sign points to.
+        const std::size_t first = typed.find_first_not_of(" \t\n");
+        value = first != std::string::npos && typed[first] == '-' ? 0.0 : kComponentMaximum;
+    }
+    return static_cast<int>(RoundHalfEven(std::clamp(value, 0.0, static_cast<double>(kComponentMaximum))));
 }
 
 Form3::Form3(QWidget* parent) : QDialog(parent) {
@@ -121,12 +57,9 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Color Palette"));
     setModal(false);
 
-    auto* setButton = new QPushButton(QStringLiteral("Set"), this);
-    setButton->setObjectName(QStringLiteral("Command3"));
-    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("Command4"));
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Command5"));
+    auto* setButton = NewNamed<QPushButton>("Command3", QStringLiteral("Set"), this);
+    auto* okButton = NewNamed<QPushButton>("Command4", QStringLiteral("OK"), this);
+    auto* cancelButton = NewNamed<QPushButton>("Command5", QStringLiteral("Cancel"), this);
     for (QPushButton* button : {setButton, okButton, cancelButton}) {
         button->setAutoDefault(false);
     }
@@ -180,8 +113,7 @@ QWidget* Form3::BuildSwatches() {
 
 QWidget* Form3::BuildComponents() {
     auto* area = new QWidget(this);
-    m_previewLabel = new QLabel(QStringLiteral("color"), area);
-    m_previewLabel->setObjectName(QStringLiteral("Label1"));
+    m_previewLabel = NewNamed<QLabel>("Label1", QStringLiteral("color"), area);
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setFrameShape(QFrame::Box);
     m_previewLabel->setAutoFillBackground(true);
@@ -206,14 +138,11 @@ QWidget* Form3::BuildComponents() {
     grid->setVerticalSpacing(2);
     for (int c = 0; c < 3; ++c) {
         const Component& component = kComponents[static_cast<std::size_t>(c)];
-        auto* label = new QLabel(QLatin1String(component.caption), area);
-        label->setObjectName(QLatin1String(component.labelName));
-        auto* box = new QLineEdit(QLatin1String(component.initial), area);
-        box->setObjectName(QLatin1String(component.boxName));
+        auto* label = NewNamed<QLabel>(component.labelName, QLatin1String(component.caption), area);
+        auto* box = NewNamed<QLineEdit>(component.boxName, QLatin1String(component.initial), area);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         label->setBuddy(box);
-        auto* slider = new QSlider(Qt::Horizontal, area);
-        slider->setObjectName(QLatin1String(component.sliderName));
+        auto* slider = NewNamed<QSlider>(component.sliderName, Qt::Horizontal, area);
         slider->setRange(0, kComponentMaximum);
         slider->setSingleStep(1);
         slider->setPageStep(10);

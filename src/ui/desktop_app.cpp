@@ -80,15 +80,15 @@ template <typename Command> void DesktopApp::Guarded(Command command) {
 }
 
 int DesktopApp::Run(std::span<const std::string> arguments) {
-    if (const std::optional<int> ended = Start(arguments)) {
-        return *ended;
-    }
-    const int status = QApplication::exec();
-    return m_exitStatus.value_or(status);
+    return RunAfterStart(Start(arguments));
 }
 
 int DesktopApp::RunWithCommandLineText(std::string_view text) {
-    if (const std::optional<int> ended = StartWithCommandLineText(text)) {
+    return RunAfterStart(StartWithCommandLineText(text));
+}
+
+int DesktopApp::RunAfterStart(std::optional<int> ended) {
+    if (ended) {
         return *ended;
     }
     const int status = QApplication::exec();
@@ -171,12 +171,9 @@ OutputChoice DesktopApp::WindowOutputChoice() const {
     return OutputChoice{ToStdString(m_window.OutputDirectoryText()), m_window.AutoSaveChecked() ? 1 : 0};
 }
 
-void DesktopApp::ShowSettingsError(std::string_view text) {
-    m_run.Status().ShowError(text);
-}
-
 void DesktopApp::SaveSettingsFile() {
-    SaveSettings(m_run.Settings(), m_run.ProgramDir(), [this](std::string_view text) { ShowSettingsError(text); });
+    SaveSettings(m_run.Settings(), m_run.ProgramDir(),
+                 [this](std::string_view text) { m_run.Status().ShowError(text); });
 }
 
 void DesktopApp::AddFile() {

@@ -86,13 +86,14 @@ public:
 
 private:
     template <typename ListFiles> std::optional<int> StartWith(ListFiles listFiles);
+    // The status Start ended the program with, or else the event loop's.
+    int RunAfterStart(std::optional<int> ended);
     void Connect();
     // Runs a command of the window; an exception leaving it ends the program (see the class).
     template <typename Command> void Guarded(Command command);
     void EndProgram(int status);
     void ShowOutputChoice();
     OutputChoice WindowOutputChoice() const;
-    void ShowSettingsError(std::string_view text);
     void SaveSettingsFile();
 
     void AddFile();

@@ -2,6 +2,7 @@
 
 #include "run/program_info.h"
 #include "ui/file_list_widget.h"
+#include "ui/named_widget.h"
 #include "ui/qt_text.h"
 
 #include <QAction>
@@ -28,21 +29,9 @@ namespace vantrel::ui {
 
 namespace {
 
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QLabel* NamedLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 // The two headings stand out from the controls they head.
 QLabel* Heading(const char* name, const QString& caption, QWidget* parent) {
-    QLabel* label = NamedLabel(name, caption, parent);
+    auto* label = NewNamed<QLabel>(name, caption, parent);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -53,14 +42,6 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     return action;
-}
-
-// The status line is one line high: a multi-line message shows with its breaks as blanks.
-QString OnOneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
 }
 
 } // namespace
@@ -117,12 +98,11 @@ QWidget* Form1::BuildCentralArea() {
     layout->setSpacing(4);
 
     auto* listHeading = Heading("Label3", QStringLiteral("Open file list"), area);
-    m_fileList = new FileListWidget(area);
-    m_fileList->setObjectName(QStringLiteral("List1"));
+    m_fileList = NewNamed<FileListWidget>("List1", area);
     m_fileList->setMinimumHeight(150);
     listHeading->setBuddy(m_fileList);
-    m_addButton = NamedButton("Command4", QStringLiteral("Add file"), area);
-    m_removeButton = NamedButton("Command3", QStringLiteral("Remove file"), area);
+    m_addButton = NewNamed<QPushButton>("Command4", QStringLiteral("Add file"), area);
+    m_removeButton = NewNamed<QPushButton>("Command3", QStringLiteral("Remove file"), area);
     auto* listButtons = new QVBoxLayout;
     listButtons->setSpacing(6);
     listButtons->addWidget(m_addButton);
@@ -137,16 +117,14 @@ QWidget* Form1::BuildCentralArea() {
     layout->addSpacing(10);
 
     auto* directoryHeading = Heading("Label2", QStringLiteral("Save Directory"), area);
-    m_autoSaveBox = new QCheckBox(area);
-    m_autoSaveBox->setObjectName(QStringLiteral("Check1"));
+    m_autoSaveBox = NewNamed<QCheckBox>("Check1", area);
     // The box has no caption of its own; the tip says what ticking it does.
     m_autoSaveBox->setToolTip(QStringLiteral("Save into this directory without asking"));
-    m_directoryBox = new QLineEdit(area);
-    m_directoryBox->setObjectName(QStringLiteral("Text1"));
+    m_directoryBox = NewNamed<QLineEdit>("Text1", area);
     // A file dropped on the box belongs to the list, not into the directory text.
     m_directoryBox->setAcceptDrops(false);
     directoryHeading->setBuddy(m_directoryBox);
-    m_browseButton = NamedButton("Command2", QStringLiteral("Browse..."), area);
+    m_browseButton = NewNamed<QPushButton>("Command2", QStringLiteral("Browse..."), area);
     auto* directoryRow = new QHBoxLayout;
     directoryRow->setSpacing(8);
     directoryRow->addWidget(m_autoSaveBox);
@@ -156,16 +134,15 @@ QWidget* Form1::BuildCentralArea() {
     layout->addLayout(directoryRow);
     layout->addSpacing(14);
 
-    m_progressBar = new QProgressBar(area);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar = NewNamed<QProgressBar>("ProgressBar1", area);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     // The percentage has its own label beside the bar.
     m_progressBar->setTextVisible(false);
-    m_percentLabel = NamedLabel("Label1", QStringLiteral("0%"), area);
+    m_percentLabel = NewNamed<QLabel>("Label1", QStringLiteral("0%"), area);
     m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 6);
-    m_startButton = NamedButton("Command1", QStringLiteral("Start"), area);
+    m_startButton = NewNamed<QPushButton>("Command1", QStringLiteral("Start"), area);
     m_startButton->setMinimumWidth(m_addButton->sizeHint().width());
     auto* runRow = new QHBoxLayout;
     runRow->setSpacing(8);
@@ -192,11 +169,11 @@ QWidget* Form1::BuildCentralArea() {
 }
 
 void Form1::BuildStatusLine() {
-    m_statusLabel = NamedLabel("Label4", QStringLiteral("Ready"), this);
+    m_statusLabel = NewNamed<QLabel>("Label4", QStringLiteral("Ready"), this);
     // Long status texts are cut off instead of widening the window.
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->setContentsMargins(6, 0, 0, 0);
-    auto* versionLabel = NamedLabel("Label5", ToQString(kProgramVersionText), this);
+    auto* versionLabel = NewNamed<QLabel>("Label5", ToQString(kProgramVersionText), this);
     versionLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(m_statusLabel, 1);
     statusBar()->addPermanentWidget(versionLabel);
@@ -259,7 +236,8 @@ bool Form1::MainControlsEnabled() const {
 }
 
 void Form1::SetStatusText(const QString& text) {
-    m_statusLabel->setText(OnOneLine(text));
+    // The status line is one line high: a multi-line message shows with its breaks as blanks.
+    m_statusLabel->setText(WithDisplayLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_statusLabel->repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
+#include "ui/named_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +16,6 @@
 namespace vantrel::ui {
 
 namespace {
-
-constexpr int kDefaultLineWeightIndex = 1;
 
 struct ColourControl {
     const char* labelName;
@@ -36,15 +35,9 @@ constexpr std::array<ColourControl, 7> kColourControls = {{
     {"Label9", "Division Line Color", "Command11", &AppSettings::DivisionLineColor},
 }};
 
-QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
+// No button of the dialog becomes the default one: Enter presses nothing of its own accord.
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
+    auto* button = NewNamed<QPushButton>(name, caption, parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -60,7 +53,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Option"));
     setModal(false);
 
-    m_debugMode = NamedCheckBox("Check2", QStringLiteral("Debug Mode"), this);
+    m_debugMode = NewNamed<QCheckBox>("Check2", QStringLiteral("Debug Mode"), this);
     m_debugMode->setVisible(false);
     auto* allDefault = NamedButton("Command5", QStringLiteral("All Default"), this);
     auto* save = NamedButton("Command1", QStringLiteral("Save"), this);
@@ -86,15 +79,14 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     connect(allDefault, &QPushButton::clicked, this, &Form2::ResetAll);
     connect(save, &QPushButton::clicked, this, &Form2::Save);
     connect(cancel, &QPushButton::clicked, this, &Form2::reject);
-    FillLineWeightList();
+    ShowGraph(AppSettings{});
 }
 
 QWidget* Form2::BuildGeneralFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("General"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    m_warnOverwrite = NamedCheckBox("Check1", QStringLiteral("It warns, when overwrite."), frame);
-    m_alwaysOnTop = NamedCheckBox("Check3", QStringLiteral("A window is always displayed on the top."), frame);
-    m_graphSheets = NamedCheckBox("Check4", QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
+    auto* frame = NewNamed<QGroupBox>("Frame2", QStringLiteral("General"), this);
+    m_warnOverwrite = NewNamed<QCheckBox>("Check1", QStringLiteral("It warns, when overwrite."), frame);
+    m_alwaysOnTop = NewNamed<QCheckBox>("Check3", QStringLiteral("A window is always displayed on the top."), frame);
+    m_graphSheets = NewNamed<QCheckBox>("Check4", QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
     auto* reset = NamedButton("Command3", QStringLiteral("Default"), frame);
 
     auto* layout = new QVBoxLayout(frame);
@@ -103,22 +95,22 @@ QWidget* Form2::BuildGeneralFrame() {
     layout->addWidget(m_alwaysOnTop);
     layout->addWidget(m_graphSheets);
     layout->addWidget(reset, 0, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, &Form2::ResetGeneral);
+    connect(reset, &QPushButton::clicked, this, [this] { ShowGeneral(AppSettings{}); });
     return frame;
 }
 
 QWidget* Form2::BuildGraphFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Graph"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* frame = NewNamed<QGroupBox>("Frame1", QStringLiteral("Graph"), this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(2, 1);
 
-    auto* lineWeightLabel = new QLabel(QStringLiteral("Line Weight"), frame);
-    lineWeightLabel->setObjectName(QStringLiteral("Label3"));
-    m_lineWeight = new QComboBox(frame);
-    m_lineWeight->setObjectName(QStringLiteral("Combo1"));
+    auto* lineWeightLabel = NewNamed<QLabel>("Label3", QStringLiteral("Line Weight"), frame);
+    m_lineWeight = NewNamed<QComboBox>("Combo1", frame);
+    for (const char* entry : kLineWeightEntries) {
+        m_lineWeight->addItem(QLatin1String(entry));
+    }
     lineWeightLabel->setBuddy(m_lineWeight);
     grid->addWidget(lineWeightLabel, 0, 0);
     grid->addWidget(m_lineWeight, 0, 1);
@@ -126,12 +118,9 @@ QWidget* Form2::BuildGraphFrame() {
     int row = 1;
     for (std::size_t target = 0; target < kColourControls.size(); ++target, ++row) {
         const ColourControl& control = kColourControls[target];
-        auto* label = new QLabel(QLatin1String(control.caption), frame);
-        label->setObjectName(QLatin1String(control.labelName));
-        auto* button = new ColourButton(frame);
-        button->setObjectName(QLatin1String(control.buttonName));
+        auto* label = NewNamed<QLabel>(control.labelName, QLatin1String(control.caption), frame);
+        auto* button = NewNamed<ColourButton>(control.buttonName, frame);
         button->setAccessibleName(QLatin1String(control.caption));
-        button->SetFaceColour(kDefaultColours[target]);
         label->setBuddy(button);
         grid->addWidget(label, row, 0);
         grid->addWidget(button, row, 1);
@@ -148,7 +137,7 @@ QWidget* Form2::BuildGraphFrame() {
     layout->setSpacing(6);
     layout->addLayout(grid);
     layout->addWidget(reset, 0, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, &Form2::ResetGraph);
+    connect(reset, &QPushButton::clicked, this, [this] { ShowGraph(AppSettings{}); });
     return frame;
 }
 
@@ -156,21 +145,24 @@ void Form2::SetSaveAction(std::function<void()> save) {
     m_save = std::move(save);
 }
 
-void Form2::FillLineWeightList() {
-    m_lineWeight->clear();
-    for (const char* entry : kLineWeightEntries) {
-        m_lineWeight->addItem(QLatin1String(entry));
-    }
-    m_lineWeight->setCurrentIndex(kDefaultLineWeightIndex);
-}
-
 void Form2::Open(AppSettings& settings, DebugOption debugOption) {
     m_settings = &settings;
-    m_warnOverwrite->setChecked(settings.WarnOverwrite == 1);
+    ShowGeneral(settings);
     m_debugMode->setChecked(settings.DebugMode == 1);
+    ShowGraph(settings);
+    m_debugMode->setVisible(debugOption == DebugOption::Visible);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::ShowGeneral(const AppSettings& settings) {
+    m_warnOverwrite->setChecked(settings.WarnOverwrite == 1);
     m_alwaysOnTop->setChecked(settings.AlwaysOnTop == 1);
     m_graphSheets->setChecked(settings.CreateGraphSheets == 1);
-    FillLineWeightList();
+}
+
+void Form2::ShowGraph(const AppSettings& settings) {
     // An index that the settings file may hold but the list has not selects nothing, so that
     // saving does not silently replace it.
     const bool listed = settings.LineWeightIndex >= 0 && settings.LineWeightIndex < m_lineWeight->count();
@@ -178,29 +170,13 @@ void Form2::Open(AppSettings& settings, DebugOption debugOption) {
     for (std::size_t target = 0; target < kColourControls.size(); ++target) {
         m_colourButtons[target]->SetFaceColour(settings.*kColourControls[target].setting);
     }
-    m_debugMode->setVisible(debugOption == DebugOption::Visible);
-    show();
-    raise();
-    activateWindow();
-}
-
-void Form2::ResetGeneral() {
-    m_warnOverwrite->setChecked(true);
-    m_alwaysOnTop->setChecked(false);
-    m_graphSheets->setChecked(true);
-}
-
-void Form2::ResetGraph() {
-    m_lineWeight->setCurrentIndex(kDefaultLineWeightIndex);
-    for (std::size_t target = 0; target < m_colourButtons.size(); ++target) {
-        m_colourButtons[target]->SetFaceColour(kDefaultColours[target]);
-    }
 }
 
 void Form2::ResetAll() {
-    ResetGeneral();
-    ResetGraph();
-    m_debugMode->setChecked(false);
+    const AppSettings defaults;
+    ShowGeneral(defaults);
+    ShowGraph(defaults);
+    m_debugMode->setChecked(defaults.DebugMode == 1);
 }
 
 void Form2::Save() {

@@ -47,9 +47,9 @@ public:
 private:
     QWidget* BuildGeneralFrame();
     QWidget* BuildGraphFrame();
-    void FillLineWeightList();
-    void ResetGeneral();
-    void ResetGraph();
+    // The controls of one frame show settings; the "Default" buttons show a default record.
+    void ShowGeneral(const AppSettings& settings);
+    void ShowGraph(const AppSettings& settings);
     void ResetAll();
     void Save();
     void OpenPaletteFor(int target);

@@ -3,6 +3,7 @@
 // Every box and dialog is answered by a script; workbooks and "Data.ini" go to a fresh directory.
 
 #include "drag_and_drop.h"
+#include "find_child.h"
 #include "scripted_dialogs.h"
 
 #include "excel/workbook.h"
@@ -32,6 +33,7 @@
 
 using namespace vantrel;
 using namespace vantrel::ui;
+using vantrel::ui::test::Child;
 using vantrel::ui::test::DragAndDrop;
 using vantrel::ui::test::ScriptedDialogs;
 
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(List()->count(), int(drops.size()));
 
         Trigger("Optmnu");
-        QVERIFY(m_app->Options().findChild<QCheckBox*>("Check2")->isVisible());
+        QVERIFY(OptionsControl<QCheckBox>("Check2")->isVisible());
         m_app->Options().reject();
 
         // The start-up reset hides it again.
@@ -590,25 +592,11 @@ private:
         return DragAndDrop(receiver, urls, keys);
     }
 
-    template <typename T> T* Find(const char* name) {
-        T* found = Window()->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
-    template <typename T> T* OptionsControl(const char* name) {
-        T* found = m_app->Options().findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
+    template <typename T> T* Find(const char* name) { return Child<T>(*Window(), name); }
+    template <typename T> T* OptionsControl(const char* name) { return Child<T>(m_app->Options(), name); }
     void Click(const char* button) { Find<QPushButton>(button)->click(); }
     void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
-    static void ClickIn(QWidget& window, const char* button) {
-        window.findChild<QPushButton*>(QLatin1String(button))->click();
-    }
+    static void ClickIn(QWidget& window, const char* button) { Child<QPushButton>(window, button)->click(); }
 
     std::optional<QTemporaryDir> m_dir;
     fs::path m_root;

@@ -1,4 +1,5 @@
 #include "drag_and_drop.h"
+#include "find_child.h"
 
 #include "ui/main_window.h"
 
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace vantrel::ui;
+using vantrel::ui::test::Child;
 using vantrel::ui::test::DragAndDrop;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -236,13 +238,7 @@ private slots:
     }
 
 private:
-    template <typename T> T* Find(const char* name) {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
+    template <typename T> T* Find(const char* name) { return Child<T>(*m_window, name); }
 
     std::unique_ptr<Form1> m_window;
     QList<Drop> m_drops;

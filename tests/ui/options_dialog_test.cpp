@@ -1,5 +1,7 @@
 // The Options dialog and the colour palette it opens.
 
+#include "find_child.h"
+
 #include "settings/app_settings.h"
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
@@ -16,6 +18,7 @@
 
 using namespace vantrel;
 using namespace vantrel::ui;
+using vantrel::ui::test::Child;
 
 namespace {
 
@@ -222,17 +225,9 @@ private slots:
     }
 
 private:
-    template <typename T> T* Find(const char* name) {
-        T* found = m_dialog->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
+    template <typename T> T* Find(const char* name) { return Child<T>(*m_dialog, name); }
     void Click(const char* button) { Find<QPushButton>(button)->click(); }
-    static void ClickIn(QWidget* window, const char* button) {
-        window->findChild<QPushButton*>(QLatin1String(button))->click();
-    }
+    static void ClickIn(QWidget* window, const char* button) { Child<QPushButton>(*window, button)->click(); }
 
     void ExpectControlsShow(const AppSettings& expected) {
         QCOMPARE(Find<QCheckBox>("Check1")->isChecked(), expected.WarnOverwrite == 1);

@@ -140,8 +140,11 @@ private slots:
         QCOMPARE(seen.selectedNameFilter, QString("(*.csv)"));
         QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
 
+        // The cancel comes from a dialog that was really shown.
+        seen = {};
         AnswerNextFileDialog(seen, QString());
         QCOMPARE(m_frontend->GetOpenFilename("(*.xml),*.xml", 1, "t", ""), std::string());
+        QCOMPARE(seen.title, QString("t"));
     }
 
     void AsksWhereToSave() {
@@ -163,8 +166,10 @@ private slots:
         QCOMPARE(seen.mode, QFileDialog::AcceptSave);
         QVERIFY(!seen.confirmsOverwrite);
 
+        seen = {};
         AnswerNextFileDialog(seen, QString());
         QCOMPARE(m_frontend->GetSaveAsFilename(initial.toStdString(), "", 1, "Save Results As"), std::string());
+        QCOMPARE(seen.title, QString("Save Results As"));
     }
 
     void ShowsTheRunWithoutProcessingEvents() {

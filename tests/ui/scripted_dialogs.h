@@ -36,14 +36,7 @@ public:
     }
     bool AskYesNo(std::string_view text, std::string_view title) override {
         const std::string call = "ask[" + std::string(title) + "]: " + std::string(text);
-        Notify(call);
-        bool answer = false;
-        if (yesNoAnswers.empty()) {
-            QTest::qFail(qPrintable(QString::fromStdString("unexpected question: " + call)), __FILE__, __LINE__);
-        } else {
-            answer = yesNoAnswers.front();
-            yesNoAnswers.pop_front();
-        }
+        const bool answer = Take(call, yesNoAnswers, "unexpected question: ");
         calls.push_back(call + (answer ? " -> yes" : " -> no"));
         return answer;
     }
@@ -79,15 +72,19 @@ private:
         calls.push_back(std::move(call));
     }
     std::string Answer(const std::string& call, std::deque<std::string>& answers) {
-        Notify(call);
-        std::string answer;
-        if (answers.empty()) {
-            QTest::qFail(qPrintable(QString::fromStdString("unexpected dialog: " + call)), __FILE__, __LINE__);
-        } else {
-            answer = std::move(answers.front());
-            answers.pop_front();
-        }
+        std::string answer = Take(call, answers, "unexpected dialog: ");
         calls.push_back(call + " -> " + answer);
+        return answer;
+    }
+    // The next answer of the queue; with the queue empty the test fails and gets a cancel / No.
+    template <typename T> T Take(const std::string& call, std::deque<T>& answers, const char* unexpected) {
+        Notify(call);
+        if (answers.empty()) {
+            QTest::qFail(qPrintable(QString::fromStdString(unexpected + call)), __FILE__, __LINE__);
+            return T{};
+        }
+        T answer = std::move(answers.front());
+        answers.pop_front();
         return answer;
     }
 };
