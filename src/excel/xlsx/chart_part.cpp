@@ -104,11 +104,6 @@ void WriteTextProperties(XmlWriter& w, int sizeHundredths) {
     w.End("c:txPr");
 }
 
-bool NeedsQuotes(std::string_view name) {
-    (void)name;
-    return true; // quoting is always valid and keeps names like "A1" or "Raw Data" unambiguous
-}
-
 } // namespace
 
 void WriteRichText(XmlWriter& w, std::string_view text, bool rotated, int size) {
@@ -219,33 +214,16 @@ std::string RangeFormula(const Workbook& workbook, const SheetRangeRef& ref) {
     const Sheet* sheet = workbook.FindSheet(ref.sheetId);
     if (!sheet)
         return "#REF!";
-    std::string f;
-    if (NeedsQuotes(sheet->Name())) {
-        f.push_back('\'');
-        for (char c : sheet->Name()) {
-            f.push_back(c);
-            if (c == '\'')
-                f.push_back('\'');
-        }
-        f.push_back('\'');
-    } else {
-        f = sheet->Name();
+    // The name is always quoted: that is valid for every name and keeps names like "A1" or
+    // "Raw Data" unambiguous.
+    std::string f = "'";
+    for (char c : sheet->Name()) {
+        f.push_back(c);
+        if (c == '\'')
+            f.push_back('\'');
     }
-    f.push_back('!');
-    auto cell = [&](int row, int column) {
-        f.push_back('$');
-        std::string tmp;
-        AppendCellReference(tmp, row - 1, column - 1);
-        std::size_t digits = tmp.find_first_of("0123456789");
-        f.append(tmp, 0, digits);
-        f.push_back('$');
-        f.append(tmp, digits);
-    };
-    cell(ref.firstRow, ref.firstColumn);
-    if (ref.lastRow != ref.firstRow || ref.lastColumn != ref.firstColumn) {
-        f.push_back(':');
-        cell(ref.lastRow, ref.lastColumn);
-    }
+    f += "'!";
+    f += AbsoluteAddress(ref.firstRow, ref.firstColumn, ref.lastRow, ref.lastColumn);
     return f;
 }
 
