@@ -104,6 +104,18 @@ void WriteTextProperties(XmlWriter& w, int sizeHundredths) {
     w.End("c:txPr");
 }
 
+// A point's own marker background: a solid colour, no fill, or nothing when it follows the series.
+void WriteMarkerFill(XmlWriter& w, const Point& point) {
+    if (point.MarkerBackground() == Point::Fill::Color)
+        WriteSolidFill(w, point.MarkerBackgroundColor());
+    else if (point.MarkerBackground() == Point::Fill::None)
+        w.Start("a:noFill").End("a:noFill");
+}
+
+bool IsSmooth(ChartType type) {
+    return type == ChartType::XYScatterSmooth || type == ChartType::XYScatterSmoothNoMarkers;
+}
+
 } // namespace
 
 void WriteRichText(XmlWriter& w, std::string_view text, bool rotated, int size) {
@@ -146,10 +158,7 @@ void WriteMarker(XmlWriter& w, MarkerStyle style, int size, const Point* point) 
         w.Val("c:size", size);
     if (point && (point->MarkerBackground() != Point::Fill::Unset || point->HasMarkerForegroundColor())) {
         w.Start("c:spPr");
-        if (point->MarkerBackground() == Point::Fill::Color)
-            WriteSolidFill(w, point->MarkerBackgroundColor());
-        else if (point->MarkerBackground() == Point::Fill::None)
-            w.Start("a:noFill").End("a:noFill");
+        WriteMarkerFill(w, *point);
         if (point->HasMarkerForegroundColor())
             WriteLine(w, point->MarkerForegroundColor(), 9525);
         w.End("c:spPr");
@@ -169,10 +178,7 @@ void WriteDataPoint(XmlWriter& w, int index, const Point& point) {
     // and viewers that draw markers in the point's colour show the right one.
     if (point.MarkerBackground() != Point::Fill::Unset) {
         w.Start("c:spPr");
-        if (point.MarkerBackground() == Point::Fill::Color)
-            WriteSolidFill(w, point.MarkerBackgroundColor());
-        else
-            w.Start("a:noFill").End("a:noFill");
+        WriteMarkerFill(w, point);
         w.End("c:spPr");
     }
     w.End("c:dPt");
@@ -351,8 +357,8 @@ void WriteSeries(XmlWriter& w, const Chart& chart, const Series& s, int index, c
     }
     const bool markersOnly = chart.ChartType() == ChartType::XYScatter;
     if (markersOnly) {
-        w.Start("c:spPr").Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        w.Start("c:spPr");
+        WriteNoLine(w);
         w.End("c:spPr");
     } else if (s.Border().HasColor() || s.Border().HasWeight()) {
         w.Start("c:spPr");
@@ -375,17 +381,13 @@ void WriteSeries(XmlWriter& w, const Chart& chart, const Series& s, int index, c
         WriteNumberReference(w, "c:xVal", s.XValues(), ctx);
     if (s.Values().sheetId)
         WriteNumberReference(w, "c:yVal", s.Values(), ctx);
-    const bool smooth =
-        chart.ChartType() == ChartType::XYScatterSmooth || chart.ChartType() == ChartType::XYScatterSmoothNoMarkers;
-    w.ValBool("c:smooth", smooth);
+    w.ValBool("c:smooth", IsSmooth(chart.ChartType()));
     w.End("c:ser");
 }
 
 void WriteScatterChart(XmlWriter& w, const Chart& chart, const ChartContext& ctx) {
     w.Start("c:scatterChart");
-    const bool smooth =
-        chart.ChartType() == ChartType::XYScatterSmooth || chart.ChartType() == ChartType::XYScatterSmoothNoMarkers;
-    w.Val("c:scatterStyle", smooth ? "smoothMarker" : "lineMarker");
+    w.Val("c:scatterStyle", IsSmooth(chart.ChartType()) ? "smoothMarker" : "lineMarker");
     w.ValBool("c:varyColors", false);
     int index = 0;
     for (const auto& s : chart.SeriesCollection().All())
@@ -421,8 +423,7 @@ void WritePlotArea(XmlWriter& w, const Chart& chart, const ChartContext& ctx) {
     if (chart.PlotArea().Interior().HasColor()) {
         w.Start("c:spPr");
         WriteSolidFill(w, chart.PlotArea().Interior().Color());
-        w.Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        WriteNoLine(w);
         w.End("c:spPr");
     }
     w.End("c:plotArea");

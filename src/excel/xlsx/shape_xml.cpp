@@ -32,6 +32,11 @@ void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu) {
     w.End("a:ln");
 }
 
+void WriteNoLine(XmlWriter& w) {
+    w.Start("a:ln").Start("a:noFill").End("a:noFill");
+    w.End("a:ln");
+}
+
 std::string_view PresetGeometry(AutoShapeType type) {
     switch (type) {
     case AutoShapeType::Rectangle:
@@ -120,8 +125,7 @@ void WriteShapeProperties(XmlWriter& w, std::string_view prefix, const Shape& s)
     if (line.Visible()) {
         WriteLine(w, line.ForeColor(), PointsToEmu(line.Weight()));
     } else {
-        w.Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        WriteNoLine(w);
     }
     w.End(spPr);
 }

@@ -15,6 +15,8 @@ std::string HexColour(Colour colour);
 void WriteSolidFill(XmlWriter& w, Colour colour);
 // <a:ln w="EMU"><a:solidFill>...</a:solidFill></a:ln>; widthEmu 0 leaves w out.
 void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu);
+// <a:ln><a:noFill/></a:ln>: no outline drawn.
+void WriteNoLine(XmlWriter& w);
 
 // A shape's <P:sp> element (P is "xdr" on worksheets, "cdr" on charts) with drawing id `id`;
 // its transform is the shape's position and size in EMU.
