@@ -18,6 +18,14 @@ SheetRangeRef RefOf(const Range& range) {
     return {range.Parent().Id(), range.Row(), range.Column(), range.LastRow(), range.LastColumn()};
 }
 
+// A step of an axis scale: finite and above 0.
+double CheckedUnit(double v, const char* what) {
+    CheckFinite(v, what);
+    if (v <= 0)
+        throw ExcelError(std::string(what) + " must be above 0");
+    return v;
+}
+
 } // namespace
 
 void Border::SetColor(Colour rgb) {
@@ -249,17 +257,12 @@ void Axis::SetMaximumScale(double v) {
     CheckFinite(v, "MaximumScale");
     m_max = v;
 }
+// Turning "IsAuto" off pins the value that is read now.
 void Axis::SetMinimumScaleIsAuto(bool on) {
-    if (on)
-        m_min.reset();
-    else
-        m_min = MinimumScale();
+    m_min = on ? std::nullopt : std::optional(MinimumScale());
 }
 void Axis::SetMaximumScaleIsAuto(bool on) {
-    if (on)
-        m_max.reset();
-    else
-        m_max = MaximumScale();
+    m_max = on ? std::nullopt : std::optional(MaximumScale());
 }
 
 double Axis::MinorUnit() const {
@@ -273,28 +276,16 @@ double Axis::MajorUnit() const {
     return m_scale == excel::ScaleType::Logarithmic ? 10 : (MaximumScale() - MinimumScale()) / 5;
 }
 void Axis::SetMinorUnit(double v) {
-    CheckFinite(v, "MinorUnit");
-    if (v <= 0)
-        throw ExcelError("MinorUnit must be above 0");
-    m_minorUnit = v;
+    m_minorUnit = CheckedUnit(v, "MinorUnit");
 }
 void Axis::SetMajorUnit(double v) {
-    CheckFinite(v, "MajorUnit");
-    if (v <= 0)
-        throw ExcelError("MajorUnit must be above 0");
-    m_majorUnit = v;
+    m_majorUnit = CheckedUnit(v, "MajorUnit");
 }
 void Axis::SetMinorUnitIsAuto(bool on) {
-    if (on)
-        m_minorUnit.reset();
-    else
-        m_minorUnit = MinorUnit();
+    m_minorUnit = on ? std::nullopt : std::optional(MinorUnit());
 }
 void Axis::SetMajorUnitIsAuto(bool on) {
-    if (on)
-        m_majorUnit.reset();
-    else
-        m_majorUnit = MajorUnit();
+    m_majorUnit = on ? std::nullopt : std::optional(MajorUnit());
 }
 
 void Axis::SetCrosses(int c) {

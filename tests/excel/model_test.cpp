@@ -450,6 +450,9 @@ TEST_F(ChartTest, SeriesPointsAndAxesReadBack) {
     Axis& x = chart->Axes(1, 1);
     EXPECT_EQ(x.MinimumScale(), 0) << "automatic bounds come from the data";
     EXPECT_EQ(x.MaximumScale(), 90);
+    x.SetMaximumScaleIsAuto(false);
+    s.SetXValues(ws.Range(12, 6, 13, 6));
+    EXPECT_EQ(x.MaximumScale(), 90) << "turning IsAuto off keeps the bound read then";
     x.SetMinimumScale(10);
     x.SetMaximumScale(1000);
     EXPECT_EQ(x.MinimumScale(), 10);
