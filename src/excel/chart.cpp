@@ -107,10 +107,6 @@ const excel::DataLabel& Point::DataLabel() const {
     return m_label;
 }
 
-bool Point::IsFormatted() const {
-    return m_foreground || m_backgroundKind != Fill::Unset || m_size || m_style || m_hasLabel;
-}
-
 // ---- Series ------------------------------------------------------------------------------
 
 void Series::SetXValues(const Range& range) {

@@ -308,8 +308,6 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         sink.reset();
     } catch (const std::system_error& e) {
         fail(e.code().message());
-    } catch (const ExcelError& e) {
-        fail(e.what());
     } catch (const std::exception& e) {
         fail(e.what());
     }
