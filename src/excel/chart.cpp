@@ -218,7 +218,8 @@ double Axis::MaximumScale() const {
     DataBounds(lo, hi);
     if (m_scale == excel::ScaleType::Logarithmic)
         return std::isfinite(hi) ? std::pow(10.0, std::ceil(std::log10(hi))) : 10;
-    return std::isfinite(hi) && hi > MinimumScale() ? hi : MinimumScale() + 1;
+    const double minimum = MinimumScale();
+    return std::isfinite(hi) && hi > minimum ? hi : minimum + 1;
 }
 
 void Axis::SetMinimumScale(double v) {
