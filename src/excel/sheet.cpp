@@ -25,14 +25,7 @@ void CheckCell(int row, int column) {
 }
 
 std::string NormaliseFormat(std::string_view f) {
-    if (f.size() == 7) {
-        std::string lower;
-        for (char c : f)
-            lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
-        if (lower == "general")
-            return "General";
-    }
-    return std::string(f);
+    return EqualsIgnoringCase(f, "General") ? "General" : std::string(f);
 }
 
 // Holds a value converted once and stores it into cells.

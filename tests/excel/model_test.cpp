@@ -153,6 +153,8 @@ TEST_F(BookTest, ValuesReadBackAndEmptyTextClearsKeepingTheFormat) {
     EXPECT_EQ(ws.Cells(3, 1).Text(), "TRUE");
     ws.Cells(4, 1).SetValue(12);
     EXPECT_EQ(ws.Cells(4, 1).Value(), CellValue::Number(12));
+    ws.Cells(4, 1).SetNumberFormat("GENERAL");
+    EXPECT_EQ(ws.Cells(4, 1).NumberFormat(), "General") << "the general format in any letter case";
     ws.Cells(5, 1).SetValue("2009-07-03");
     EXPECT_EQ(ws.Cells(5, 1).Text(), "2009-07-03") << "a typed date shows as a date";
 }
