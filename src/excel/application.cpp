@@ -46,11 +46,8 @@ void Application::Quit() {
 }
 
 excel::Application& ExcelSession::Application() {
-    if (!m_application || m_application->HasQuit()) {
-        m_application = std::make_unique<excel::Application>(m_version);
-        if (m_fileFactory)
-            m_application->SetOutputFileFactory(m_fileFactory);
-    }
+    if (!m_application || m_application->HasQuit())
+        m_application = NewApplication();
     return *m_application;
 }
 

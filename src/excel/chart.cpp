@@ -18,6 +18,14 @@ SheetRangeRef RefOf(const Range& range) {
     return {range.Parent().Id(), range.Row(), range.Column(), range.LastRow(), range.LastColumn()};
 }
 
+// A step of an axis scale: finite and above 0.
+double CheckedUnit(double v, const char* what) {
+    CheckFinite(v, what);
+    if (v <= 0)
+        throw ExcelError(std::string(what) + " must be above 0");
+    return v;
+}
+
 } // namespace
 
 void Border::SetColor(Colour rgb) {
@@ -26,16 +34,7 @@ void Border::SetColor(Colour rgb) {
 }
 
 void Border::SetWeight(int weight) {
-    switch (weight) {
-    case 1:
-    case 2:
-    case -4138:
-    case 4:
-        m_weight = static_cast<BorderWeight>(weight);
-        return;
-    default:
-        throw ExcelError("border weight " + std::to_string(weight) + " is not 1, 2, -4138 or 4");
-    }
+    m_weight = CheckedEnum<BorderWeight>(weight, {1, 2, -4138, 4}, "border weight", "is not 1, 2, -4138 or 4");
 }
 
 // ---- Point -------------------------------------------------------------------------------
@@ -64,23 +63,8 @@ void Point::SetMarkerSize(int size) {
 }
 
 void Point::SetMarkerStyle(int style) {
-    switch (style) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 8:
-    case 9:
-    case -4105:
-    case -4115:
-    case -4118:
-    case -4142:
-    case -4168:
-        m_style = static_cast<excel::MarkerStyle>(style);
-        return;
-    default:
-        throw ExcelError("marker style " + std::to_string(style) + " is not supported");
-    }
+    m_style = CheckedEnum<excel::MarkerStyle>(style, {1, 2, 3, 5, 8, 9, -4105, -4115, -4118, -4142, -4168},
+                                              "marker style", "is not supported");
 }
 
 void Point::SetHasDataLabel(bool on) {
@@ -97,10 +81,6 @@ excel::DataLabel& Point::DataLabel() {
 
 const excel::DataLabel& Point::DataLabel() const {
     return m_label;
-}
-
-bool Point::IsFormatted() const {
-    return m_foreground || m_backgroundKind != Fill::Unset || m_size || m_style || m_hasLabel;
 }
 
 // ---- Series ------------------------------------------------------------------------------
@@ -238,7 +218,8 @@ double Axis::MaximumScale() const {
     DataBounds(lo, hi);
     if (m_scale == excel::ScaleType::Logarithmic)
         return std::isfinite(hi) ? std::pow(10.0, std::ceil(std::log10(hi))) : 10;
-    return std::isfinite(hi) && hi > MinimumScale() ? hi : MinimumScale() + 1;
+    const double minimum = MinimumScale();
+    return std::isfinite(hi) && hi > minimum ? hi : minimum + 1;
 }
 
 void Axis::SetMinimumScale(double v) {
@@ -249,17 +230,12 @@ void Axis::SetMaximumScale(double v) {
     CheckFinite(v, "MaximumScale");
     m_max = v;
 }
+// Turning "IsAuto" off pins the value that is read now.
 void Axis::SetMinimumScaleIsAuto(bool on) {
-    if (on)
-        m_min.reset();
-    else
-        m_min = MinimumScale();
+    m_min = on ? std::nullopt : std::optional(MinimumScale());
 }
 void Axis::SetMaximumScaleIsAuto(bool on) {
-    if (on)
-        m_max.reset();
-    else
-        m_max = MaximumScale();
+    m_max = on ? std::nullopt : std::optional(MaximumScale());
 }
 
 double Axis::MinorUnit() const {
@@ -273,41 +249,20 @@ double Axis::MajorUnit() const {
     return m_scale == excel::ScaleType::Logarithmic ? 10 : (MaximumScale() - MinimumScale()) / 5;
 }
 void Axis::SetMinorUnit(double v) {
-    CheckFinite(v, "MinorUnit");
-    if (v <= 0)
-        throw ExcelError("MinorUnit must be above 0");
-    m_minorUnit = v;
+    m_minorUnit = CheckedUnit(v, "MinorUnit");
 }
 void Axis::SetMajorUnit(double v) {
-    CheckFinite(v, "MajorUnit");
-    if (v <= 0)
-        throw ExcelError("MajorUnit must be above 0");
-    m_majorUnit = v;
+    m_majorUnit = CheckedUnit(v, "MajorUnit");
 }
 void Axis::SetMinorUnitIsAuto(bool on) {
-    if (on)
-        m_minorUnit.reset();
-    else
-        m_minorUnit = MinorUnit();
+    m_minorUnit = on ? std::nullopt : std::optional(MinorUnit());
 }
 void Axis::SetMajorUnitIsAuto(bool on) {
-    if (on)
-        m_majorUnit.reset();
-    else
-        m_majorUnit = MajorUnit();
+    m_majorUnit = on ? std::nullopt : std::optional(MajorUnit());
 }
 
 void Axis::SetCrosses(int c) {
-    switch (c) {
-    case -4105:
-    case -4114:
-    case 2:
-    case 4:
-        m_crosses = static_cast<AxisCrosses>(c);
-        return;
-    default:
-        throw ExcelError("Crosses value " + std::to_string(c) + " is not -4105, -4114, 2 or 4");
-    }
+    m_crosses = CheckedEnum<AxisCrosses>(c, {-4105, -4114, 2, 4}, "Crosses value", "is not -4105, -4114, 2 or 4");
 }
 
 void Axis::SetCrossesAt(double v) {
@@ -317,43 +272,19 @@ void Axis::SetCrossesAt(double v) {
 }
 
 void Axis::SetScaleType(int t) {
-    if (t != -4132 && t != -4133)
-        throw ExcelError("ScaleType " + std::to_string(t) + " is not -4132 or -4133");
-    m_scale = static_cast<excel::ScaleType>(t);
+    m_scale = CheckedEnum<excel::ScaleType>(t, {-4132, -4133}, "ScaleType", "is not -4132 or -4133");
 }
-
-namespace {
-TickMark TickMarkOf(int t) {
-    switch (t) {
-    case -4142:
-    case 2:
-    case 3:
-    case 4:
-        return static_cast<TickMark>(t);
-    default:
-        throw ExcelError("tick mark " + std::to_string(t) + " is not -4142, 2, 3 or 4");
-    }
-}
-} // namespace
 
 void Axis::SetMajorTickMark(int t) {
-    m_majorTick = TickMarkOf(t);
+    m_majorTick = CheckedEnum<TickMark>(t, {-4142, 2, 3, 4}, "tick mark", "is not -4142, 2, 3 or 4");
 }
 void Axis::SetMinorTickMark(int t) {
-    m_minorTick = TickMarkOf(t);
+    m_minorTick = CheckedEnum<TickMark>(t, {-4142, 2, 3, 4}, "tick mark", "is not -4142, 2, 3 or 4");
 }
 
 void Axis::SetTickLabelPosition(int p) {
-    switch (p) {
-    case -4142:
-    case -4134:
-    case -4127:
-    case 4:
-        m_tickLabelPos = static_cast<excel::TickLabelPosition>(p);
-        return;
-    default:
-        throw ExcelError("tick label position " + std::to_string(p) + " is not -4142, -4134, -4127 or 4");
-    }
+    m_tickLabelPos = CheckedEnum<excel::TickLabelPosition>(p, {-4142, -4134, -4127, 4}, "tick label position",
+                                                           "is not -4142, -4134, -4127 or 4");
 }
 
 // ---- Interior, PlotArea ------------------------------------------------------------------
@@ -408,17 +339,8 @@ Chart::Chart(const Chart& other)
 }
 
 void Chart::SetChartType(int type) {
-    switch (type) {
-    case -4169:
-    case 72:
-    case 73:
-    case 74:
-    case 75:
-        m_type = static_cast<excel::ChartType>(type);
-        return;
-    default:
-        throw ExcelError("chart type " + std::to_string(type) + " is not supported (XY scatter types only)");
-    }
+    m_type = CheckedEnum<excel::ChartType>(type, {-4169, 72, 73, 74, 75}, "chart type",
+                                           "is not supported (XY scatter types only)");
 }
 
 ChartText& Chart::ChartTitle() {
@@ -434,11 +356,10 @@ Axis& Chart::Axes(AxisType type, AxisGroup group) {
 }
 
 Axis& Chart::Axes(int type, int group) {
-    if (type != 1 && type != 2)
-        throw ExcelError("axis type " + std::to_string(type) + " is not 1 or 2");
+    const auto axis = CheckedEnum<AxisType>(type, {1, 2}, "axis type", "is not 1 or 2");
     if (group != 1)
         throw ExcelError("the chart has no secondary axes");
-    return Axes(static_cast<AxisType>(type), AxisGroup::Primary);
+    return Axes(axis, AxisGroup::Primary);
 }
 
 void Chart::ApplyDataLabels(DataLabelsType type, bool /*legendKey*/) {
@@ -447,9 +368,7 @@ void Chart::ApplyDataLabels(DataLabelsType type, bool /*legendKey*/) {
 }
 
 Chart& Chart::Location(int kind, std::string_view name) {
-    if (kind != 1 && kind != 2)
-        throw ExcelError("chart location " + std::to_string(kind) + " is not 1 or 2");
-    return Location(static_cast<ChartLocation>(kind), name);
+    return Location(CheckedEnum<ChartLocation>(kind, {1, 2}, "chart location", "is not 1 or 2"), name);
 }
 
 Chart& Chart::Location(ChartLocation kind, std::string_view name) {

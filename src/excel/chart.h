@@ -96,8 +96,6 @@ public:
     excel::DataLabel& DataLabel();
     const excel::DataLabel& DataLabel() const;
 
-    bool IsFormatted() const;
-
 private:
     std::optional<Colour> m_foreground;
     Fill m_backgroundKind = Fill::Unset;

@@ -2,7 +2,9 @@
 
 #include "settings/app_settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +29,15 @@ inline void CheckFinite(double v, const char* what) {
 inline void CheckColour(Colour c) {
     if (c < 0 || c > 0xFFFFFF)
         throw ExcelError("colour " + std::to_string(c) + " is outside 0 to 16777215");
+}
+
+// The enum E of a numeric constant when it is one of allowed; otherwise ExcelError
+// "<what> <value> <problem>", as in "tick mark 7 is not -4142, 2, 3 or 4".
+template <typename E>
+E CheckedEnum(int value, std::initializer_list<int> allowed, const char* what, const char* problem) {
+    if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+        throw ExcelError(std::string(what) + " " + std::to_string(value) + " " + problem);
+    return static_cast<E>(value);
 }
 
 } // namespace vantrel::excel

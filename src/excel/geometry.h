@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,11 @@ inline constexpr double kPointsPerPixel = 0.75;
 inline constexpr std::int64_t kEmuPerPoint = 12700;
 inline constexpr std::int64_t kEmuPerPixel = 9525;
 inline constexpr double kMaxColumnWidth = 255;
+
+// A length in points as the drawing parts store it: whole EMU, rounded to the nearest.
+inline std::int64_t PointsToEmu(double points) {
+    return static_cast<std::int64_t>(std::llround(points * kEmuPerPoint));
+}
 
 // Pixels of a column w characters wide: trunc(w * 7 + 5) for w >= 1, trunc(w * 12 + 0.5)
 // below 1 (a tiny tolerance keeps widths computed as (px - 5) / 7 on their pixel).

@@ -253,7 +253,7 @@ std::string DisplayText(const CellValue& value, std::string_view format) {
     DigitPattern p;
     if (ParseDigitPattern(format, p))
         return FormatDigits(value.number, p);
-    if (IsDateFormat(format) && format != "General")
+    if (IsDateFormat(format))
         return FormatDate(value.number, format);
     return FormatGeneral(value.number);
 }

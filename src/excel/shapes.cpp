@@ -62,8 +62,7 @@ void ShapeFont::SetSize(double points) {
     m_size = points;
 }
 
-Shape::Shape(ShapeKind kind, int id, std::string name)
-    : Frame(0, 0), m_kind(kind), m_id(id), m_name(std::move(name)) {}
+Shape::Shape(ShapeKind kind, int id, std::string name) : Frame(0, 0), m_kind(kind), m_id(id), m_name(std::move(name)) {}
 
 void Shape::SetText(std::string_view text) {
     m_text.assign(text);
@@ -108,17 +107,8 @@ Shape& ShapeCollection::AddShape(excel::AutoShapeType type, double left, double 
 }
 
 Shape& ShapeCollection::AddShape(int type, double left, double top, double width, double height) {
-    switch (type) {
-    case 1:
-    case 4:
-    case 5:
-    case 7:
-    case 9:
-    case 23:
-        return AddShape(static_cast<excel::AutoShapeType>(type), left, top, width, height);
-    default:
-        throw ExcelError("auto shape type " + std::to_string(type) + " is not supported");
-    }
+    return AddShape(CheckedEnum<excel::AutoShapeType>(type, {1, 4, 5, 7, 9, 23}, "auto shape type", "is not supported"),
+                    left, top, width, height);
 }
 
 Shape& ShapeCollection::AddLabel(TextOrientation orientation, double left, double top, double width, double height) {

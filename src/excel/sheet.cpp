@@ -24,25 +24,8 @@ void CheckCell(int row, int column) {
         throw ExcelError("column " + std::to_string(column) + " is outside 1 to " + std::to_string(kMaxColumns));
 }
 
-std::string ColumnLetters(int column) {
-    std::string s;
-    while (column > 0) {
-        int r = (column - 1) % 26;
-        s.insert(s.begin(), static_cast<char>('A' + r));
-        column = (column - 1) / 26;
-    }
-    return s;
-}
-
 std::string NormaliseFormat(std::string_view f) {
-    if (f.size() == 7) {
-        std::string lower;
-        for (char c : f)
-            lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
-        if (lower == "general")
-            return "General";
-    }
-    return std::string(f);
+    return EqualsIgnoringCase(f, "General") ? "General" : std::string(f);
 }
 
 // Holds a value converted once and stores it into cells.
@@ -144,6 +127,34 @@ void RemoveEmptyCells(CellStore& store, int r1, int r2) {
 
 } // namespace
 
+void AppendColumnLetters(std::string& out, int column0) {
+    char letters[4];
+    int n = 0;
+    int c = column0 + 1;
+    while (c > 0) {
+        letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+        c = (c - 1) / 26;
+    }
+    while (n > 0)
+        out.push_back(letters[--n]);
+}
+
+std::string AbsoluteAddress(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    std::string a;
+    auto corner = [&a](int row, int column) {
+        a.push_back('$');
+        AppendColumnLetters(a, column - 1);
+        a.push_back('$');
+        a += std::to_string(row);
+    };
+    corner(firstRow, firstColumn);
+    if (firstRow != lastRow || firstColumn != lastColumn) {
+        a.push_back(':');
+        corner(lastRow, lastColumn);
+    }
+    return a;
+}
+
 // ---- Sheet -------------------------------------------------------------------------------
 
 Sheet::Sheet(Workbook& workbook, SheetType type, std::uint32_t id, std::string name)
@@ -222,10 +233,7 @@ Range::Range(Worksheet& sheet, int r1, int c1, int r2, int c2) : m_sheet(&sheet)
 }
 
 std::string Range::Address() const {
-    std::string a = "$" + ColumnLetters(m_c1) + "$" + std::to_string(m_r1);
-    if (m_r1 != m_r2 || m_c1 != m_c2)
-        a += ":$" + ColumnLetters(m_c2) + "$" + std::to_string(m_r2);
-    return a;
+    return AbsoluteAddress(m_r1, m_c1, m_r2, m_c2);
 }
 
 namespace {

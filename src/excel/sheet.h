@@ -70,6 +70,11 @@ private:
     bool m_columns;
 };
 
+// The letters of a column, 0-based: 0 -> "A", 16383 -> "XFD".
+void AppendColumnLetters(std::string& out, int column0);
+// "$F$12:$F$1013", or "$B$5" for a single cell; rows and columns 1-based.
+std::string AbsoluteAddress(int firstRow, int firstColumn, int lastRow, int lastColumn);
+
 // A rectangle of cells of one worksheet, 1-based. A light handle: copy it freely; it stays
 // valid as long as its worksheet exists.
 class Range {

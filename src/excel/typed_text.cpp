@@ -96,17 +96,8 @@ bool ParseDate(std::string_view t, double& serial) {
     return DateSerial(year, month, day, serial);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != b[i])
-            return false;
-    }
-    return true;
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -136,6 +127,15 @@ bool IsLeap(int y) {
 }
 
 } // namespace
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
 
 bool DateSerial(int year, int month, int day, double& serial) {
     if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1)
@@ -183,9 +183,9 @@ TypedValue ConvertTypedText(std::string_view text) {
         return {CellValue::Number(number), false};
     if (ParseDate(t, number))
         return {CellValue::Number(number), true};
-    if (EqualsNoCase(t, "TRUE"))
+    if (EqualsIgnoringCase(t, "TRUE"))
         return {CellValue::Boolean(true), false};
-    if (EqualsNoCase(t, "FALSE"))
+    if (EqualsIgnoringCase(t, "FALSE"))
         return {CellValue::Boolean(false), false};
     return {CellValue::Text(std::string(text)), false};
 }

@@ -22,6 +22,10 @@ struct TypedValue {
 };
 TypedValue ConvertTypedText(std::string_view text);
 
+// Whether a and b are the same text when ASCII letters are compared without regard to case,
+// as TRUE and FALSE, sheet names and the "General" format are.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // The serial of a date in the 1900 date system: 1 for 1900-01-01, 60 for the fictitious
 // 1900-02-29, 61 for 1900-03-01. Returns false for dates outside 1900-01-01 to 9999-12-31
 // or that do not exist.

@@ -2,6 +2,7 @@
 
 #include "excel/application.h"
 #include "excel/error.h"
+#include "excel/typed_text.h"
 #include "excel/xlsx/package.h"
 
 #include <algorithm>
@@ -18,19 +19,6 @@ namespace {
 // Random 64-bit names collide only when something else already holds them; past this many
 // attempts that is no accident, and the save fails with the reason.
 constexpr int kTemporaryNameAttempts = 16;
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
 
 // Sheet names are limited in UTF-16 units, as the format counts them.
 std::size_t Utf16Length(std::string_view s) {
@@ -146,7 +134,7 @@ Sheet* Workbook::FindSheet(std::uint32_t id) const {
 
 Sheet* Workbook::FindSheet(std::string_view name) const {
     for (const auto& s : m_sheets)
-        if (SameNameIgnoringCase(s->Name(), name))
+        if (EqualsIgnoringCase(s->Name(), name))
             return s.get();
     return nullptr;
 }
@@ -178,7 +166,7 @@ void Workbook::CheckSheetName(std::string_view name, const Sheet* renamed) const
         throw ExcelError("the sheet name " + quoted + " contains one of the characters [ ] : * ? / \\");
     if (name.front() == '\'' || name.back() == '\'')
         throw ExcelError("the sheet name " + quoted + " starts or ends with an apostrophe");
-    if (SameNameIgnoringCase(name, "History"))
+    if (EqualsIgnoringCase(name, "History"))
         throw ExcelError("the sheet name " + quoted + " is reserved");
     for (std::size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
@@ -308,8 +296,6 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         sink.reset();
     } catch (const std::system_error& e) {
         fail(e.code().message());
-    } catch (const ExcelError& e) {
-        fail(e.what());
     } catch (const std::exception& e) {
         fail(e.what());
     }

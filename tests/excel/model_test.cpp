@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace vantrel::excel {
 namespace {
@@ -151,6 +153,8 @@ TEST_F(BookTest, ValuesReadBackAndEmptyTextClearsKeepingTheFormat) {
     EXPECT_EQ(ws.Cells(3, 1).Text(), "TRUE");
     ws.Cells(4, 1).SetValue(12);
     EXPECT_EQ(ws.Cells(4, 1).Value(), CellValue::Number(12));
+    ws.Cells(4, 1).SetNumberFormat("GENERAL");
+    EXPECT_EQ(ws.Cells(4, 1).NumberFormat(), "General") << "the general format in any letter case";
     ws.Cells(5, 1).SetValue("2009-07-03");
     EXPECT_EQ(ws.Cells(5, 1).Text(), "2009-07-03") << "a typed date shows as a date";
 }
@@ -450,6 +454,9 @@ TEST_F(ChartTest, SeriesPointsAndAxesReadBack) {
     Axis& x = chart->Axes(1, 1);
     EXPECT_EQ(x.MinimumScale(), 0) << "automatic bounds come from the data";
     EXPECT_EQ(x.MaximumScale(), 90);
+    x.SetMaximumScaleIsAuto(false);
+    s.SetXValues(ws.Range(12, 6, 13, 6));
+    EXPECT_EQ(x.MaximumScale(), 90) << "turning IsAuto off keeps the bound read then";
     x.SetMinimumScale(10);
     x.SetMaximumScale(1000);
     EXPECT_EQ(x.MinimumScale(), 10);
@@ -466,6 +473,33 @@ TEST_F(ChartTest, SeriesPointsAndAxesReadBack) {
     EXPECT_THROW(y.MajorGridlines(), ExcelError);
     EXPECT_THROW(x.SetMinimumScale(std::nan("")), ExcelError);
     EXPECT_THROW(s.SetValues(ws.Range(1, 1, 2, 2)), ExcelError) << "series data is one row or column";
+}
+
+// Numeric constants are taken when they are one of the named values and refused, naming
+// the property and the value, when they are not.
+TEST_F(ChartTest, NumericConstantsAreCheckedAgainstTheirNamedValues) {
+    Axis& x = chart->Axes(1, 1);
+    x.SetMinorTickMark(-4142);
+    x.SetTickLabelPosition(-4134);
+    chart->SetChartType(-4169);
+    EXPECT_EQ(x.MinorTickMark(), TickMark::None);
+    EXPECT_EQ(x.TickLabelPosition(), TickLabelPosition::Low);
+    EXPECT_EQ(chart->ChartType(), ChartType::XYScatter);
+    const std::pair<std::function<void()>, const char*> refused[] = {
+        {[&] { x.SetMinorTickMark(7); }, "tick mark 7 is not -4142, 2, 3 or 4"},
+        {[&] { chart->Axes(3, 1); }, "axis type 3 is not 1 or 2"},
+        {[&] { chart->Location(0, "Report"); }, "chart location 0 is not 1 or 2"},
+        {[&] { chart->Shapes().AddShape(2, 0, 0, 1, 1); }, "auto shape type 2 is not supported"},
+    };
+    for (const auto& [call, message] : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const ExcelError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(chart->Shapes().Count(), 0);
 }
 
 TEST_F(ChartTest, PlotAreaInsideGeometryIsInChartPoints) {

@@ -247,6 +247,8 @@ TEST(SheetElements, ColumnsAnchorsAndReferences) {
     ref += ' ';
     xlsx::AppendCellReference(ref, 1048575, 16383);
     EXPECT_EQ(ref, "A1 Z1013 XFD1048576");
+    EXPECT_EQ(AbsoluteAddress(5, 2, 5, 2), "$B$5");
+    EXPECT_EQ(AbsoluteAddress(1, 27, 1048576, 16384), "$AA$1:$XFD$1048576");
 
     Application app;
     Workbook& wb = app.Workbooks().Add();

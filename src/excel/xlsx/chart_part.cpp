@@ -104,9 +104,16 @@ void WriteTextProperties(XmlWriter& w, int sizeHundredths) {
     w.End("c:txPr");
 }
 
-bool NeedsQuotes(std::string_view name) {
-    (void)name;
-    return true; // quoting is always valid and keeps names like "A1" or "Raw Data" unambiguous
+// A point's own marker background: a solid colour, no fill, or nothing when it follows the series.
+void WriteMarkerFill(XmlWriter& w, const Point& point) {
+    if (point.MarkerBackground() == Point::Fill::Color)
+        WriteSolidFill(w, point.MarkerBackgroundColor());
+    else if (point.MarkerBackground() == Point::Fill::None)
+        w.Start("a:noFill").End("a:noFill");
+}
+
+bool IsSmooth(ChartType type) {
+    return type == ChartType::XYScatterSmooth || type == ChartType::XYScatterSmoothNoMarkers;
 }
 
 } // namespace
@@ -151,10 +158,7 @@ void WriteMarker(XmlWriter& w, MarkerStyle style, int size, const Point* point) 
         w.Val("c:size", size);
     if (point && (point->MarkerBackground() != Point::Fill::Unset || point->HasMarkerForegroundColor())) {
         w.Start("c:spPr");
-        if (point->MarkerBackground() == Point::Fill::Color)
-            WriteSolidFill(w, point->MarkerBackgroundColor());
-        else if (point->MarkerBackground() == Point::Fill::None)
-            w.Start("a:noFill").End("a:noFill");
+        WriteMarkerFill(w, *point);
         if (point->HasMarkerForegroundColor())
             WriteLine(w, point->MarkerForegroundColor(), 9525);
         w.End("c:spPr");
@@ -174,10 +178,7 @@ void WriteDataPoint(XmlWriter& w, int index, const Point& point) {
     // and viewers that draw markers in the point's colour show the right one.
     if (point.MarkerBackground() != Point::Fill::Unset) {
         w.Start("c:spPr");
-        if (point.MarkerBackground() == Point::Fill::Color)
-            WriteSolidFill(w, point.MarkerBackgroundColor());
-        else
-            w.Start("a:noFill").End("a:noFill");
+        WriteMarkerFill(w, point);
         w.End("c:spPr");
     }
     w.End("c:dPt");
@@ -219,33 +220,16 @@ std::string RangeFormula(const Workbook& workbook, const SheetRangeRef& ref) {
     const Sheet* sheet = workbook.FindSheet(ref.sheetId);
     if (!sheet)
         return "#REF!";
-    std::string f;
-    if (NeedsQuotes(sheet->Name())) {
-        f.push_back('\'');
-        for (char c : sheet->Name()) {
-            f.push_back(c);
-            if (c == '\'')
-                f.push_back('\'');
-        }
-        f.push_back('\'');
-    } else {
-        f = sheet->Name();
+    // The name is always quoted: that is valid for every name and keeps names like "A1" or
+    // "Raw Data" unambiguous.
+    std::string f = "'";
+    for (char c : sheet->Name()) {
+        f.push_back(c);
+        if (c == '\'')
+            f.push_back('\'');
     }
-    f.push_back('!');
-    auto cell = [&](int row, int column) {
-        f.push_back('$');
-        std::string tmp;
-        AppendCellReference(tmp, row - 1, column - 1);
-        std::size_t digits = tmp.find_first_of("0123456789");
-        f.append(tmp, 0, digits);
-        f.push_back('$');
-        f.append(tmp, digits);
-    };
-    cell(ref.firstRow, ref.firstColumn);
-    if (ref.lastRow != ref.firstRow || ref.lastColumn != ref.firstColumn) {
-        f.push_back(':');
-        cell(ref.lastRow, ref.lastColumn);
-    }
+    f += "'!";
+    f += AbsoluteAddress(ref.firstRow, ref.firstColumn, ref.lastRow, ref.lastColumn);
     return f;
 }
 
@@ -373,8 +357,8 @@ void WriteSeries(XmlWriter& w, const Chart& chart, const Series& s, int index, c
     }
     const bool markersOnly = chart.ChartType() == ChartType::XYScatter;
     if (markersOnly) {
-        w.Start("c:spPr").Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        w.Start("c:spPr");
+        WriteNoLine(w);
         w.End("c:spPr");
     } else if (s.Border().HasColor() || s.Border().HasWeight()) {
         w.Start("c:spPr");
@@ -397,17 +381,13 @@ void WriteSeries(XmlWriter& w, const Chart& chart, const Series& s, int index, c
         WriteNumberReference(w, "c:xVal", s.XValues(), ctx);
     if (s.Values().sheetId)
         WriteNumberReference(w, "c:yVal", s.Values(), ctx);
-    const bool smooth =
-        chart.ChartType() == ChartType::XYScatterSmooth || chart.ChartType() == ChartType::XYScatterSmoothNoMarkers;
-    w.ValBool("c:smooth", smooth);
+    w.ValBool("c:smooth", IsSmooth(chart.ChartType()));
     w.End("c:ser");
 }
 
 void WriteScatterChart(XmlWriter& w, const Chart& chart, const ChartContext& ctx) {
     w.Start("c:scatterChart");
-    const bool smooth =
-        chart.ChartType() == ChartType::XYScatterSmooth || chart.ChartType() == ChartType::XYScatterSmoothNoMarkers;
-    w.Val("c:scatterStyle", smooth ? "smoothMarker" : "lineMarker");
+    w.Val("c:scatterStyle", IsSmooth(chart.ChartType()) ? "smoothMarker" : "lineMarker");
     w.ValBool("c:varyColors", false);
     int index = 0;
     for (const auto& s : chart.SeriesCollection().All())
@@ -443,8 +423,7 @@ void WritePlotArea(XmlWriter& w, const Chart& chart, const ChartContext& ctx) {
     if (chart.PlotArea().Interior().HasColor()) {
         w.Start("c:spPr");
         WriteSolidFill(w, chart.PlotArea().Interior().Color());
-        w.Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        WriteNoLine(w);
         w.End("c:spPr");
     }
     w.End("c:plotArea");

@@ -4,15 +4,9 @@
 #include "excel/xlsx/namespaces.h"
 #include "excel/xlsx/shape_xml.h"
 
-#include <cmath>
-
 namespace vantrel::excel::xlsx {
 
 namespace {
-
-std::int64_t Emu(double points) {
-    return static_cast<std::int64_t>(std::llround(points * kEmuPerPoint));
-}
 
 void WriteGraphicFrame(XmlWriter& w, int id, const std::string& name, int relId) {
     w.Start("xdr:graphicFrame").Attr("macro", "");
@@ -56,7 +50,7 @@ CellAnchor AnchorAt(const Worksheet& sheet, std::int64_t x, std::int64_t y) {
     a.columnOffset = x - left;
     std::int64_t top = 0;
     for (;;) {
-        std::int64_t height = Emu(sheet.RowHeightOf(a.row));
+        std::int64_t height = PointsToEmu(sheet.RowHeightOf(a.row));
         if (top + height > y || a.row >= kMaxRows - 1)
             break;
         top += height;
@@ -84,25 +78,26 @@ std::string WorksheetDrawingPart(const Worksheet& sheet) {
     XmlWriter w(out);
     StartDrawing(w);
     int id = 1;
-    auto anchor = [&](double left, double top, double width, double height) {
-        std::int64_t x = Emu(left), y = Emu(top), cx = Emu(width), cy = Emu(height);
+    auto startAnchor = [&](const Frame& frame) {
+        const std::int64_t x = PointsToEmu(frame.Left()), y = PointsToEmu(frame.Top());
         w.Start("xdr:twoCellAnchor").Attr("editAs", "absolute");
         WriteAnchorCell(w, "xdr:from", AnchorAt(sheet, x, y));
-        WriteAnchorCell(w, "xdr:to", AnchorAt(sheet, x + cx, y + cy));
+        WriteAnchorCell(w, "xdr:to", AnchorAt(sheet, x + PointsToEmu(frame.Width()), y + PointsToEmu(frame.Height())));
+    };
+    auto endAnchor = [&] {
+        w.Start("xdr:clientData").End("xdr:clientData");
+        w.End("xdr:twoCellAnchor");
     };
     int relId = 0;
     for (const auto& object : sheet.AllChartObjects()) {
-        anchor(object->Left(), object->Top(), object->Width(), object->Height());
+        startAnchor(*object);
         WriteGraphicFrame(w, ++id, object->Name(), ++relId);
-        w.Start("xdr:clientData").End("xdr:clientData");
-        w.End("xdr:twoCellAnchor");
+        endAnchor();
     }
     for (const auto& shape : sheet.Shapes().All()) {
-        anchor(shape->Left(), shape->Top(), shape->Width(), shape->Height());
-        WriteShape(w, "xdr", *shape, ++id, Emu(shape->Left()), Emu(shape->Top()), Emu(shape->Width()),
-                   Emu(shape->Height()));
-        w.Start("xdr:clientData").End("xdr:clientData");
-        w.End("xdr:twoCellAnchor");
+        startAnchor(*shape);
+        WriteShape(w, "xdr", *shape, ++id);
+        endAnchor();
     }
     w.End("xdr:wsDr");
     return out;
@@ -114,7 +109,9 @@ std::string ChartSheetDrawingPart() {
     StartDrawing(w);
     w.Start("xdr:absoluteAnchor");
     w.Start("xdr:pos").Attr("x", 0).Attr("y", 0).End("xdr:pos");
-    w.Start("xdr:ext").Attr("cx", Emu(ChartSheet::kWidthPoints)).Attr("cy", Emu(ChartSheet::kHeightPoints));
+    w.Start("xdr:ext")
+        .Attr("cx", PointsToEmu(ChartSheet::kWidthPoints))
+        .Attr("cy", PointsToEmu(ChartSheet::kHeightPoints));
     w.End("xdr:ext");
     WriteGraphicFrame(w, 2, "Chart 1", 1);
     w.Start("xdr:clientData").End("xdr:clientData");

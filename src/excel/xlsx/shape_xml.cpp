@@ -1,5 +1,7 @@
 #include "excel/xlsx/shape_xml.h"
 
+#include "excel/geometry.h"
+
 #include <cmath>
 #include <string>
 
@@ -27,6 +29,11 @@ void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu) {
     if (widthEmu > 0)
         w.Attr("w", widthEmu);
     WriteSolidFill(w, colour);
+    w.End("a:ln");
+}
+
+void WriteNoLine(XmlWriter& w) {
+    w.Start("a:ln").Start("a:noFill").End("a:noFill");
     w.End("a:ln");
 }
 
@@ -92,13 +99,12 @@ std::string_view Anchor(VerticalAlignment a) {
     return "t";
 }
 
-void WriteShapeProperties(XmlWriter& w, std::string_view prefix, const Shape& s, std::int64_t x, std::int64_t y,
-                          std::int64_t cx, std::int64_t cy) {
+void WriteShapeProperties(XmlWriter& w, std::string_view prefix, const Shape& s) {
     std::string spPr = std::string(prefix) + ":spPr";
     w.Start(spPr);
     w.Start("a:xfrm");
-    w.Start("a:off").Attr("x", x).Attr("y", y).End("a:off");
-    w.Start("a:ext").Attr("cx", cx).Attr("cy", cy).End("a:ext");
+    w.Start("a:off").Attr("x", PointsToEmu(s.Left())).Attr("y", PointsToEmu(s.Top())).End("a:off");
+    w.Start("a:ext").Attr("cx", PointsToEmu(s.Width())).Attr("cy", PointsToEmu(s.Height())).End("a:ext");
     w.End("a:xfrm");
     std::string_view geometry = s.Kind() == ShapeKind::AutoShape ? PresetGeometry(s.AutoShapeType()) : "rect";
     w.Start("a:prstGeom").Attr("prst", geometry).Start("a:avLst").End("a:avLst");
@@ -117,10 +123,9 @@ void WriteShapeProperties(XmlWriter& w, std::string_view prefix, const Shape& s,
     }
     const LineFormat& line = s.Line();
     if (line.Visible()) {
-        WriteLine(w, line.ForeColor(), static_cast<std::int64_t>(std::llround(line.Weight() * 12700)));
+        WriteLine(w, line.ForeColor(), PointsToEmu(line.Weight()));
     } else {
-        w.Start("a:ln").Start("a:noFill").End("a:noFill");
-        w.End("a:ln");
+        WriteNoLine(w);
     }
     w.End(spPr);
 }
@@ -168,8 +173,7 @@ void WriteTextBody(XmlWriter& w, std::string_view prefix, const Shape& s) {
 
 } // namespace
 
-void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& s, int id, std::int64_t x, std::int64_t y,
-                std::int64_t cx, std::int64_t cy) {
+void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& s, int id) {
     std::string p(prefix);
     w.Start(p + ":sp").Attr("macro", "").Attr("textlink", "");
     w.Start(p + ":nvSpPr");
@@ -179,7 +183,7 @@ void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& s, int id, s
         w.Attr("txBox", "1");
     w.End(p + ":cNvSpPr");
     w.End(p + ":nvSpPr");
-    WriteShapeProperties(w, prefix, s, x, y, cx, cy);
+    WriteShapeProperties(w, prefix, s);
     if (s.Kind() != ShapeKind::AutoShape || !s.Text().empty())
         WriteTextBody(w, prefix, s);
     w.End(p + ":sp");

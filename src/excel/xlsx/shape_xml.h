@@ -15,11 +15,12 @@ std::string HexColour(Colour colour);
 void WriteSolidFill(XmlWriter& w, Colour colour);
 // <a:ln w="EMU"><a:solidFill>...</a:solidFill></a:ln>; widthEmu 0 leaves w out.
 void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu);
+// <a:ln><a:noFill/></a:ln>: no outline drawn.
+void WriteNoLine(XmlWriter& w);
 
-// A shape's <P:sp> element (P is "xdr" on worksheets, "cdr" on charts), with its frame at
-// offset (x, y) and size (cx, cy) in EMU and drawing id `id`.
-void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& shape, int id, std::int64_t x, std::int64_t y,
-                std::int64_t cx, std::int64_t cy);
+// A shape's <P:sp> element (P is "xdr" on worksheets, "cdr" on charts) with drawing id `id`;
+// its transform is the shape's position and size in EMU.
+void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& shape, int id);
 
 // Preset geometry name of an auto shape type.
 std::string_view PresetGeometry(AutoShapeType type);

@@ -1,12 +1,10 @@
 #include "excel/xlsx/user_shapes_part.h"
 
-#include "excel/geometry.h"
 #include "excel/xlsx/namespaces.h"
 #include "excel/xlsx/shape_xml.h"
 #include "excel/xlsx/xml_writer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vantrel::excel::xlsx {
 
@@ -19,10 +17,6 @@ void WriteMarkerPoint(XmlWriter& w, std::string_view element, double x, double y
     w.Start("cdr:y").Number(std::clamp(y, 0.0, 1.0));
     w.End("cdr:y");
     w.End(element);
-}
-
-std::int64_t Emu(double points) {
-    return static_cast<std::int64_t>(std::llround(points * kEmuPerPoint));
 }
 
 } // namespace
@@ -40,8 +34,7 @@ std::string UserShapesPart(const Chart& chart) {
         WriteMarkerPoint(w, "cdr:from", shape->Left() / width, shape->Top() / height);
         WriteMarkerPoint(w, "cdr:to", (shape->Left() + shape->Width()) / width,
                          (shape->Top() + shape->Height()) / height);
-        WriteShape(w, "cdr", *shape, ++id, Emu(shape->Left()), Emu(shape->Top()), Emu(shape->Width()),
-                   Emu(shape->Height()));
+        WriteShape(w, "cdr", *shape, ++id);
         w.End("cdr:relSizeAnchor");
     }
     w.End("c:userShapes");

@@ -8,22 +8,6 @@
 
 namespace vantrel::excel::xlsx {
 
-namespace {
-
-void AppendColumnLetters(std::string& out, int column0) {
-    char letters[4];
-    int n = 0;
-    int c = column0 + 1;
-    while (c > 0) {
-        letters[n++] = static_cast<char>('A' + (c - 1) % 26);
-        c = (c - 1) / 26;
-    }
-    while (n > 0)
-        out.push_back(letters[--n]);
-}
-
-} // namespace
-
 void AppendCellReference(std::string& out, int row0, int column0) {
     AppendColumnLetters(out, column0);
     AppendInteger(out, row0 + 1);
