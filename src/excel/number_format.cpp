@@ -119,13 +119,18 @@ std::string FormatDigits(double value, const DigitPattern& p) {
     return out;
 }
 
+// Only day, month and year letters between plain separators: a d or y inside quoted text, after a
+// backslash or in a bracketed section (0.0" dB") belongs to a number format.
 bool IsDateFormat(std::string_view f) {
+    bool dayOrYear = false;
     for (char c : f) {
-        char l = static_cast<char>(c | 0x20);
+        const char l = static_cast<char>(c | 0x20);
         if (l == 'd' || l == 'y')
-            return true;
+            dayOrYear = true;
+        else if (l != 'm' && std::string_view(" /-.,").find(c) == std::string_view::npos)
+            return false;
     }
-    return false;
+    return dayOrYear;
 }
 
 std::string FormatDate(double serial, std::string_view f) {

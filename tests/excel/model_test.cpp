@@ -116,6 +116,9 @@ TEST(DisplayText, FollowsTheNumberFormat) {
         {CellValue::Number(123456789012.0), "General", "1.23457E+11"},
         {CellValue::Number(0.00000123), "General", "1.23E-06"},
         {CellValue::Number(1234.5), "#,##0.00", "1234.5"}, // unsupported format: shown as General
+        // A d or y in quoted or escaped text is no date.
+        {CellValue::Number(-12.5), "0.0\" dBm\"", "-12.5"},
+        {CellValue::Number(7), "0\\d", "7"},
         {CellValue::Text("abc"), "0.###", "abc"},
         {CellValue::Boolean(true), "General", "TRUE"},
         {CellValue{}, "0.00", ""},
