@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -13,9 +12,5 @@ namespace vantrel::settings_text {
 // line must be that number: empty text, any other character, or a value beyond the double range
 // gives nothing. "." is the decimal point whatever the locale.
 std::optional<double> ReadNumber(std::string_view line);
-
-// value rounded to the nearest integer, halves to the even neighbour; nothing when the result lies
-// outside [minimum, maximum].
-std::optional<std::int64_t> RoundToInteger(double value, std::int64_t minimum, std::int64_t maximum);
 
 } // namespace vantrel::settings_text

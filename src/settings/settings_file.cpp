@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "reader/parse_number.h"
 #include "settings/number_text.h"
 
 #include <array>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -81,15 +81,15 @@ template <typename Number> std::string FormatNumber(Number value, Style style) {
     return (value < 0 ? "" : " ") + digits + " ";
 }
 
+// Integers are rounded the way the reader rounds a source's numbers; a value that does not fit
+// the field is as damaged as one that is no number.
 template <typename Integer> void ReadInteger(std::string_view line, Integer& target) {
     const auto number = settings_text::ReadNumber(line);
     if (!number) {
         return;
     }
-    const auto rounded = settings_text::RoundToInteger(*number, std::numeric_limits<Integer>::min(),
-                                                       std::numeric_limits<Integer>::max());
-    if (rounded) {
-        target = static_cast<Integer>(*rounded);
+    if (const auto rounded = RoundHalfEvenTo<Integer>(*number)) {
+        target = *rounded;
     }
 }
 
