@@ -8,8 +8,8 @@
 
 namespace vantrel {
 
-// Reads the number at the start of a text, the way every number of a source file and of
-// "Data.ini" is read:
+// Reads the number at the start of a text, the way every number of a source file is read
+// ("Data.ini" lines follow the same grammar but must be the number whole: settings_text::ReadNumber):
 // - blanks, tabs and line feeds are ignored wherever they stand ("1 2" reads 12);
 // - then an optional sign, digits with at most one decimal point "." (whatever the locale),
 //   and an optional exponent introduced by E or D in either case, with an optional sign;

@@ -111,6 +111,7 @@ TEST(SettingsFile, NumberLinesMustReadAsANumberOfTheSettingsType) {
         {"&o17", 15, 15, 15},
         {" 40000 ", 40000, 0, 40000}, // beyond 16 bits: the setting keeps its value
         {" 1e10 ", 1, 0, 1e10},       // beyond 32 bits
+        {" 1e-400 ", 1, 0, 1000},     // below a double, though a source reads 0
         {" 1e999 ", 1, 0, 1000},
         {"", 1, 0, 1000},
         {" x ", 1, 0, 1000},
