@@ -80,14 +80,7 @@ void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, boo
 
 void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, bool timeAxis) const {
     const std::int16_t context = ContextRow(screen);
-    std::int16_t sectionEnd = 0;
-    {
-        std::int16_t start = Row16(context + 1);
-        std::int16_t end = 0;
-        sectionEnd = CsvFindKey("Context Nb", start, end);
-        if (sectionEnd < 0)
-            sectionEnd = Csv().LastLine();
-    }
+    std::int16_t sectionEnd = SectionEnd(context);
     for (int m = 0; m < kMarkersRead; ++m) {
         std::int16_t start = Row16(context + 1);
         const std::int16_t row = CsvFindKeyValue("Marker Nb", DecimalText(m + 1).View(), start, sectionEnd);

@@ -352,7 +352,7 @@ std::int16_t SourceReader::SectionEnd(std::int16_t contextRow) const {
     std::int16_t start = Row16(contextRow + 1);
     std::int16_t end = 0;
     const std::int16_t next = CsvFindKey("Context Nb", start, end);
-    return contextRow > next ? Csv().LastLine() : next;
+    return next < 0 ? Csv().LastLine() : next;
 }
 
 // ---- General information
