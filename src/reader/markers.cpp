@@ -74,7 +74,7 @@ void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, boo
         if (!element)
             continue;
         FillMarker(markers.At(screen, m), screen, timeAxis,
-                   [&](std::string_view id) { return std::string(GetMarkerParameter(element, id)); });
+                   [&](std::string_view id) { return GetMarkerParameter(element, id); });
     }
 }
 
@@ -97,7 +97,7 @@ void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, boo
             if (found < 0)
                 throw CsvIndexError("marker " + std::to_string(m + 1) + " of screen " + std::to_string(screen) +
                                     " has no " + std::string(id) + " line");
-            return std::string(Csv().Cell(found, 1));
+            return Csv().Cell(found, 1);
         };
         FillMarker(markers.At(screen, m), screen, timeAxis, parameter);
     }
