@@ -2,6 +2,7 @@
 
 #include "reader/reader_errors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

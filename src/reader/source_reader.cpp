@@ -4,11 +4,9 @@
 #include "reader/text_decoding.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <system_error>
 

@@ -1,8 +1,6 @@
 #include "reader/reader_support.h"
 #include "reader/source_reader.h"
 
-#include <limits>
-
 namespace vantrel {
 
 using namespace reader_support;
