@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "excel/byte_sink.h"
 #include "reader/parse_number.h"
 #include "settings/number_text.h"
 
@@ -8,18 +9,13 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vantrel {
 
@@ -124,32 +120,17 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
     return target.parent_path() / name.str();
 }
 
-// Writes the whole text to a new file at path, flushed to the device; false on any failure.
+// Writes the whole text to a new file at path, flushed to the device before the rename so that a
+// crash cannot leave a renamed but empty settings file; false on any failure.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
-#if defined(_WIN32)
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return static_cast<bool>(file);
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    try {
+        const std::unique_ptr<excel::ByteSink> file = excel::OpenNewFileSink(path);
+        file->Write(text.data(), text.size());
+        file->Finish();
+        return true;
+    } catch (const std::system_error&) {
         return false;
     }
-    bool ok = true;
-    for (std::size_t written = 0; ok && written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        written += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    // Flushed before the rename, so a crash cannot leave a renamed but empty settings file.
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-#endif
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
