@@ -1,15 +1,15 @@
 #include "settings/settings_file.h"
 
 #include "excel/byte_sink.h"
+#include "reader/file_bytes.h"
 #include "reader/parse_number.h"
 #include "settings/number_text.h"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -200,22 +200,11 @@ void ReadSettingsText(std::string_view text, AppSettings& settings) {
 }
 
 bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
-    std::string text;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            return false;
-        }
-    } catch (const std::ios_base::failure&) {
-        // A folder of that name opens as a stream but throws at the first read: as unreadable
-        // as a missing file, and as silent.
+    const std::optional<std::string> text = ReadFileBytes(file);
+    if (!text) {
         return false;
     }
-    ReadSettingsText(text, settings);
+    ReadSettingsText(*text, settings);
     return true;
 }
 

@@ -163,6 +163,12 @@ TEST(SettingsFile, MissingFileKeepsTheSettingsSilentlyAndCreatesNothing) {
     EXPECT_EQ(settings, NonDefaultSettings());
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "Data.ini"));
+
+    // A folder of that name is as unreadable as no file, and as silent.
+    dir.Write("Data.ini/keep", "x");
+    EXPECT_EQ(LoadSettings(settings, dir.path(), boxes.Sink()), SettingsFileStatus::FileMissing);
+    EXPECT_EQ(settings, NonDefaultSettings());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(SettingsFile, MissingProgramDirectoryShowsTheBoxForReadingAndWriting) {
