@@ -74,20 +74,13 @@ void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, boo
         if (!element)
             continue;
         FillMarker(markers.At(screen, m), screen, timeAxis,
-                   [&](std::string_view id) { return std::string(GetMarkerParameter(element, id)); });
+                   [&](std::string_view id) { return GetMarkerParameter(element, id); });
     }
 }
 
 void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, bool timeAxis) const {
     const std::int16_t context = ContextRow(screen);
-    std::int16_t sectionEnd = 0;
-    {
-        std::int16_t start = Row16(context + 1);
-        std::int16_t end = 0;
-        sectionEnd = CsvFindKey("Context Nb", start, end);
-        if (sectionEnd < 0)
-            sectionEnd = Csv().LastLine();
-    }
+    std::int16_t sectionEnd = SectionEnd(context);
     for (int m = 0; m < kMarkersRead; ++m) {
         std::int16_t start = Row16(context + 1);
         const std::int16_t row = CsvFindKeyValue("Marker Nb", DecimalText(m + 1).View(), start, sectionEnd);
@@ -104,7 +97,7 @@ void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, boo
             if (found < 0)
                 throw CsvIndexError("marker " + std::to_string(m + 1) + " of screen " + std::to_string(screen) +
                                     " has no " + std::string(id) + " line");
-            return std::string(Csv().Cell(found, 1));
+            return Csv().Cell(found, 1);
         };
         FillMarker(markers.At(screen, m), screen, timeAxis, parameter);
     }

@@ -2,11 +2,12 @@
 
 #include "reader/reader_errors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -250,15 +251,12 @@ double RoundHalfEven(double value) {
 namespace {
 
 template <class Int> Int RoundChecked(double value, const char* width) {
-    const double rounded = RoundHalfEven(value);
-    if (!(rounded >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-          rounded <= static_cast<double>(std::numeric_limits<Int>::max()))) {
-        std::array<char, 32> shown{};
-        const auto [end, ec] = std::to_chars(shown.data(), shown.data() + shown.size(), value);
-        (void)ec;
-        throw NumberOutOfRange("the value " + std::string(shown.data(), end) + " does not fit a " + width + " integer");
-    }
-    return static_cast<Int>(rounded);
+    if (const std::optional<Int> rounded = RoundHalfEvenTo<Int>(value))
+        return *rounded;
+    std::array<char, 32> shown{};
+    const auto [end, ec] = std::to_chars(shown.data(), shown.data() + shown.size(), value);
+    (void)ec;
+    throw NumberOutOfRange("the value " + std::string(shown.data(), end) + " does not fit a " + width + " integer");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace vantrel {
 
-// Reads the number at the start of a text, the way every number of a source file and of
-// "Data.ini" is read:
+// Reads the number at the start of a text, the way every number of a source file is read
+// ("Data.ini" lines follow the same grammar but must be the number whole: settings_text::ReadNumber):
 // - blanks, tabs and line feeds are ignored wherever they stand ("1 2" reads 12);
 // - then an optional sign, digits with at most one decimal point "." (whatever the locale),
 //   and an optional exponent introduced by E or D in either case, with an optional sign;
@@ -22,8 +25,20 @@ double ParseNumber(std::string_view text);
 // The nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);
 
-// RoundHalfEven, then narrowed to the field's width. Throws NumberOutOfRange when the rounded
-// value lies outside the field (32767.5 does not fit 16 bits, -32768.5 does) or is NaN.
+// RoundHalfEven, then narrowed to Int; nothing when the rounded value lies outside Int (32767.5
+// does not fit 16 bits, -32768.5 does) or is NaN. For fields of up to 32 bits, whose limits a
+// double holds exactly.
+template <std::signed_integral Int> std::optional<Int> RoundHalfEvenTo(double value) {
+    static_assert(sizeof(Int) <= 4, "a wider field's limits are not exact doubles");
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          rounded <= static_cast<double>(std::numeric_limits<Int>::max())))
+        return std::nullopt;
+    return static_cast<Int>(rounded);
+}
+
+// RoundHalfEvenTo, for a value that must fit: throws NumberOutOfRange when the rounded
+// value lies outside the field or is NaN.
 std::int16_t RoundToInt16(double value);
 std::int32_t RoundToInt32(double value);
 

@@ -3,6 +3,7 @@
 // Small helpers shared by the reader's source files; not part of its interface.
 
 #include "reader/reader_errors.h"
+#include "reader/records.h"
 
 #include <pugixml.hpp>
 
@@ -42,6 +43,13 @@ inline std::int16_t Count16(std::size_t count, const char* what) {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
         throw NumberOutOfRange(std::string("the number of ") + what + " exceeds 16 bits");
     return static_cast<std::int16_t>(count);
+}
+
+// A source whose traces have more points than a trace's slots is an error, not a truncation.
+inline void CheckPointCount(std::int32_t points) {
+    if (points > kMaxPoints)
+        throw TraceLimitError("a trace holds at most " + std::to_string(kMaxPoints) + " points, the source has " +
+                              std::to_string(points));
 }
 
 // The attribute's text; XmlStructureError when the element lacks it.

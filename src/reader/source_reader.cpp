@@ -1,46 +1,18 @@
 #include "reader/source_reader.h"
 
+#include "reader/file_bytes.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <limits>
 #include <optional>
-#include <system_error>
 
 namespace vantrel {
 
 using namespace reader_support;
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::string bytes;
-    // Read in one piece when the file is a regular one that tells its length (a directory opens
-    // too, and may claim any length at all); whatever else is there is read on.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > 0 && size < bytes.max_size()) {
-        bytes.resize(static_cast<std::size_t>(size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    }
-    std::array<char, 65536> chunk{};
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-        bytes.append(chunk.data(), got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return bytes;
-}
 
 // UTF-16 and UTF-32 sources are left to the parser's own detection; the 8-bit ones are made
 // UTF-8 first, so that no invalid UTF-8 from a mislabelled file reaches the records.
@@ -148,7 +120,7 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     const std::string_view kind = LastCharacters(path, 3);
     std::optional<std::string> bytes;
     if (kind == "xml" || kind == "csv")
-        bytes = ReadWholeFile(path);
+        bytes = ReadFileBytes(path);
     return Load(path, std::move(bytes));
 }
 
@@ -352,7 +324,7 @@ std::int16_t SourceReader::SectionEnd(std::int16_t contextRow) const {
     std::int16_t start = Row16(contextRow + 1);
     std::int16_t end = 0;
     const std::int16_t next = CsvFindKey("Context Nb", start, end);
-    return contextRow > next ? Csv().LastLine() : next;
+    return next < 0 ? Csv().LastLine() : next;
 }
 
 // ---- General information

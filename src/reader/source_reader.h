@@ -69,9 +69,8 @@ public:
     // The run's reset of DisplayScales: "sec"/1, "dBm"/1, "Hz"/1, "dBm"/1 for screens 0..2
     // (what a new reader starts with).
     void ResetDisplayScales();
-    // Set by ReadScreenConfig; 75 selects the 75-ohm level conversions.
-    std::int16_t ConversionImpedance() const { return m_conversionImpedance; }
-    // ConvertLevel at the conversion impedance (may rewrite value, see units.h).
+    // ConvertLevel at the conversion impedance that ReadScreenConfig last set (75 selects the
+    // 75-ohm level conversions; may rewrite value, see units.h).
     double ConvertLevel(double& value, std::string_view from, std::string_view to) const;
 
     // ---- Loading
@@ -168,8 +167,6 @@ public:
     const XAxisInfo& XAxis(std::int32_t screen) const { return m_xAxes[screen]; }
     ScreenMarkerAxis& MarkerAxis(std::int32_t screen) { return m_markerAxes[screen]; }
     const ScreenMarkerAxis& MarkerAxis(std::int32_t screen) const { return m_markerAxes[screen]; }
-    XAxisTable& XAxes() { return m_xAxes; }
-    ScreenMarkerAxisTable& MarkerAxes() { return m_markerAxes; }
 
 private:
     // bytes is empty when the file could not be read.

@@ -1,8 +1,6 @@
 #include "reader/reader_support.h"
 #include "reader/source_reader.h"
 
-#include <limits>
-
 namespace vantrel {
 
 using namespace reader_support;
@@ -35,12 +33,6 @@ bool NameIs(const char* name, std::string_view wanted) {
 // of its own, so no attribute text can equal it.
 constexpr char kNoLevelMark = '\0';
 const char* const kItemWithoutLevel = &kNoLevelMark;
-
-void CheckPointCount(std::int16_t points) {
-    if (points > kMaxPoints)
-        throw TraceLimitError("a trace holds at most " + std::to_string(kMaxPoints) + " points, the source has " +
-                              std::to_string(points));
-}
 
 } // namespace
 
@@ -83,11 +75,9 @@ void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, T
     data.tableUnit = RequiredAttribute(table, "Unit");
 
     const int points = m_pointCount;
-    CheckPointCount(m_pointCount);
+    CheckPointCount(points);
     if (points <= 0)
         return;
-    // One pass over the items finds the element of each point, the first in document order
-    // winning, as selecting each point by its Point text would.
     // One pass over the items finds the level text of each point, the first item in document
     // order winning, as selecting each point by its Point text would.
     m_pointLevels.assign(static_cast<std::size_t>(points), nullptr);
@@ -138,7 +128,7 @@ void SourceReader::ReadTraceLevelsCsv(std::int32_t screen, std::int32_t trace, T
     data.tableUnit = table.Cell(firstPoint - 1, 3);
 
     const int points = m_pointCount;
-    CheckPointCount(m_pointCount);
+    CheckPointCount(points);
     if (points <= 0)
         return;
     data.screenUnit = m_screenValues[screen].unitText;

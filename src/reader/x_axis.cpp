@@ -1,9 +1,13 @@
 #include "reader/digital_functions.h"
+#include "reader/reader_support.h"
 #include "reader/source_reader.h"
 
 #include <cmath>
 
 namespace vantrel {
+
+using namespace reader_support;
+
 namespace {
 
 double Finite(double value, const char* what, std::int32_t screen) {
@@ -18,9 +22,7 @@ std::int16_t SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) 
     const int points = m_pointCount;
     if (points <= 0)
         return 0;
-    if (points > kMaxPoints)
-        throw TraceLimitError("a trace holds at most " + std::to_string(kMaxPoints) + " points, the source has " +
-                              std::to_string(points));
+    CheckPointCount(points);
     const DigitalSettings& digital = m_digital[screen];
     const ScreenValues& values = m_screenValues[screen];
     const bool digitalScreen = digital.digitalMode == "ON";

@@ -1,7 +1,5 @@
 #include "settings/number_text.h"
 
-#include "reader/parse_number.h"
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -91,14 +89,6 @@ std::optional<double> ReadNumber(std::string_view line) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<std::int64_t> RoundToInteger(double value, std::int64_t minimum, std::int64_t maximum) {
-    const double rounded = RoundHalfEven(value);
-    if (!(rounded >= static_cast<double>(minimum) && rounded <= static_cast<double>(maximum))) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(rounded);
 }
 
 } // namespace vantrel::settings_text

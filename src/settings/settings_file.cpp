@@ -1,25 +1,21 @@
 #include "settings/settings_file.h"
 
+#include "excel/byte_sink.h"
+#include "reader/file_bytes.h"
+#include "reader/parse_number.h"
 #include "settings/number_text.h"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vantrel {
 
@@ -81,15 +77,15 @@ template <typename Number> std::string FormatNumber(Number value, Style style) {
     return (value < 0 ? "" : " ") + digits + " ";
 }
 
+// Integers are rounded the way the reader rounds a source's numbers; a value that does not fit
+// the field is as damaged as one that is no number.
 template <typename Integer> void ReadInteger(std::string_view line, Integer& target) {
     const auto number = settings_text::ReadNumber(line);
     if (!number) {
         return;
     }
-    const auto rounded = settings_text::RoundToInteger(*number, std::numeric_limits<Integer>::min(),
-                                                       std::numeric_limits<Integer>::max());
-    if (rounded) {
-        target = static_cast<Integer>(*rounded);
+    if (const auto rounded = RoundHalfEvenTo<Integer>(*number)) {
+        target = *rounded;
     }
 }
 
@@ -124,32 +120,17 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
     return target.parent_path() / name.str();
 }
 
-// Writes the whole text to a new file at path, flushed to the device; false on any failure.
+// Writes the whole text to a new file at path, flushed to the device before the rename so that a
+// crash cannot leave a renamed but empty settings file; false on any failure.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
-#if defined(_WIN32)
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return static_cast<bool>(file);
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    try {
+        const std::unique_ptr<excel::ByteSink> file = excel::OpenNewFileSink(path);
+        file->Write(text.data(), text.size());
+        file->Finish();
+        return true;
+    } catch (const std::system_error&) {
         return false;
     }
-    bool ok = true;
-    for (std::size_t written = 0; ok && written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        written += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    // Flushed before the rename, so a crash cannot leave a renamed but empty settings file.
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-#endif
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
@@ -219,22 +200,11 @@ void ReadSettingsText(std::string_view text, AppSettings& settings) {
 }
 
 bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
-    std::string text;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            return false;
-        }
-    } catch (const std::ios_base::failure&) {
-        // A folder of that name opens as a stream but throws at the first read: as unreadable
-        // as a missing file, and as silent.
+    const std::optional<std::string> text = ReadFileBytes(file);
+    if (!text) {
         return false;
     }
-    ReadSettingsText(text, settings);
+    ReadSettingsText(*text, settings);
     return true;
 }
 

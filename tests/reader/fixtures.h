@@ -1,7 +1,7 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
+#include "support/temp_dir.h"
+
 #include <string>
 
 namespace vantrel::testing {
@@ -12,10 +12,7 @@ inline std::string FixturePath(const std::string& name) {
 }
 
 inline std::string Fixture(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return TempDir::Read(FixturePath(name));
 }
 
 } // namespace vantrel::testing

@@ -141,5 +141,24 @@ TEST(CsvMarkers, ValuesMissingInABlockComeFromALaterBlock) {
     EXPECT_EQ(markers.At(0, 1).traceIndex, 1);
 }
 
+TEST(CsvMarkers, WithoutAContextLineTheSectionIsTheWholeText) {
+    // Marker 10 and every marker's state are looked for within the section: here, to the end.
+    const std::string csv = "MODEL,TQ5620\r\nMKRNBON,2\r\nMarker Nb,1\r\nMKRTRACE,B\r\nMKRINDEX,4\r\n"
+                            "MKRPOSX,2\r\nMKRPOSY,-3\r\nMarker Nb,10\r\nMKRTRACE,C\r\nMKRINDEX,5\r\n"
+                            "MKRPOSX,6\r\nMKRPOSY,-7\r\nMKRPOSYGUI,-8\r\nMKRON,ON\r\n";
+    SourceReader reader;
+    ASSERT_EQ(reader.LoadSourceText("m.csv", csv), 0);
+    MarkerTable markers;
+    MarkerSummary summary;
+    ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+    EXPECT_EQ(summary.markerCount, 2);
+    EXPECT_EQ(markers.At(0, 0).traceIndex, 1);
+    EXPECT_EQ(markers.At(0, 0).enabled, kTrue); // the state of marker 10's block, the first after it
+    EXPECT_EQ(markers.At(0, 0).markerYDisplay, -8);
+    EXPECT_EQ(markers.At(0, 9).traceIndex, 2);
+    EXPECT_EQ(markers.At(0, 9).markerYDisplay, -8);
+    EXPECT_EQ(markers.At(0, 9).enabled, kTrue);
+}
+
 } // namespace
 } // namespace vantrel

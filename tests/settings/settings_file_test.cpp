@@ -111,6 +111,7 @@ TEST(SettingsFile, NumberLinesMustReadAsANumberOfTheSettingsType) {
         {"&o17", 15, 15, 15},
         {" 40000 ", 40000, 0, 40000}, // beyond 16 bits: the setting keeps its value
         {" 1e10 ", 1, 0, 1e10},       // beyond 32 bits
+        {" 1e-400 ", 1, 0, 1000},     // below a double, though a source reads 0
         {" 1e999 ", 1, 0, 1000},
         {"", 1, 0, 1000},
         {" x ", 1, 0, 1000},
@@ -162,6 +163,12 @@ TEST(SettingsFile, MissingFileKeepsTheSettingsSilentlyAndCreatesNothing) {
     EXPECT_EQ(settings, NonDefaultSettings());
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "Data.ini"));
+
+    // A folder of that name is as unreadable as no file, and as silent.
+    dir.Write("Data.ini/keep", "x");
+    EXPECT_EQ(LoadSettings(settings, dir.path(), boxes.Sink()), SettingsFileStatus::FileMissing);
+    EXPECT_EQ(settings, NonDefaultSettings());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(SettingsFile, MissingProgramDirectoryShowsTheBoxForReadingAndWriting) {
