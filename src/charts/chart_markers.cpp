@@ -26,7 +26,6 @@ constexpr std::int32_t kReferenceStyle = static_cast<std::int32_t>(excel::Marker
 
 // Markers 1 to 10 are drawn; the table's two further slots never are.
 constexpr int kDrawnMarkers = 10;
-constexpr std::int32_t kDeltaMode = 2;
 
 constexpr std::string_view kNoTraceTitle = "Warning !!!";
 
@@ -42,7 +41,7 @@ bool ChartsCarryMarkers(const FileCounts& counts) {
 
 void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
                        const FileCounts& counts, std::int32_t s) {
-    if (!ChartsCarryMarkers(counts) || summary.markerMode == 0)
+    if (!ChartsCarryMarkers(counts) || summary.markerMode == kNoMarkers)
         return;
     for (int m = 0; m < kDrawnMarkers; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
@@ -52,7 +51,7 @@ void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, con
         DrawMarkerPoint(context, marker, kMarkerBorder, fill, kMarkerSize, kMarkerStyle, std::to_string(m + 1));
     }
     // The reference of a moving delta marker is the restyled point of its slot.
-    if (summary.markerMode == kDeltaMode && summary.fixedReference == kFalse)
+    if (summary.markerMode == kDeltaMarkers && summary.fixedReference == kFalse)
         DrawMarkerPoint(context, markers.At(s, summary.referenceMarker), kReferenceBorder, kNoFill, kMarkerSize,
                         kReferenceStyle, "R");
 }

@@ -14,8 +14,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::int32_t kDeltaMode = 2;
-
 // The start and stop labels of a logarithmic X axis on a chart sheet.
 constexpr double kStartLabelLeft = 28;
 constexpr double kStopLabelLeft = 680;
@@ -76,7 +74,7 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
                 MarkerTable scratch;
                 context.reader.ReadMarkers(scratch, s, own);
             }
-            if (own.markerMode == kDeltaMode && own.fixedReference != kFalse) {
+            if (own.markerMode == kDeltaMarkers && own.fixedReference != kFalse) {
                 const MarkerInfo& reference = markers.At(s, own.referenceMarker);
                 sheet->Activate();
                 MarkReferencePoint(copy, reference, counts);

@@ -162,9 +162,14 @@ private:
     std::array<std::array<MarkerInfo, kSlots>, kScreens> m_rows;
 };
 
+// The values of MarkerSummary::markerMode.
+inline constexpr std::int32_t kNoMarkers = 0;
+inline constexpr std::int32_t kNormalMarkers = 1;
+inline constexpr std::int32_t kDeltaMarkers = 2;
+
 // The marker settings of one screen.
 struct MarkerSummary {
-    std::int32_t markerMode = 0;          // 0 no markers, 1 normal, 2 delta
+    std::int32_t markerMode = kNoMarkers; // kNoMarkers, kNormalMarkers or kDeltaMarkers
     std::int16_t numberedLabels = kFalse; // true once read
     std::int16_t fixedReference = kFalse;
     std::int32_t markerCount = 0;

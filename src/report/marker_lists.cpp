@@ -101,10 +101,10 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
     excel::Range title = sheet.Cells(top, c);
     title.SetValue("Marker List Screen" + report_support::ScreenNumberText(s));
     title.Font().SetItalic(true);
-    if (summary.markerMode == 0)
+    if (summary.markerMode == kNoMarkers)
         return;
 
-    const bool delta = summary.markerMode == 2;
+    const bool delta = summary.markerMode == kDeltaMarkers;
     const MarkerInfo* reference = delta ? &markers.At(s, summary.referenceMarker) : nullptr;
     std::int32_t row = top + 2;
     for (int m = 0; m < kListedMarkers; ++m) {
