@@ -27,7 +27,7 @@ std::int32_t TraceIndexOf(std::string_view name) {
 std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) {
     const double markersOn = ScreenNumber("MKRNBON", screen);
     const bool delta = ScreenParameterView("MKRDLT", screen) == "ON";
-    summary.markerMode = RoundToInt16(markersOn) < 1 ? 0 : (delta ? 2 : 1);
+    summary.markerMode = RoundToInt16(markersOn) < 1 ? kNoMarkers : (delta ? kDeltaMarkers : kNormalMarkers);
     summary.numberedLabels = kTrue;
     summary.fixedReference = Flag(ScreenParameterView("MKRFIX", screen) == "ON");
     const std::int64_t count = static_cast<std::int64_t>(RoundToInt32(markersOn)) - (delta ? 1 : 0);
