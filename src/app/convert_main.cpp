@@ -1,6 +1,7 @@
 // vantrel-convert: the command-line converter.
 #include "app/cli_convert.h"
 #include "app/cli_terminal.h"
+#include "common/platform_file.h"
 #include "run/program_info.h"
 
 #include <iostream>
@@ -8,7 +9,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // UTF-8 on every system: on Windows from the UTF-16 command line, so that names in any script
+    // arrive whole (including the files dropped onto the program in Explorer).
+    const std::vector<std::string> arguments = vantrel::platform::CommandLineArguments(argc, argv);
     vantrel::cli::CliStreams streams{std::cin, std::cout, std::cerr, vantrel::cli::StandardInputIsTerminal(),
                                      vantrel::cli::StandardErrorIsTerminal()};
     return vantrel::cli::RunConvertCommand(arguments, streams, {vantrel::ProgramDirectory()});

@@ -1,15 +1,11 @@
 #include "excel/byte_sink.h"
 
+#include "common/platform_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace vantrel::excel {
 
@@ -37,20 +33,10 @@ void FailAfterSink::Finish() {
 
 namespace {
 
-enum class Creation { ReplaceExisting, NewOnly };
-
 class FileSink : public ByteSink {
 public:
-    FileSink(const std::filesystem::path& path, Creation creation) {
-#ifdef _WIN32
-        // Wide-character paths, so that names outside the ANSI code page open.
-        m_file = _wfopen(path.c_str(), creation == Creation::NewOnly ? L"wbx" : L"wb");
-#else
-        m_file = std::fopen(path.c_str(), creation == Creation::NewOnly ? "wbx" : "wb");
-#endif
-        if (!m_file)
-            throw std::system_error(errno, std::generic_category());
-    }
+    FileSink(const std::filesystem::path& path, platform::Creation creation)
+        : m_file(platform::OpenForWriting(path, creation)) {}
     ~FileSink() override {
         if (m_file)
             std::fclose(m_file);
@@ -64,11 +50,7 @@ public:
         m_file = nullptr;
         // On the device before the caller renames the file into place: otherwise a crash soon
         // after could leave the new name on an empty or partial file.
-#ifdef _WIN32
-        bool flushed = std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
-#else
-        bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-#endif
+        bool flushed = platform::FlushToDevice(f);
         int err = errno;
         if (std::fclose(f) != 0 || !flushed)
             throw std::system_error(flushed ? errno : err, std::generic_category());
@@ -81,11 +63,11 @@ private:
 } // namespace
 
 std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path) {
-    return std::make_unique<FileSink>(path, Creation::ReplaceExisting);
+    return std::make_unique<FileSink>(path, platform::Creation::ReplaceExisting);
 }
 
 std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {
-    return std::make_unique<FileSink>(path, Creation::NewOnly);
+    return std::make_unique<FileSink>(path, platform::Creation::NewOnly);
 }
 
 } // namespace vantrel::excel

@@ -1,5 +1,6 @@
 #include "excel/workbook.h"
 
+#include "common/platform_file.h"
 #include "excel/application.h"
 #include "excel/error.h"
 #include "excel/typed_text.h"
@@ -239,7 +240,7 @@ void Workbook::SetCompressionLevel(int level) {
 }
 
 std::string Workbook::Name() const {
-    return m_path.empty() ? "Book" : m_path.filename().string();
+    return m_path.empty() ? "Book" : platform::Utf8FromPath(m_path.filename());
 }
 
 void Workbook::SaveTo(ByteSink& sink) const {
@@ -271,7 +272,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         std::error_code ignored;
         if (!temp.empty())
             std::filesystem::remove(temp, ignored);
-        throw ExcelError("cannot save the workbook as \"" + target.string() + "\": " + reason);
+        throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
     try {
         std::random_device random;
@@ -279,8 +280,8 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         for (int attempt = 0; !sink; ++attempt) {
             const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
             std::ostringstream name;
-            name << "~$" << target.filename().string() << '.' << std::hex << tag << ".tmp";
-            const std::filesystem::path candidate = dir / name.str();
+            name << "~$" << platform::Utf8FromPath(target.filename()) << '.' << std::hex << tag << ".tmp";
+            const std::filesystem::path candidate = dir / platform::PathFromUtf8(name.str());
             try {
                 const OutputFileFactory& factory = m_application->FileFactory();
                 sink = factory ? factory(candidate) : OpenNewFileSink(candidate);
@@ -299,7 +300,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     } catch (const std::exception& e) {
         fail(e.what());
     }
-    std::filesystem::rename(temp, target, ec);
+    platform::RenameReplacing(temp, target, ec);
     if (ec)
         fail(ec.message());
     m_path = target;

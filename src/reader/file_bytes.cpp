@@ -1,5 +1,7 @@
 #include "reader/file_bytes.h"
 
+#include "common/platform_file.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +10,7 @@
 namespace vantrel {
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
-#ifdef _WIN32
-    // Wide-character paths, so that names outside the ANSI code page open.
-    std::FILE* stream = _wfopen(file.c_str(), L"rb");
-#else
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-#endif
+    std::FILE* stream = platform::OpenForReading(file);
     if (stream == nullptr)
         return std::nullopt;
     std::string bytes;

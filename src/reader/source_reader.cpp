@@ -1,5 +1,6 @@
 #include "reader/source_reader.h"
 
+#include "common/platform_file.h"
 #include "reader/file_bytes.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
@@ -120,7 +121,7 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     const std::string_view kind = LastCharacters(path, 3);
     std::optional<std::string> bytes;
     if (kind == "xml" || kind == "csv")
-        bytes = ReadFileBytes(path);
+        bytes = ReadFileBytes(platform::PathFromUtf8(path));
     return Load(path, std::move(bytes));
 }
 

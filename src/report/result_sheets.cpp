@@ -1,5 +1,6 @@
 #include "report/result_sheets.h"
 
+#include "common/platform_file.h"
 #include "excel/application.h"
 #include "excel/workbook.h"
 #include "reader/reader_errors.h"
@@ -45,7 +46,7 @@ void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
     // Saved under its final name first, so that a failure later in the conversion still leaves
     // the partly built workbook there.
     excel.SetDisplayAlerts(false);
-    workbook.SaveAs(outputFile);
+    workbook.SaveAs(platform::PathFromUtf8(outputFile));
     excel.SetDisplayAlerts(true);
     excel.SetVisible(true);
     excel.SetStatusBar("Creating/formatting the various result sheets");

@@ -146,7 +146,7 @@ private:
             environment.replaceExisting = [&result](const std::string& target) {
                 const std::filesystem::path path = PathFromUtf8(target);
                 const std::filesystem::path aside =
-                    path.parent_path() / ("~$" + Utf8FromPath(path.filename()) + ".replaced");
+                    path.parent_path() / PathFromUtf8("~$" + Utf8FromPath(path.filename()) + ".replaced");
                 std::filesystem::rename(path, aside);
                 result.setAside = Utf8FromPath(aside);
             };

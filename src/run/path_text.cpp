@@ -1,5 +1,7 @@
 #include "run/path_text.h"
 
+#include "common/platform_file.h"
+
 namespace vantrel {
 
 std::size_t LastSeparator(std::string_view path) {
@@ -25,12 +27,11 @@ std::string WithTrailingSeparator(std::string_view dir) {
 }
 
 std::filesystem::path PathFromUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    return platform::PathFromUtf8(text);
 }
 
 std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return platform::Utf8FromPath(path);
 }
 
 } // namespace vantrel

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include "common/platform_file.h"
+
 #include "excel/byte_sink.h"
 #include "reader/file_bytes.h"
 #include "reader/parse_number.h"
@@ -117,7 +119,7 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
     const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
     std::ostringstream name;
     name << '.' << DisplayPath(target.filename()) << '.' << std::hex << tag << ".tmp";
-    return target.parent_path() / name.str();
+    return target.parent_path() / platform::PathFromUtf8(name.str());
 }
 
 // Writes the whole text to a new file at path, flushed to the device before the rename so that a
@@ -137,7 +139,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
     const std::filesystem::path temporary = TemporaryPathBeside(target);
     std::error_code error;
     if (WriteNewFile(temporary, text)) {
-        std::filesystem::rename(temporary, target, error);
+        platform::RenameReplacing(temporary, target, error);
         if (!error) {
             return true;
         }

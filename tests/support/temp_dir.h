@@ -49,11 +49,14 @@ public:
     }
 
     const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+    // name is UTF-8 (taken as such on Windows too, where a plain string would be the ANSI code page).
+    std::filesystem::path operator/(std::string_view name) const {
+        return m_path / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    }
 
     // Writes bytes to name (below this directory, folders created) and returns its path.
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
-        const auto file = m_path / name;
+        const auto file = *this / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,0 +1,210 @@
+#include "common/platform_file.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vantrel::platform {
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+#ifdef _WIN32
+
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+namespace {
+
+// Beyond MAX_PATH the classic API refuses a name unless it is given in the extended-length form,
+// which must be absolute and takes no "/", "." or "..": the full name from the system, prefixed.
+std::wstring SystemPath(const std::filesystem::path& path) {
+    const std::wstring& native = path.native();
+    if (native.size() < MAX_PATH - 12 || native.starts_with(L"\\\\?\\"))
+        return native;
+    const DWORD length = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return native;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(native.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return native;
+    full.resize(written);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// The errno value of a Windows error, for the reasons that the callers tell apart or show; the
+// messages are then the same as on the other systems.
+int ErrnoFromWindows(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    default:
+        return EIO;
+    }
+}
+
+std::error_code LastError() {
+    return {ErrnoFromWindows(GetLastError()), std::generic_category()};
+}
+
+// The handle as a C stream, or nullptr with errno set (the handle closed). Only a file on a disk
+// is taken: a device name (CON, NUL, COM1, ...) opens the device, whatever the folder or the
+// extension, and a workbook written there would be lost while the run reports it saved.
+std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, mode);
+    if (stream == nullptr) {
+        const int error = errno;
+        _close(descriptor);
+        errno = error;
+    }
+    return stream;
+}
+
+} // namespace
+
+std::FILE* OpenForReading(const std::filesystem::path& file) {
+    const HANDLE handle = CreateFileW(SystemPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoFromWindows(GetLastError());
+        return nullptr;
+    }
+    return StreamOf(handle, _O_RDONLY, "rb");
+}
+
+std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation) {
+    // The C runtime's fopen has no exclusive mode here ("x" is ignored): CREATE_NEW is the check
+    // and the creation in one system call.
+    const HANDLE handle =
+        CreateFileW(SystemPath(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    creation == Creation::NewOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw std::system_error(LastError());
+    std::FILE* stream = StreamOf(handle, _O_WRONLY, "wb");
+    if (stream == nullptr)
+        throw std::system_error(errno, std::generic_category());
+    return stream;
+}
+
+bool FlushToDevice(std::FILE* stream) {
+    return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
+
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+    error.clear();
+    if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = LastError();
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr)
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(Utf8FromWide(words[i]));
+    LocalFree(words);
+    return arguments;
+}
+
+#else
+
+std::FILE* OpenForReading(const std::filesystem::path& file) {
+    return std::fopen(file.c_str(), "rb");
+}
+
+std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation) {
+    std::FILE* stream = std::fopen(file.c_str(), creation == Creation::NewOnly ? "wbx" : "wb");
+    if (stream == nullptr)
+        throw std::system_error(errno, std::generic_category());
+    return stream;
+}
+
+bool FlushToDevice(std::FILE* stream) {
+    return std::fflush(stream) == 0 && ::fsync(fileno(stream)) == 0;
+}
+
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+    std::filesystem::rename(from, to, error);
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+#endif
+
+} // namespace vantrel::platform

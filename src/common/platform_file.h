@@ -1,0 +1,49 @@
+#pragma once
+
+// The few file operations whose system calls differ between Windows and POSIX. On Windows every
+// one goes through the wide (UTF-16) API, so that file names outside the ANSI code page work,
+// and paths too long for the classic limit take the extended-length form.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vantrel::platform {
+
+// UTF-8 text as a path and back. A std::filesystem::path built from a plain std::string would be
+// read in the ANSI code page on Windows.
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// UTF-8 from and to UTF-16; invalid sequences become U+FFFD.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+#endif
+
+// The file opened for binary reading; nullptr when it cannot be opened (errno says why).
+std::FILE* OpenForReading(const std::filesystem::path& file);
+
+enum class Creation { ReplaceExisting, NewOnly };
+
+// The file opened for binary writing, created or emptied. With Creation::NewOnly the file must
+// not exist yet, checked and created in one step (std::errc::file_exists otherwise), so that two
+// processes can never take one name. Raises std::system_error with the reason.
+std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation);
+
+// Writes the stream's buffer and makes the system put the file's bytes on the device; false when
+// either fails (errno says why).
+bool FlushToDevice(std::FILE* stream);
+
+// Renames from to to in one step, replacing a file that is there, and returns only when the
+// rename is on the device where the system offers that.
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
+
+// The program's arguments after its name as UTF-8: on Windows taken from the UTF-16 command
+// line (argv holds them in the ANSI code page), elsewhere argv itself.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+} // namespace vantrel::platform
