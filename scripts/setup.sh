@@ -6,6 +6,9 @@
 #   scripts/setup.sh           build and test dependencies
 #   scripts/setup.sh --fuzz    also the clang toolchain for the fuzz harnesses
 #   scripts/setup.sh --view    also what renders workbooks and screenshots to look at
+#   scripts/setup.sh --windows also the mingw-w64 cross toolchain, Wine and the Debian source
+#                              packages of the libraries Debian ships no mingw build of
+#                              (downloaded into $VANTREL_WINDOWS_SOURCES, see below)
 set -euo pipefail
 
 # Every package the project needs, in one place.
@@ -16,30 +19,67 @@ BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 # libzip reads the written packages back in the fuzz checks, independently of our writer.
-TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev)
+# parallel runs the README's batch recipe in its test.
+TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev parallel)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine)
+# The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
+# package the Windows tests build their framework from.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest)
+# Libraries without a mingw build in Debian: their Debian source packages are cross-built.
+WINDOWS_SOURCES=(pugixml libdeflate)
 
 wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+windows=0
 for arg in "$@"; do
     case "$arg" in
         --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
         --view) wanted+=("${VIEW_PACKAGES[@]}") ;;
-        *) echo "usage: $0 [--fuzz] [--view]" >&2; exit 2 ;;
+        --windows) wanted+=("${WINDOWS_PACKAGES[@]}"); windows=1 ;;
+        *) echo "usage: $0 [--fuzz] [--view] [--windows]" >&2; exit 2 ;;
     esac
 done
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+# The source packages come from the suites this machine already uses: a deb-src twin of each
+# deb entry of the system's sources, in a file of our own so that nothing else is edited.
+fetch_windows_sources() {
+    local dir=${VANTREL_WINDOWS_SOURCES:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel/windows/sources}
+    local pkg need=()
+    for pkg in "${WINDOWS_SOURCES[@]}"; do
+        compgen -G "$dir/${pkg}_*.orig.tar.*" >/dev/null || need+=("$pkg")
+    done
+    [ ${#need[@]} -eq 0 ] && return 0
+    local list=/etc/apt/sources.list.d/vantrel.sources
+    if [ ! -f "$list" ]; then
+        local system=/etc/apt/sources.list.d/debian.sources
+        if [ -f "$system" ]; then
+            # deb822 stanzas: the same URIs, suites and components, typed deb-src.
+            sed -e 's/^Types:.*/Types: deb-src/' "$system" | "${as_root[@]}" tee "$list" >/dev/null
+        else
+            grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+                "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel.list >/dev/null
+        fi
+    fi
+    echo "setup: downloading the Debian sources of ${need[*]} into $dir"
+    "${as_root[@]}" apt-get update -qq
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get source --download-only -qq "${need[@]}")
+}
 
 missing=()
 for pkg in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+[ "$windows" -eq 1 ] && fetch_windows_sources
+exit 0

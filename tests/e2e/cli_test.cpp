@@ -177,17 +177,19 @@ TEST(CliConvert, OverwriteIsAnsweredByFlagTerminalOrNo) {
         h.dir.Write("program/Data.ini", SettingsText("", 1, c.warnOverwrite));
         h.dir.Write("out/run.xlsx", "old");
         Args arguments = c.flags;
-        arguments.insert(arguments.end(), {"-o", h.Path("out"), h.Source("run.xml")});
+        const std::string source = h.Source("run.xml");
+        arguments.insert(arguments.end(), {"-o", h.Path("out"), source});
 
         EXPECT_EQ(h.Run(arguments, c.typed, c.inIsTerminal), c.status) << h.err.str();
 
         EXPECT_EQ(h.Read("out/run.xlsx") != "old", c.replaced);
-        const std::string question =
-            h.Path("out/run.xlsx") + " already exists: Do you want to overwrite this file? [y/N] ";
+        // The workbook's path as the converter joins it: the folder given, the platform's separator.
+        const std::string workbook = h.Path("out") + kPathSeparator + "run.xlsx";
+        const std::string question = workbook + " already exists: Do you want to overwrite this file? [y/N] ";
         EXPECT_EQ(h.err.str().find(question) != std::string::npos, c.asked) << h.err.str();
         if (c.status == kExitCancelled) {
-            EXPECT_NE(h.err.str().find("vantrel-convert: stopped at " + h.Path("src/run.xml") + ": " +
-                                       h.Path("out/run.xlsx") + " already exists, not replaced\n"),
+            EXPECT_NE(h.err.str().find("vantrel-convert: stopped at " + source + ": " + workbook +
+                                       " already exists, not replaced\n"),
                       std::string::npos)
                 << h.err.str();
         }

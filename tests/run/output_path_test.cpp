@@ -1,9 +1,12 @@
 #include "run/output_path.h"
 
+#include "run/path_text.h"
+
 #include "support/run_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,14 @@ using testing::RunHarness;
 using testing::TempDir;
 
 constexpr std::string_view kHome = "/home/user";
+// The separator the code puts between a folder and a name: "\\" on Windows.
+const std::string kSep(1, kPathSeparator);
+
+// text with each "|" (where the code joins a folder and a name) as the platform's separator.
+std::string Joined(std::string text) {
+    std::replace(text.begin(), text.end(), '|', kPathSeparator);
+    return text;
+}
 
 TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
     struct Case {
@@ -24,19 +35,19 @@ TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/meas/run1.xml", "/out", 11, "/out/run1.xls"},
-        {"/meas/run1.xml", "/out", 14, "/out/run1.xlsx"},
+        {"/meas/run1.xml", "/out", 11, "/out|run1.xls"},
+        {"/meas/run1.xml", "/out", 14, "/out|run1.xlsx"},
         {"/meas/run1.xml", "/out/", 12, "/out/run1.xlsx"},
-        {"/my.data/run.xml", "/out", 16, "/out/run.xlsx"},  // a period in a folder is not taken
-        {"/meas/run.old.xml", "/out", 16, "/out/run.xlsx"}, // the first period of the file name
-        {"run.xml", "/out", 16, "/out/run.xlsx"},           // a bare file name
+        {"/my.data/run.xml", "/out", 16, "/out|run.xlsx"},  // a period in a folder is not taken
+        {"/meas/run.old.xml", "/out", 16, "/out|run.xlsx"}, // the first period of the file name
+        {"run.xml", "/out", 16, "/out|run.xlsx"},           // a bare file name
         {"/meas/run1.xml", "", 16, "run1.xlsx"},
         {"/meas/run", "/out", 16, ""}, // no period: no default name
         {"/me.as/run", "/out", 16, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(DefaultOutputPath(c.source, c.dir, c.version), c.expected);
+        EXPECT_EQ(DefaultOutputPath(c.source, c.dir, c.version), Joined(c.expected));
     }
 }
 
@@ -57,22 +68,22 @@ protected:
 };
 
 TEST_F(GetOutputPathTest, AutoSaveUsesTheDefaultPathWithoutADialog) {
-    EXPECT_EQ(Get(), out + "/run1");
-    EXPECT_EQ(Get("/meas/run1.xml", 11), out + "/run1");
+    EXPECT_EQ(Get(), out + kSep + "run1");
+    EXPECT_EQ(Get("/meas/run1.xml", 11), out + kSep + "run1");
     EXPECT_EQ(Get("/meas/run"), ""); // no period: stops like a cancel, without a box
     EXPECT_TRUE(run.frontend.calls.empty());
 }
 
 TEST_F(GetOutputPathTest, WithoutAutoSaveTheSaveAsDialogIsAskedFirst) {
     run.settings.AutoSaveToDir = 0;
-    run.frontend.saveAsAnswers = {out + "/chosen.xlsx", "", out + "/typed.XLSX", out + "/kept.xls"};
-    EXPECT_EQ(Get(), out + "/chosen");
+    run.frontend.saveAsAnswers = {out + kSep + "chosen.xlsx", "", out + kSep + "typed.XLSX", out + kSep + "kept.xls"};
+    EXPECT_EQ(Get(), out + kSep + "chosen");
     EXPECT_EQ(Get(), ""); // cancel
-    EXPECT_EQ(Get(), out + "/typed");
-    EXPECT_EQ(Get(), out + "/kept.xls"); // not the version's extension: nothing is cut off
-    EXPECT_EQ(run.frontend.calls.front(), "saveas[Save Results As] initial=/home/user/run1.xlsx "
-                                          "filter=Excel Files (*.xlsx),*.xlsx -> " +
-                                              out + "/chosen.xlsx");
+    EXPECT_EQ(Get(), out + kSep + "typed");
+    EXPECT_EQ(Get(), out + kSep + "kept.xls"); // not the version's extension: nothing is cut off
+    EXPECT_EQ(run.frontend.calls.front(), "saveas[Save Results As] initial=/home/user" + kSep +
+                                              "run1.xlsx filter=Excel Files (*.xlsx),*.xlsx -> " + out + kSep +
+                                              "chosen.xlsx");
 
     run.state.RunOutputDir.clear(); // auto-save without a directory asks as well
     run.settings.AutoSaveToDir = 1;
@@ -84,17 +95,17 @@ TEST_F(GetOutputPathTest, WithoutAutoSaveTheSaveAsDialogIsAskedFirst) {
 }
 
 TEST_F(GetOutputPathTest, DecliningTheOverwriteReturnsToSaveAs) {
-    const std::string target = out + "/run1.xlsx";
+    const std::string target = out + kSep + "run1.xlsx";
     run.programDir.Write("out/run1.xlsx", "old");
     const std::string ask = "ask[" + target + " already exists]: Do you want to overwrite this file";
 
     run.frontend.yesNoAnswers = {false};
-    run.frontend.saveAsAnswers = {out + "/other.xlsx"};
-    EXPECT_EQ(Get(), out + "/other");
+    run.frontend.saveAsAnswers = {out + kSep + "other.xlsx"};
+    EXPECT_EQ(Get(), out + kSep + "other");
     EXPECT_EQ(run.frontend.calls,
               (std::vector<std::string>{ask + " -> no", "saveas[Save Results As] initial=" + target +
-                                                            " filter=Excel Files (*.xlsx),*.xlsx -> " + out +
-                                                            "/other.xlsx"}));
+                                                            " filter=Excel Files (*.xlsx),*.xlsx -> " + out + kSep +
+                                                            "other.xlsx"}));
 
     run.frontend.yesNoAnswers = {false};
     run.frontend.saveAsAnswers = {""};
@@ -105,29 +116,29 @@ TEST_F(GetOutputPathTest, DecliningTheOverwriteReturnsToSaveAs) {
     run.frontend.calls.clear();
     run.frontend.yesNoAnswers = {false, true};
     run.frontend.saveAsAnswers = {target};
-    EXPECT_EQ(Get(), out + "/run1");
+    EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_EQ(run.frontend.CallsWithoutProgress().size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(GetOutputPathTest, AnExistingTargetIsDeletedOnYesOrWithoutWarning) {
-    const std::string target = out + "/run1.xlsx";
+    const std::string target = out + kSep + "run1.xlsx";
     run.programDir.Write("out/run1.xlsx", "old");
     run.frontend.yesNoAnswers = {true};
-    EXPECT_EQ(Get(), out + "/run1");
+    EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_FALSE(std::filesystem::exists(target));
 
     run.programDir.Write("out/run1.xlsx", "old");
     run.settings.WarnOverwrite = 0;
     run.frontend.calls.clear();
-    EXPECT_EQ(Get(), out + "/run1");
+    EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(run.frontend.calls.empty());
 
     // A folder of that name is no file to overwrite: it is neither asked about nor removed.
     run.settings.WarnOverwrite = 1;
     std::filesystem::create_directory(target);
-    EXPECT_EQ(Get(), out + "/run1");
+    EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(run.frontend.calls.empty());
 }

@@ -170,7 +170,11 @@ TEST(WaitProcessingEvents, EndsOnceTheTimeHasPassedOnTheSteadyClock) {
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDirectory() / "run_tests.exe"));
+#else
     EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDirectory() / "run_tests"));
+#endif
 }
 
 } // namespace

@@ -148,7 +148,13 @@ TEST(SettingsFile, LineEndsOtherThanCrLfAreRead) {
 
 TEST(SettingsFile, IsReadWhateverCharactersItsDirectoryNameHolds) {
     TempDir root;
-    const auto dir = root.Write("Vantrel [x64]; a=b?*<>/Data.ini", Fixture("short_two_lines.ini")).parent_path();
+#ifdef _WIN32
+    // ?, * and angle brackets cannot be in a Windows name; letters of any script can.
+    const char* const folder = "Vantrel [x64]; a=b \u00e4\u6e2c\u5b9a";
+#else
+    const char* const folder = "Vantrel [x64]; a=b?*<>";
+#endif
+    const auto dir = root.Write(std::string(folder) + "/Data.ini", Fixture("short_two_lines.ini")).parent_path();
     AppSettings settings;
     ErrorBoxes boxes;
     EXPECT_EQ(LoadSettings(settings, dir, boxes.Sink()), SettingsFileStatus::Ok);

@@ -1,12 +1,20 @@
 #include "support/interop.h"
 
 #include <cstdio>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace vantrel::testing {
 
 CommandResult RunCommand(const std::string& command) {
     CommandResult result;
+#ifdef _WIN32
+    // The tools are Linux programs: under Windows the tests that need them are not run
+    // (scripts/test-windows.sh names them), and a call that slips through fails here.
+    result.output = "cannot run \"" + command + "\" under Windows";
+    return result;
+#else
     std::FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
     if (pipe == nullptr)
         return result;
@@ -17,6 +25,7 @@ CommandResult RunCommand(const std::string& command) {
     const int raw = pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return result;
+#endif
 }
 
 std::string ShellQuote(std::string_view text) {
@@ -39,8 +48,8 @@ bool SchemasAvailable() {
 }
 
 CommandResult ValidateWorkbooks(const std::vector<std::filesystem::path>& books) {
-    std::string command = "bash " + ShellQuote(ToolPath("validate_xlsx.sh").string()) + " " +
-                          ShellQuote(VANTREL_SCHEMA_DIR);
+    std::string command =
+        "bash " + ShellQuote(ToolPath("validate_xlsx.sh").string()) + " " + ShellQuote(VANTREL_SCHEMA_DIR);
     for (const auto& book : books)
         command += " " + ShellQuote(book.string());
     return RunCommand(command);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (scripts/build-windows.sh) and runs them under Wine:
+#  1. the core's unit tests and the command line's tests, through CTest's cross-compiling
+#     emulator (cmake/wine-run.sh), less the tests named below with the reason each cannot run;
+#  2. the examples, one of them under the name "Messung_äöü_測定.xml", converted by the Windows
+#     vantrel-convert.exe and by the Linux vantrel-convert: the workbooks must be equal part by
+#     part, the cell that holds the source's path aside.
+#
+#   scripts/test-windows.sh [ctest options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${VANTREL_JOBS:-$(nproc)}
+scripts/build-windows.sh
+
+# Tests that cannot run under Wine, by name, with the reason. They run in the Linux suite.
+skipped=(
+    "InteropTest.EveryPartValidatesAgainstTheSchemas|xmllint, a Linux program, validates the parts"
+    "InteropTest.OpenpyxlReadsCellsChartsAndReferences|Linux's python3-openpyxl reads the workbooks"
+    "InteropTest.ZipReadersGetEveryEntryBack|Linux's python3 zipfile and unzip read the packages"
+    "ExampleReports.EveryExampleGetsItsBlocksAndLoadsInOpenpyxl|Linux's python3-openpyxl reads the workbooks"
+    "WrittenBooks.ChartsReadBackAsConverted|Linux's python3-openpyxl reads the charts back"
+)
+# Not built for Windows at all (their CMakeLists say why): the end-to-end tests that start the
+# built program from a POSIX shell (convert_examples, bad_input, disk_faults: step 2 below runs
+# the .exe instead), the fuzz replays (libzip has no mingw build in Debian), the Qt window and
+# the benchmarks (no Qt or Google Benchmark for mingw here).
+echo "test-windows: not run under Wine:"
+exclude=""
+for entry in "${skipped[@]}"; do
+    name=${entry%%|*}
+    echo "  $name: ${entry#*|}"
+    exclude+="${exclude:+|}^${name//./\\.}\$"
+done
+ctest --test-dir build-windows --output-on-failure --parallel "$jobs" -E "$exclude" "$@"
+
+# 2. The same workbooks from both builds.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON >/dev/null
+cmake --build build --parallel "$jobs" --target vantrel-convert >/dev/null
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/src" "$scratch/program"
+cp examples/*.xml examples/*.csv "$scratch/src/"
+cp examples/digital_iq_time.xml "$scratch/src/Messung_äöü_測定.xml"
+cp build-windows/src/app/vantrel-convert.exe "$scratch/program/"
+convert_both() { # KIND: the sources ending in KIND, through both programs
+    local kind=$1 linux=$scratch/linux-$1 windows=$scratch/windows-$1 files=() winfiles=() f
+    mkdir -p "$linux" "$windows"
+    for f in "$scratch"/src/*."$kind"; do
+        files+=("$f")
+        winfiles+=("Z:${f//\//\\}") # as a Windows user names it: drive letter, back slashes
+    done
+    build/src/app/vantrel-convert -y -o "$linux" "${files[@]}"
+    # From its own folder, as a user unpacks it: no Data.ini beside it, the defaults apply.
+    cmake/wine-run.sh "$scratch/program/vantrel-convert.exe" -y -o "Z:${windows//\//\\}" "${winfiles[@]}"
+    python3 tests/tools/compare_workbooks.py "$linux" "$windows"
+}
+convert_both xml
+convert_both csv
+[ -f "$scratch/windows-xml/Messung_äöü_測定.xlsx" ] || { echo "test-windows: no Messung_äöü_測定.xlsx" >&2; exit 1; }
+echo "test-windows: passed"

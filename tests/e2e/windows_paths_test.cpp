@@ -1,0 +1,120 @@
+// Paths as Windows users write them, through the command-line converter in-process: each one
+// either converts or fails with a message that says why. Built for Windows only (run under Wine
+// by scripts/test-windows.sh).
+#include "app/cli_convert.h"
+#include "common/platform_file.h"
+#include "run/pipeline_sources.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantrel::cli {
+namespace {
+
+using platform::PathFromUtf8;
+using platform::Utf8FromPath;
+using vantrel::testing::SpectrumSource;
+using vantrel::testing::TempDir;
+
+// Where a name leads once the converter has run.
+enum class Ends { Converted, Failed, Skipped };
+
+struct PathCase {
+    const char* what;
+    std::string source;   // as typed; {dir} is the test folder with "\" separators
+    std::string workbook; // the workbook expected in out\ when it converts
+    Ends ends;
+    std::string message; // what standard error says when it does not convert
+};
+
+class WindowsPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(m_dir / "program");
+        std::filesystem::create_directories(m_dir / "out");
+        m_root = Utf8FromPath(m_dir.path().lexically_normal().make_preferred());
+    }
+
+    // {dir} replaced by the test folder.
+    std::string Expand(std::string text) const {
+        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, m_root);
+        return text;
+    }
+
+    int Convert(const std::vector<std::string>& arguments) {
+        m_err.str("");
+        std::istringstream in;
+        std::ostringstream out;
+        CliStreams streams{in, out, m_err, false, false};
+        return RunConvertCommand(arguments, streams, ConvertEnvironment{m_dir / "program"});
+    }
+
+    TempDir m_dir;
+    std::string m_root;
+    std::ostringstream m_err;
+};
+
+TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
+    const std::string xml = SpectrumSource({1}).Xml();
+    m_dir.Write("src/Messung_\u00e4\u00f6\u00fc_\u6e2c\u5b9a.xml", xml);
+    m_dir.Write("src/run.xml", xml);
+    // A folder deep enough that the whole name passes the classic limit of 260 characters.
+    std::string deep = "src";
+    for (int i = 0; i < 6; ++i)
+        deep += "/" + std::string(40, static_cast<char>('a' + i));
+    m_dir.Write(deep + "/long.xml", xml);
+    std::string deepDos = deep;
+    std::replace(deepDos.begin(), deepDos.end(), '/', '\\');
+
+    const std::vector<PathCase> cases = {
+        {"letters of three scripts", "{dir}\\src\\Messung_\u00e4\u00f6\u00fc_\u6e2c\u5b9a.xml",
+         "Messung_\u00e4\u00f6\u00fc_\u6e2c\u5b9a.xlsx", Ends::Converted, ""},
+        {"drive letter and back slashes", "{dir}\\src\\run.xml", "run.xlsx", Ends::Converted, ""},
+        {"forward and back slashes mixed", "{dir}/src\\run.xml", "run.xlsx", Ends::Converted, ""},
+        {"drive-relative, from the current folder of C:", "C:src\\run.xml", "run.xlsx", Ends::Converted, ""},
+        // Windows drops trailing dots and blanks from the last part of a name only: that folder
+        // is not src.
+        {"a folder with a trailing dot and blank", "{dir}\\src. \\run.xml", "", Ends::Failed, "Not Orvex Data."},
+        {"over 260 characters", "{dir}\\" + deepDos + "\\long.xml", "long.xlsx", Ends::Converted, ""},
+        {"a trailing dot", "{dir}\\src\\run.xml.", "", Ends::Skipped,
+         "warning: {dir}\\src\\run.xml.: skipped, the name does not end in xml or csv\n"},
+        {"a trailing blank", "{dir}\\src\\run.xml ", "", Ends::Skipped,
+         "warning: {dir}\\src\\run.xml : skipped, the name does not end in xml or csv\n"},
+        {"UNC path to no server", "\\\\no-such-server\\share\\dir\\f.xml", "", Ends::Failed, "Not Orvex Data."},
+        {"reserved name CON", "{dir}\\src\\CON.xml", "", Ends::Failed, "Not Orvex Data."},
+        {"reserved name aux, any case", "{dir}\\src\\aux.csv", "", Ends::Failed, "cannot be opened"},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path());
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Expand(c.source);
+        const int status = Convert({"-y", "-o", Utf8FromPath(m_dir / "out"), source});
+        switch (c.ends) {
+        case Ends::Converted:
+            EXPECT_EQ(status, 0) << m_err.str();
+            EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / ("out/" + c.workbook))) << m_err.str();
+            std::filesystem::remove(m_dir / ("out/" + c.workbook));
+            break;
+        case Ends::Failed:
+            EXPECT_EQ(status, 1) << m_err.str();
+            EXPECT_NE(m_err.str().find(Expand(c.message)), std::string::npos) << m_err.str();
+            break;
+        case Ends::Skipped:
+            EXPECT_EQ(status, 2) << m_err.str();
+            EXPECT_NE(m_err.str().find(Expand(c.message)), std::string::npos) << m_err.str();
+            break;
+        }
+    }
+    std::filesystem::current_path(home);
+}
+
+} // namespace
+} // namespace vantrel::cli
