@@ -1,5 +1,6 @@
 #include "common/platform_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef _WIN32
@@ -177,7 +178,34 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     for (int i = 1; i < count; ++i)
         arguments.push_back(Utf8FromWide(words[i]));
     LocalFree(words);
-    return arguments;
+    // The Windows shells hand patterns over as typed.
+    return ExpandWildcards(arguments);
+}
+
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) {
+    std::vector<std::string> expanded;
+    for (const std::string& argument : arguments) {
+        const std::size_t nameStart = argument.find_last_of("\\/:") + 1; // 0 when there is none
+        if (argument.find_first_of("*?", nameStart) == std::string::npos) {
+            expanded.push_back(argument);
+            continue;
+        }
+        std::vector<std::string> matches;
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW(WideFromUtf8(argument).c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                    matches.push_back(argument.substr(0, nameStart) + Utf8FromWide(found.cFileName));
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        std::sort(matches.begin(), matches.end());
+        if (matches.empty())
+            expanded.push_back(argument);
+        expanded.insert(expanded.end(), matches.begin(), matches.end());
+    }
+    return expanded;
 }
 
 #else

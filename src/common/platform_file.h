@@ -43,7 +43,15 @@ bool FlushToDevice(std::FILE* stream);
 void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 // The program's arguments after its name as UTF-8: on Windows taken from the UTF-16 command
-// line (argv holds them in the ANSI code page), elsewhere argv itself.
+// line (argv holds them in the ANSI code page), with wildcards expanded (ExpandWildcards),
+// elsewhere argv itself (the shell has expanded them).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+#ifdef _WIN32
+// Each argument whose last part holds a * or ? (never part of a Windows file name) as the names
+// of the files it matches, in name order, with its folder part as written; an argument that
+// matches nothing stays as it is, so that the converter names it in its message.
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments);
+#endif
 
 } // namespace vantrel::platform

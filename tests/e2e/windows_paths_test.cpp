@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::cli {
@@ -114,6 +115,23 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
         }
     }
     std::filesystem::current_path(home);
+}
+
+// cmd.exe and Explorer hand patterns over as typed: the converter expands them itself.
+TEST_F(WindowsPaths, WildcardsInTheLastPartNameTheFilesTheyMatch) {
+    for (const char* name : {"b.xml", "a.xml", "c.csv", "\u6e2c.xml", "folder.xml/inner.xml"})
+        m_dir.Write(std::string("src/") + name, "x");
+    const std::string src = Expand("{dir}\\src\\");
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{src + "*.xml"}, {src + "a.xml", src + "b.xml", src + "\u6e2c.xml"}}, // no folder
+        {{src + "?.csv", src + "a.xml"}, {src + "c.csv", src + "a.xml"}},
+        {{Expand("{dir}/src/*.csv")}, {Expand("{dir}/src/c.csv")}}, // the folder part as written
+        {{src + "none*.xml"}, {src + "none*.xml"}},                 // no match: as typed
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(arguments.front());
+        EXPECT_EQ(platform::ExpandWildcards(arguments), expected);
+    }
 }
 
 } // namespace
