@@ -93,6 +93,8 @@ if [ ! -f "$prefix/.complete" ]; then
     mv "$stage" "$prefix"
     rm -rf "$work"
     trap - EXIT
+    # Prefixes of earlier sources or recipes are of no further use.
+    find "$cache" -mindepth 1 -maxdepth 1 -name 'prefix-*' ! -name "prefix-$key" -exec rm -rf {} +
 fi
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -50,6 +50,9 @@ TEST(SettingsFile, DefaultsAreWrittenByteForByte) {
 
     settings.OutputDir = "D:\\out";
     EXPECT_TRUE(FormatSettingsText(settings).starts_with("D:\\out\r\n1\r\n 1 \r\n"));
+
+    // The Data.ini that the Windows release carries holds the defaults.
+    EXPECT_EQ(FormatSettingsText(AppSettings{}), TempDir::Read(VANTREL_DEFAULT_SETTINGS));
 }
 
 TEST(SettingsFile, SaveWritesTheFileAndLoadReadsItBack) {
