@@ -82,6 +82,7 @@ build_dependencies() {
 
 if [ ! -f "$prefix/.complete" ]; then
     echo "build-windows: cross-building pugixml, libdeflate and GoogleTest into $prefix"
+    mkdir -p "$cache"
     work=$(mktemp -d "$cache/work.XXXXXX")
     stage=$prefix.partial.$$
     trap 'rm -rf "$work" "$stage"' EXIT

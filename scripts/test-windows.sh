@@ -58,4 +58,13 @@ convert_both() { # KIND: the sources ending in KIND, through both programs
 convert_both xml
 convert_both csv
 [ -f "$scratch/windows-xml/Messung_äöü_測定.xlsx" ] || { echo "test-windows: no Messung_äöü_測定.xlsx" >&2; exit 1; }
+# The messages name the file exactly: its workbook is there now, so the run stops at it.
+status=0
+cmake/wine-run.sh "$scratch/program/vantrel-convert.exe" -n -o "Z:${scratch//\//\\}\\windows-xml" \
+    "Z:${scratch//\//\\}\\src\\Messung_äöü_測定.xml" 2>"$scratch/stderr.txt" || status=$?
+if [ "$status" -ne 3 ] || ! grep -q 'Messung_äöü_測定.xlsx already exists, not replaced' "$scratch/stderr.txt"; then
+    echo "test-windows: the stop at an existing workbook (exit $status) does not name it:" >&2
+    cat "$scratch/stderr.txt" >&2
+    exit 1
+fi
 echo "test-windows: passed"

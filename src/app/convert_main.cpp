@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     // UTF-8 on every system: on Windows from the UTF-16 command line, so that names in any script
     // arrive whole (including the files dropped onto the program in Explorer).
     const std::vector<std::string> arguments = vantrel::platform::CommandLineArguments(argc, argv);
+    vantrel::platform::UseUtf8Console();
     vantrel::cli::CliStreams streams{std::cin, std::cout, std::cerr, vantrel::cli::StandardInputIsTerminal(),
                                      vantrel::cli::StandardErrorIsTerminal()};
     return vantrel::cli::RunConvertCommand(arguments, streams, {vantrel::ProgramDirectory()});

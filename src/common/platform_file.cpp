@@ -182,6 +182,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return ExpandWildcards(arguments);
 }
 
+void UseUtf8Console() {
+    SetConsoleOutputCP(CP_UTF8);
+}
+
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) {
     std::vector<std::string> expanded;
     for (const std::string& argument : arguments) {
@@ -232,6 +236,8 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
+
+void UseUtf8Console() {}
 
 #endif
 

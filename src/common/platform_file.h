@@ -47,6 +47,10 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
 // elsewhere argv itself (the shell has expanded them).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// Makes a console show the program's UTF-8 output as such (a Windows console takes the OEM code
+// page otherwise, and names in other scripts would print garbled); nothing elsewhere.
+void UseUtf8Console();
+
 #ifdef _WIN32
 // Each argument whose last part holds a * or ? (never part of a Windows file name) as the names
 // of the files it matches, in name order, with its folder part as written; an argument that
