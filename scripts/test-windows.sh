@@ -2,9 +2,9 @@
 # Builds the Windows programs (scripts/build-windows.sh) and runs them under Wine:
 #  1. the core's unit tests and the command line's tests, through CTest's cross-compiling
 #     emulator (cmake/wine-run.sh), less the tests named below with the reason each cannot run;
-#  2. the examples, one of them under the name "Messung_äöü_測定.xml", converted by the Windows
-#     vantrel-convert.exe and by the Linux vantrel-convert: the workbooks must be equal part by
-#     part, the cell that holds the source's path aside.
+#  2. the examples, one of them under the name "Messung_äöü_測定.xml", and a CSV in Windows-1252,
+#     converted by the Windows vantrel-convert.exe and by the Linux vantrel-convert: the
+#     workbooks must be equal part by part, the cell that holds the source's path aside.
 #
 #   scripts/test-windows.sh [ctest options...]
 set -euo pipefail
@@ -42,6 +42,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/src" "$scratch/program"
 cp examples/*.xml examples/*.csv "$scratch/src/"
 cp examples/digital_iq_time.xml "$scratch/src/Messung_äöü_測定.xml"
+cp tests/data/e2e/csv_windows1252_title.csv "$scratch/src/" # text in Windows-1252, not UTF-8
 cp build-windows/src/app/vantrel-convert.exe "$scratch/program/"
 convert_both() { # KIND: the sources ending in KIND, through both programs
     local kind=$1 linux=$scratch/linux-$1 windows=$scratch/windows-$1 files=() winfiles=() f
