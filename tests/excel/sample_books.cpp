@@ -120,6 +120,11 @@ Workbook& BuildFeatureBook(Application& app) {
 
     GeneralInfo(report, "Measurement Report");
     GeneralInfo(raw, "Configuration and Traces");
+    // Printed: the report landscape with a page per screen, the data one page wide at half size.
+    report.PageSetup().SetOrientation(PageOrientation::Landscape);
+    report.PageSetup().SetFitToPages(1, 0);
+    report.HPageBreaks().Add(report.Cells(26, 1));
+    raw.PageSetup().SetZoom(50);
     for (Worksheet* ws : {&report, &raw}) {
         ws->Cells(9, 1).SetValue("Screen");
         ws->Cells(9, 2).SetValue("1");
