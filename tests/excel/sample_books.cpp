@@ -187,9 +187,10 @@ Workbook& BuildFeatureBook(Application& app) {
         object.SetWidth(280);
         if (s == 1) {
             chart.Axes(AxisType::Category).Delete();
+            // Under the plot area of the screen's own chart, wherever its rows put it.
+            const double top = 285 + report.Rows(17 * s + 9).Top() - report.Rows(9).Top();
             for (int i = 0; i < 2; ++i) {
-                Shape& box =
-                    report.Shapes().AddTextbox(TextOrientation::Horizontal, i ? 550 : 335, 230 * s + 285, 35, 20);
+                Shape& box = report.Shapes().AddTextbox(TextOrientation::Horizontal, i ? 550 : 335, top, 35, 20);
                 box.SetText(i ? 10000.0 : 10.0);
                 box.SetHorizontalAlignment(HorizontalAlignment::Center);
                 box.Fill().SetTransparency(0.0);
