@@ -176,10 +176,10 @@ TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
 // What package_digest.py reads from the two workbooks of the large measurement.
 constexpr std::string_view kLargeMeasurementDigest = R"(reference-xml.xlsx
   [Content_Types].xml 1931 7044e10e449e1a5e
-  xl/worksheets/sheet1.xml 7340 28abb516a5b1623a
+  xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
   xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
-  xl/worksheets/sheet2.xml 1140559 a9c4b2bf71db4fe9
-  xl/worksheets/sheet3.xml 2775 c962e82d8f2b04ca
+  xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
+  xl/worksheets/sheet3.xml 2838 f1a815ff4e7e5310
   xl/drawings/drawing1.xml 2587 97899d378c8f534f
   xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
   xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
@@ -195,10 +195,10 @@ constexpr std::string_view kLargeMeasurementDigest = R"(reference-xml.xlsx
   _rels/.rels 587 1285b20099c64699
 reference-csv.xlsx
   [Content_Types].xml 1931 7044e10e449e1a5e
-  xl/worksheets/sheet1.xml 7340 28abb516a5b1623a
+  xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
   xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
-  xl/worksheets/sheet2.xml 1140559 a9c4b2bf71db4fe9
-  xl/worksheets/sheet3.xml 2775 c962e82d8f2b04ca
+  xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
+  xl/worksheets/sheet3.xml 2838 f1a815ff4e7e5310
   xl/drawings/drawing1.xml 2587 97899d378c8f534f
   xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
   xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
