@@ -128,10 +128,11 @@ r = json.load(open(sys.argv[1]))["results"][0]
 print("%.1f %.1f" % (r["median"] * 1000, r["min"] * 1000))' "$json"
 }
 
-median_ms() { # command...
-    local t
-    t=$(times_ms "$@")
-    echo "${t%% *}"
+# "median (min)" in milliseconds: on a busy machine the minimum moves less with the load.
+median_min_ms() { # command...
+    local ms min
+    read -r ms min <<<"$(times_ms "$@")"
+    echo "$ms ($min)"
 }
 
 # Peak resident memory in MiB of one run.
@@ -238,7 +239,7 @@ if [ $do_callgrind = 1 ]; then
 fi
 
 if [ $do_scaling = 1 ]; then
-    echo "### Scaling (XML; time in ms)"
+    echo "### Scaling (XML; median and, in parentheses, minimum time in ms)"
     echo
     header="| screens | points | numbers |"
     rule="|---:|---:|---:|"
@@ -254,7 +255,7 @@ if [ $do_scaling = 1 ]; then
             for program in $programs; do
                 log "$program on $screens screens x $points points"
                 set_command "$program" "$work/in/ref_${screens}s_${points}p.xml"
-                row="$row $(median_ms "${cmd[@]}") |"
+                row="$row $(median_min_ms "${cmd[@]}") |"
             done
             echo "$row"
         done
