@@ -502,6 +502,8 @@ TEST_F(PackageTest, DrawingsPlaceChartsAndShapesInPoints) {
     EXPECT_TRUE(box.select_node("xdr:spPr/a:noFill"));
     EXPECT_TRUE(box.select_node("xdr:spPr/a:ln/a:noFill"));
     EXPECT_STREQ(box.select_node("xdr:txBody/a:p/a:pPr").node().attribute("algn").value(), "ctr");
+    EXPECT_STREQ(box.select_node("xdr:style/a:fontRef").node().attribute("idx").value(), "minor")
+        << "the text takes the theme's body font";
     EXPECT_STREQ(box.select_node(".//a:t").node().text().get(), "10");
     std::set<std::string> ids;
     for (auto n : drawing.select_nodes("//xdr:cNvPr"))
