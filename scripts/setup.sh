@@ -11,7 +11,7 @@ set -euo pipefail
 # Every package the project needs, in one place.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    libpugixml-dev zlib1g-dev
+    libpugixml-dev libdeflate-dev zlib1g-dev
     qt6-base-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )

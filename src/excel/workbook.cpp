@@ -4,6 +4,7 @@
 #include "excel/error.h"
 #include "excel/typed_text.h"
 #include "excel/xlsx/package.h"
+#include "excel/xlsx/zip_writer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -233,8 +234,8 @@ void Workbook::MoveSheet(Sheet& sheet, Placement where, Sheet& anchor) {
 }
 
 void Workbook::SetCompressionLevel(int level) {
-    if (level < 1 || level > 9)
-        throw ExcelError("the compression level must lie between 1 and 9");
+    if (level < xlsx::ZipWriter::kMinLevel || level > xlsx::ZipWriter::kMaxLevel)
+        throw ExcelError("the compression level must lie between 1 and 12");
     m_compression = level;
 }
 

@@ -537,6 +537,18 @@ TEST(Saving, TheSameModelGivesTheSameBytes) {
     EXPECT_EQ(bytes[1], 'K');
 }
 
+TEST(Saving, TheLevelIsOneOfTheDeflateLevels) {
+    Application app;
+    Workbook& wb = app.Workbooks().Add();
+    EXPECT_EQ(wb.CompressionLevel(), Workbook::kDefaultCompressionLevel);
+    const auto fastest = (wb.SetCompressionLevel(1), wb.SaveToMemory());
+    const auto smallest = (wb.SetCompressionLevel(12), wb.SaveToMemory());
+    EXPECT_LE(smallest.size(), fastest.size());
+    for (int bad : {0, 13})
+        EXPECT_THROW(wb.SetCompressionLevel(bad), ExcelError) << bad;
+    EXPECT_EQ(wb.CompressionLevel(), 12);
+}
+
 TEST(Saving, WorkbooksOnSeveralThreadsDoNotMeet) {
     Application reference;
     const auto expected = testing::BuildFeatureBook(reference).SaveToMemory();
