@@ -112,8 +112,10 @@ public:
     // Each file is converted by a FileConversion of its own on a worker thread, with its own copies
     // of the run state and the settings, its own engine session and its own status channel over
     // files.Begin, so nothing one file changes is seen by another; the workbooks are those of a
-    // batch in order, byte for byte. The log is written as the status texts come, so the lines of
-    // files converted at the same time alternate in it. Files start in list order; a file whose
+    // batch in order, byte for byte. Each file's log lines are held (the log is only checked to be
+    // writable as each comes, so that a log that cannot be written fails the file as in order) and
+    // appended when the file is completed, so the log is that of a batch in order, apart from the
+    // dates and times. Files start in list order; a file whose
     // workbook name (its file name up to the first period, letters folded) repeats an earlier
     // file's starts only once every earlier file has ended, so that it finds that workbook as it
     // would in order. The run's own front end sees the batch in order: each file completed in list
@@ -123,8 +125,9 @@ public:
     // StopAtUnconvertedFile: the first file in list order that is Cancelled or Failed decides the
     // outcome, as in RunBatch: no file after it starts any more, and the files after it that were
     // already being converted run to their end and are discarded: the workbooks they saved are
-    // removed, and a workbook one of them replaced, which waited beside its place (as "~$" + its
-    // name + ".replaced") until the file was completed, is put back. CurrentIndex names the deciding
+    // removed, their log lines are never written, and a workbook one of them replaced, which kept a
+    // second name beside its place ("~$" + 16 hexadecimal digits + ".replaced") until the file was
+    // completed, is put back. CurrentIndex names the deciding
     // file and ErrorDetail holds its explanation; the list stays. After a batch worked through, and
     // always with ContinueWithNextFile (every file attempted and completed, the outcome as in
     // RunBatch), the list is emptied. A failure that escaped its conversion (DebugMode) is rethrown
