@@ -117,11 +117,12 @@ std::vector<Row> Rows() {
         {"0-byte XML", "empty.xml", Bytes(""), 1, "Not Orvex Data."},
         {"0-byte CSV", "empty.csv", Bytes(""), 1, kInvalidCsv},
         {"a directory as XML", "folder.xml", [](const fs::path& file) { fs::create_directory(file); }, 1,
-         "Not Orvex Data."},
+         "Not Orvex Data.", "folder.xml is a directory, not a file"},
         {"a directory as CSV", "folder.csv", [](const fs::path& file) { fs::create_directory(file); }, 1, "",
-         "cannot be opened"},
-        {"missing XML", "missing.xml", nullptr, 1, "Not Orvex Data."},
-        {"missing CSV", "missing.csv", nullptr, 1, "", "cannot be opened"},
+         "folder.csv is a directory, not a file"},
+        // Either kind says why the file could not be read.
+        {"missing XML", "missing.xml", nullptr, 1, "Not Orvex Data.", "missing.xml cannot be opened"},
+        {"missing CSV", "missing.csv", nullptr, 1, "", "missing.csv cannot be opened"},
         {"unreadable CSV",
          "locked.csv",
          [](const fs::path& file) {
