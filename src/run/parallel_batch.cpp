@@ -129,6 +129,8 @@ private:
             FileResult& result = m_results[static_cast<std::size_t>(index)];
             if (m_waitsForEarlier[static_cast<std::size_t>(index)])
                 m_changed.wait(lock, [&] { return m_resolved >= index || m_stopAfter < index; });
+            if (m_records.stopRequested && m_records.stopRequested())
+                m_stopAfter = std::min(m_stopAfter, index - 1);
             if (m_stopAfter < index) {
                 result.state = FileState::NotStarted;
                 m_changed.notify_all();
@@ -227,13 +229,33 @@ void Undo(const FileResult& result) {
 } // namespace
 
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary) {
+                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary,
+                            bool& stopped) {
     Scheduler scheduler(records, files, jobs, mode);
     const std::int32_t count = records.state.FileCount;
     BatchTally tally;
+    stopped = false;
+    // Every file after index that ended is undone, as if it had never started.
+    const auto discardAfter = [&](std::int32_t index) {
+        files.Stopping();
+        scheduler.StopAndDrain(index);
+        for (std::int32_t j = index + 1; j < count; ++j) {
+            const FileResult& later = scheduler.Result(j);
+            if (later.state != FileState::Ended)
+                continue;
+            Undo(later);
+            files.Discarded(j);
+        }
+    };
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
         const FileResult& result = scheduler.AwaitEnd(i);
+        // Only a stop request leaves a file unstarted while the batch goes on.
+        if (result.state == FileState::NotStarted) {
+            stopped = true;
+            discardAfter(i);
+            return tally.Worst();
+        }
         Keep(result);
         // Each file's lines come whole and in list order, as they do when the files are converted
         // one after the other; a log that fails now only loses them (the file has ended).
@@ -250,14 +272,7 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
             fileEnded(i, result.outcome);
         }
         if (Decides(result, mode)) {
-            scheduler.StopAndDrain(i);
-            for (std::int32_t j = i + 1; j < count; ++j) {
-                const FileResult& later = scheduler.Result(j);
-                if (later.state != FileState::Ended)
-                    continue;
-                Undo(later);
-                files.Discarded(j);
-            }
+            discardAfter(i);
             if (result.escaped)
                 std::rethrow_exception(result.escaped);
             return result.outcome;

@@ -38,6 +38,9 @@ struct RunSetup {
     BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
     // Told after each file of either batch, on the run's thread; null: nobody is told.
     FileEndedHook fileEnded = {};
+    // Asked before each file of either batch starts (from any thread): true stops the batch there,
+    // as a signal asks. Empty: never.
+    StopRequest stopRequested = {};
 };
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
@@ -90,6 +93,9 @@ public:
     void ResetRunState();
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
+    // A stop request (RunSetup::stopRequested) lets the file being converted end and starts no
+    // other: the batch returns what the files so far give (Converted when none ended), the list
+    // kept; StopRequested() tells it apart.
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
     // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
     // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
@@ -132,7 +138,14 @@ public:
     // always with ContinueWithNextFile (every file attempted and completed, the outcome as in
     // RunBatch), the list is emptied. A failure that escaped its conversion (DebugMode) is rethrown
     // here once the files before it are completed.
+    //
+    // A stop request starts no further file; the files already started run to their end and are
+    // completed in list order up to the first file that did not start, and the files after it are
+    // discarded, as after a deciding file.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
+
+    // Whether the last batch ended at a stop request.
+    bool StopRequested() const { return m_stopped; }
 
 private:
     ConversionEnvironment Environment();
@@ -156,6 +169,8 @@ private:
     int m_engineVersion;
     BatchMode m_batchMode;
     FileEndedHook m_fileEnded;
+    StopRequest m_stopRequested;
+    bool m_stopped = false;
     BatchTally m_tally;
     RunState m_state;
     AppSettings m_settings;
