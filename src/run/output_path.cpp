@@ -1,9 +1,8 @@
 #include "run/output_path.h"
 
+#include "excel/byte_sink.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
-
-#include "excel/byte_sink.h"
 
 #include <cstdint>
 #include <cstdlib>

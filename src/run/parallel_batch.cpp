@@ -218,12 +218,17 @@ void Keep(const FileResult& result) {
 // back (in one rename over the new one, so that the name never stands empty).
 void Undo(const FileResult& result) {
     std::error_code ignored;
+    if (!result.wroteOutputFile) {
+        // The earlier workbook never left its place; its second name only goes. (A rename of one
+        // link over another of the same file would leave both.)
+        Keep(result);
+        return;
+    }
     if (!result.setAside.empty()) {
         std::filesystem::rename(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
         return;
     }
-    if (result.wroteOutputFile)
-        std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
+    std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
 }
 
 } // namespace

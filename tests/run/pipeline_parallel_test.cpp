@@ -226,6 +226,13 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
          {{1, {true}}, {2, {true}}},
          RunOutcome::Failed,
          1},
+        // A discarded file that fails over an earlier workbook leaves it, and no second name of it.
+        {"a failure, then a failing file over an earlier workbook",
+         {{"a.xml", good}, {"bad.xml", "<Other/>"}, {"c.xml", fourScreens}, {"d.xml", fourScreens}},
+         {"c.xlsx", "d.xlsx"},
+         {{2, {true}}, {3, {true}}},
+         RunOutcome::Failed,
+         1},
         {"two files of one workbook name",
          {{"same.xml", large}, {"b.xml", good}, {"same.csv", goodCsv}, {"d.xml", good}},
          {},
