@@ -1,6 +1,5 @@
 #include "reader/file_bytes.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -94,15 +93,14 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
         return CannotOpen(errno);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t got = 0;
-    // One byte beyond the limit is asked for, so a file that grew meanwhile is noticed.
-    const std::size_t most = static_cast<std::size_t>(limit) + 1;
+    // Whatever comes after the length the file told (it grew meanwhile) is read on, up to one byte
+    // beyond the limit, so that a growing file is noticed.
+    std::array<char, 65536> chunk{};
     for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() >= most)
-                break;
-            bytes.resize(std::min(most, std::max<std::size_t>(bytes.size() * 2, 65536)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const bool inPlace = got < bytes.size();
+        char* into = inPlace ? bytes.data() + got : chunk.data();
+        const std::size_t room = inPlace ? bytes.size() - got : chunk.size();
+        const ssize_t n = ::read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -110,10 +108,12 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
         }
         if (n == 0)
             break;
+        if (!inPlace)
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
         got += static_cast<std::size_t>(n);
+        if (got > limit)
+            return Problem(TooLarge(got, limit));
     }
-    if (got > limit)
-        return Problem(TooLarge(got, limit));
     bytes.resize(got);
     return RegularFileBytes{std::move(bytes), {}};
 }
