@@ -289,51 +289,42 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
 
 // A stop request (a signal) starts no further file: in order the batch ends after the file it came
 // during; on worker threads the files already started end and are completed in order. Either way
-// the workbooks left are complete ones of a prefix of the list, a replaced workbook is the old one
-// or the complete new one, and nothing else is in the folder.
+// the workbooks left are complete ones of the files started, a replaced workbook is the old one or
+// the complete new one, and nothing else is in the folder.
 TEST(PipelineParallel, AStopRequestStartsNoFurtherFile) {
     const std::string good = SpectrumSource({2, 1}).Xml();
     for (const int jobs : {1, 3}) {
         SCOPED_TRACE(jobs);
         PipelineHarness h;
-        h.work.Write("out/d.xlsx", "old workbook");
-        std::atomic<int> ended{0};
+        h.work.Write("out/c.xlsx", "old workbook");
         ScriptedFrontend frontend;
+        ScriptedFiles files(frontend, {});
         RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
-        setup.fileEnded = [&](std::int32_t, RunOutcome) { ++ended; };
-        setup.stopRequested = [&] { return ended >= 2; };
+        // Asked once before each file starts, in list order: the request comes at the third file
+        // in order, at the fourth on worker threads.
+        std::atomic<int> asked{0};
+        setup.stopRequested = [&, jobs] { return asked++ >= (jobs == 1 ? 2 : 3); };
         ConversionRun run(frontend, std::move(setup));
         run.State().RunOutputDir = h.OutDir();
         run.Settings().WarnOverwrite = 0;
         const char* names[] = {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml", "f.xml", "g.xml", "h.xml"};
         for (const char* name : names)
             AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
-        ScriptedFiles files(frontend, {});
         const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
 
         EXPECT_EQ(outcome, RunOutcome::Converted);
         EXPECT_TRUE(run.StopRequested());
+        const std::size_t started = jobs == 1 ? 2 : 3;
+        EXPECT_EQ(static_cast<std::size_t>(run.LastBatch().converted), started);
         const auto written = testing::FilesIn(h.work / "out");
-        std::size_t prefix = 0;
-        while (prefix < std::size(names) &&
-               written.count(fs::path(names[prefix]).replace_extension(".xlsx").string()) != 0)
-            ++prefix;
-        EXPECT_GE(prefix, 2U);
-        if (jobs == 1) {
-            EXPECT_EQ(prefix, 2U);
+        EXPECT_EQ(written.size(), std::max<std::size_t>(started, 3));
+        for (std::size_t i = 0; i < started; ++i) {
+            const std::string book = fs::path(names[i]).replace_extension(".xlsx").string();
+            ASSERT_EQ(written.count(book), 1U) << book;
+            EXPECT_TRUE(written.at(book).starts_with("PK")) << book;
         }
-        EXPECT_EQ(static_cast<std::size_t>(run.LastBatch().converted), prefix);
-        for (const auto& [name, bytes] : written) {
-            if (name == "d.xlsx" && prefix < 4) {
-                EXPECT_EQ(bytes, "old workbook");
-                continue;
-            }
-            EXPECT_TRUE(bytes.starts_with("PK")) << name;
-            EXPECT_LT(std::find_if(std::begin(names), std::begin(names) + prefix,
-                                   [&](const char* n) { return fs::path(n).replace_extension(".xlsx") == name; }),
-                      std::begin(names) + prefix)
-                << name << " is not of the completed prefix";
-        }
+        // Replaced only by a file that started.
+        EXPECT_EQ(written.at("c.xlsx") == "old workbook", started < 3);
     }
 }
 
