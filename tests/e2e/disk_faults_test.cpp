@@ -273,7 +273,7 @@ int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args&
 // after the run (each byte for byte what an uninterrupted run writes, or the earlier one), with no
 // temporary or set-aside file.
 TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
-    constexpr int kFiles = 60;
+    constexpr int kFiles = 120;
     Args sources;
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "m" + std::to_string(i) + ".xml";
