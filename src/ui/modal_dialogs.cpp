@@ -1,6 +1,7 @@
 #include "ui/modal_dialogs.h"
 
 #include "ui/file_filter.h"
+#include "ui/object_names.h"
 #include "ui/qt_text.h"
 
 #include <QDesktopServices>
@@ -78,7 +79,7 @@ std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex,
     if (!initialDir.empty()) {
         dialog.setDirectory(QDir::fromNativeSeparators(ToQString(initialDir)));
     }
-    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setObjectName(QLatin1String(object_names::file_dialogs::kOpenDialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     ApplyFilter(dialog, filter, filterIndex);
@@ -88,7 +89,7 @@ std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex,
 std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                          std::string_view title) {
     QFileDialog dialog(&m_owner, ToQString(title));
-    dialog.setObjectName(QStringLiteral("SaveAsDialog"));
+    dialog.setObjectName(QLatin1String(object_names::file_dialogs::kSaveAsDialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -110,13 +111,14 @@ std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::stri
     return ChosenPath(dialog);
 }
 
-std::string QtDialogs::BrowseForFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr);
+std::string QtDialogs::BrowseForFolder(std::string_view startDir) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(nullptr, QString(), QDir::fromNativeSeparators(ToQString(startDir)));
     return ToStdString(QDir::toNativeSeparators(folder));
 }
 
-void QtDialogs::OpenWithDesktop(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))));
+bool QtDialogs::OpenWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))));
 }
 
 } // namespace vantrel::ui

@@ -458,7 +458,7 @@ private slots:
         const std::string storedText = ReadFile(m_root / "program" / "Data.ini");
         Start();
         QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        Form2& options = m_app->Options();
+        OptionsDialog& options = m_app->Options();
 
         Trigger("Optmnu");
         QVERIFY(options.isVisible());
@@ -491,10 +491,10 @@ private slots:
 
     void APaletteColourReachesTheNextReport() {
         Start();
-        Form2& options = m_app->Options();
+        OptionsDialog& options = m_app->Options();
         Trigger("Optmnu");
         ClickIn(options, "Command4"); // Trace A
-        Form3* palette = options.Palette();
+        ColourPalette* palette = options.Palette();
         QVERIFY(palette != nullptr && palette->isVisible());
         ClickIn(*palette, "Swatch18"); // row 3, column 2: (255, 0, 0)
         ClickIn(*palette, "Command4"); // OK
@@ -581,7 +581,7 @@ private:
         std::ofstream(m_root / "program" / "Data.ini", std::ios::binary) << text;
     }
 
-    Form1* Window() const { return &m_app->Window(); }
+    MainWindow* Window() const { return &m_app->Window(); }
     QListWidget* List() { return Find<QListWidget>("List1"); }
     bool DropOn(QWidget* target, const QList<fs::path>& paths, Qt::KeyboardModifiers keys) {
         QList<QUrl> urls;

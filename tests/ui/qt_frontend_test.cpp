@@ -81,7 +81,7 @@ class QtFrontendTest : public QObject {
 private slots:
     void init() {
         m_settings = AppSettings{};
-        m_window = std::make_unique<Form1>();
+        m_window = std::make_unique<MainWindow>();
         m_frontend = std::make_unique<QtFrontend>(*m_window, m_settings);
         m_frontend->ShowMainWindow();
     }
@@ -222,7 +222,7 @@ private slots:
 
 private:
     AppSettings m_settings;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QtFrontend> m_frontend;
 };
 
