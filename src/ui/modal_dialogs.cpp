@@ -1,6 +1,7 @@
 #include "ui/modal_dialogs.h"
 
 #include "ui/file_filter.h"
+#include "ui/message_box.h"
 #include "ui/object_names.h"
 #include "ui/qt_text.h"
 
@@ -30,8 +31,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-void PrepareBox(QMessageBox& box, std::string_view text, std::string_view title) {
-    box.setWindowTitle(ToQString(title));
+void PrepareBox(MessageBox& box, std::string_view text, std::string_view title) {
+    box.SetTitle(ToQString(title));
     // Paths and file contents end up in messages: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(WithDisplayLineBreaks(ToQString(text)));
@@ -57,7 +58,7 @@ std::string ChosenPath(QFileDialog& dialog) {
 } // namespace
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
-    QMessageBox box(&m_owner);
+    MessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(ToQtIcon(icon));
     box.setStandardButtons(QMessageBox::Ok);
@@ -65,7 +66,7 @@ void QtDialogs::ShowMessage(std::string_view text, std::string_view title, Messa
 }
 
 bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
-    QMessageBox box(&m_owner);
+    MessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

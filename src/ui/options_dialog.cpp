@@ -85,6 +85,17 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     connect(save, &QPushButton::clicked, this, &OptionsDialog::Save);
     connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     ShowGraph(AppSettings{});
+
+    // Tab walks the controls as they stand, top to bottom and left to right, so Save and Cancel
+    // come last; a hidden Debug Mode is skipped.
+    QList<QWidget*> order = {m_warnOverwrite, m_alwaysOnTop, m_graphSheets, m_generalDefault, m_lineWeight};
+    for (ColourButton* button : m_colourButtons) {
+        order << button;
+    }
+    order << m_graphDefault << allDefault << m_debugMode << save << cancel;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 QWidget* OptionsDialog::BuildGeneralFrame() {
@@ -95,6 +106,7 @@ QWidget* OptionsDialog::BuildGeneralFrame() {
     m_graphSheets =
         NewNamed<QCheckBox>(names::kGraphSheetsBox, QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
     auto* reset = NamedButton(names::kGeneralDefaultButton, QStringLiteral("Default"), frame);
+    m_generalDefault = reset;
 
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(6);
@@ -140,6 +152,7 @@ QWidget* OptionsDialog::BuildGraphFrame() {
     }
 
     auto* reset = NamedButton(names::kGraphDefaultButton, QStringLiteral("Default"), frame);
+    m_graphDefault = reset;
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(6);
     layout->addLayout(grid);
@@ -161,6 +174,8 @@ void OptionsDialog::Open(AppSettings& settings, DebugOption debugOption) {
     show();
     raise();
     activateWindow();
+    // Every opening starts at the first control, whatever had the focus when it was closed.
+    m_warnOverwrite->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionsDialog::ShowGeneral(const AppSettings& settings) {

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 namespace vantrel::ui {
 
@@ -63,6 +64,8 @@ private:
     QCheckBox* m_alwaysOnTop = nullptr;
     QCheckBox* m_graphSheets = nullptr;
     QComboBox* m_lineWeight = nullptr;
+    QPushButton* m_generalDefault = nullptr;
+    QPushButton* m_graphDefault = nullptr;
     std::array<ColourButton*, 7> m_colourButtons{};
     int m_paletteTarget = 0;
     ColourPalette* m_palette = nullptr;

@@ -20,6 +20,8 @@ using namespace vantrel;
 using namespace vantrel::ui;
 using vantrel::ui::test::Child;
 
+Q_DECLARE_METATYPE(vantrel::ui::DebugOption)
+
 namespace {
 
 // The colour buttons in palette-target order.
@@ -84,6 +86,34 @@ private slots:
         m_dialog->Open(m_settings, DebugOption::Hidden);
         Click("Command1");
         QCOMPARE(m_settings.DebugMode, 1);
+    }
+
+    void OpensOnItsFirstControlAndTabsInReadingOrder_data() {
+        QTest::addColumn<DebugOption>("debugOption");
+        QTest::addColumn<QStringList>("order");
+        const QStringList top = QStringList{"Check1", "Check3", "Check4", "Command3", "Combo1"} + kColourButtons +
+                                QStringList{"Command12", "Command5"};
+        QTest::newRow("Debug Mode hidden") << DebugOption::Hidden << top + QStringList{"Command1", "Command2"};
+        QTest::newRow("Debug Mode shown")
+            << DebugOption::Visible << top + QStringList{"Check2", "Command1", "Command2"};
+    }
+    void OpensOnItsFirstControlAndTabsInReadingOrder() {
+        QFETCH(DebugOption, debugOption);
+        QFETCH(QStringList, order);
+        for (int opening = 0; opening < 2; ++opening) {
+            m_dialog->Open(m_settings, debugOption);
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+            QStringList walked;
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                walked << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(walked, order);
+            // Round again to the first, and a second opening starts there too, not where it was left.
+            QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            m_dialog->reject();
+        }
     }
 
     void DefaultsChangeOnlyTheControls() {
