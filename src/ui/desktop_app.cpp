@@ -204,7 +204,7 @@ void DesktopApp::EndAfterRun() {
     m_frontend.RequestStop();
     const std::string source = CurrentSource();
     const QString name = source.empty() ? QStringLiteral("the current file") : ToQString(FileNameOf(source));
-    m_window.SetStatusNote(QStringLiteral("Closing: the run stops once %1 is saved").arg(name));
+    m_window.SetStatusNote(QStringLiteral("Closing once %1 is saved").arg(name));
 }
 
 std::string DesktopApp::CurrentSource() {

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "run/program_info.h"
+#include "ui/elided_label.h"
 #include "ui/file_list_widget.h"
 #include "ui/named_widget.h"
 #include "ui/object_names.h"
@@ -181,15 +182,15 @@ void MainWindow::BuildStatusLine() {
     // Long status texts are cut off instead of widening the window.
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->setContentsMargins(6, 0, 0, 0);
-    m_statusNote = NewNamed<QLabel>(names::kStatusNote, this);
+    // While shown, the note takes half the line: it matters more than the passing status texts.
+    m_statusNote = NewNamed<ElidedLabel>(names::kStatusNote, this);
     m_statusNote->setContentsMargins(6, 0, 6, 0);
     m_statusNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_statusNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_statusNote->hide();
     auto* versionLabel = NewNamed<QLabel>(names::kVersionLabel, ToQString(kProgramVersionText), this);
     versionLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(m_statusLabel, 1);
-    statusBar()->addWidget(m_statusNote, 2);
+    statusBar()->addWidget(m_statusNote, 1);
     statusBar()->addPermanentWidget(versionLabel);
     statusBar()->setSizeGripEnabled(false);
     // A rule sets the status line apart from the controls above it.
@@ -277,13 +278,12 @@ void MainWindow::SetPercentText(const QString& text) {
 }
 
 void MainWindow::SetStatusNote(const QString& text) {
-    m_statusNote->setText(text);
-    m_statusNote->setToolTip(text);
+    m_statusNote->SetFullText(text);
     m_statusNote->setVisible(!text.isEmpty());
 }
 
 QString MainWindow::StatusNote() const {
-    return m_statusNote->text();
+    return m_statusNote->FullText();
 }
 
 void MainWindow::ShowMainWindow(WindowBand band) {

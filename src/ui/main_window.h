@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace vantrel::ui {
 
+class ElidedLabel;
 class FileListWidget;
 
 // Where files were dropped: on the window's surface or on its file list.
@@ -116,7 +117,7 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_percentLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
-    QLabel* m_statusNote = nullptr;
+    ElidedLabel* m_statusNote = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_toolMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

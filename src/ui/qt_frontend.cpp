@@ -130,7 +130,8 @@ void QtFrontend::ExplainQuietStop(std::string_view reason) {
 }
 
 void QtFrontend::WaitWithEvents(double seconds) {
-    if (!(seconds > 0)) {
+    // The wait lets the user see the end of a run; one who asked to end the program has seen it.
+    if (!(seconds > 0) || m_stop == Stop::Requested) {
         return;
     }
     const auto total = static_cast<qint64>(std::ceil(seconds * 1000.0));

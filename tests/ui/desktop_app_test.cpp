@@ -394,7 +394,7 @@ private slots:
         Click("Command1");
 
         QVERIFY(!closed);
-        QCOMPARE(note, QString("Closing: the run stops once f041.xml is saved"));
+        QCOMPARE(note, QString("Closing once f041.xml is saved"));
         QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
         for (int i = 1; i <= 100; ++i) {
             const fs::path workbook = out / QString("f%1.xlsx").arg(i, 3, 10, QChar('0')).toStdString();
