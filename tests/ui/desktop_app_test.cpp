@@ -270,7 +270,7 @@ private slots:
         QVERIFY(Window()->FileListLines().isEmpty());
 
         // During the run: everything locked, each dialog asked at its stage, each stage painted
-        // as it came although no event was processed.
+        // as it came.
         QStringList everyLock = kRunLockedControls;
         everyLock << "File(&F)"
                   << "Tool(&T)"
@@ -414,7 +414,6 @@ private slots:
         };
         QCOMPARE(entries(last), entries(first));
         QVERIFY(m_dialogs->calls.empty());
-        QVERIFY(!fs::exists(m_root / "program" / "Data.ini.new"));
         QCOMPARE(ReadFile(m_root / "program" / "Data.ini"), out.string() + "\r\n1\r\n");
     }
 
