@@ -372,21 +372,33 @@ private slots:
         QCOMPARE(Window()->size(), after);
     }
 
+    void ClosingDuringARunEndsItAfterTheCurrentFile_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("closedIn");
+        QTest::newRow("100 files, closed in the 41st") << 100 << 41;
+        // Not handed to the desktop either: the user has asked to end.
+        QTest::newRow("one file") << 1 << 1;
+    }
     void ClosingDuringARunEndsItAfterTheCurrentFile() {
+        QFETCH(int, files);
+        QFETCH(int, closedIn);
         const fs::path out = m_root / "out";
         WriteSettingsFile(out.string() + "\r\n1\r\n");
         Start();
+        const auto name = [](int i, const char* extension) {
+            return QString("f%1.%2").arg(i, 3, 10, QChar('0')).arg(extension).toStdString();
+        };
         QList<fs::path> paths;
-        for (int i = 1; i <= 100; ++i) {
-            paths << Example("digital_iq_time.xml", qPrintable(QString("f%1.xml").arg(i, 3, 10, QChar('0'))));
+        for (int i = 1; i <= files; ++i) {
+            paths << Example("digital_iq_time.xml", name(i, "xml").c_str());
         }
         QVERIFY(DropOn(Window(), paths, {}));
-        // Closed while the 41st file is being converted; the window stays up until it is saved.
+        // Closed while a file is being converted; the window stays up until it is saved.
         EventLoopTurns loop;
         bool closed = true;
         QString note;
         loop.onTurn = [&](int) {
-            if (m_app->Conversion().State().CurrentIndex == 40 && note.isEmpty()) {
+            if (m_app->Conversion().State().CurrentIndex == closedIn - 1 && note.isEmpty()) {
                 closed = Window()->close();
                 note = Window()->StatusNote();
             }
@@ -394,15 +406,15 @@ private slots:
         Click("Command1");
 
         QVERIFY(!closed);
-        QCOMPARE(note, QString("Closing once f041.xml is saved"));
+        QCOMPARE(note, QString::fromStdString("Closing once " + name(closedIn, "xml") + " is saved"));
         QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
-        for (int i = 1; i <= 100; ++i) {
-            const fs::path workbook = out / QString("f%1.xlsx").arg(i, 3, 10, QChar('0')).toStdString();
-            QVERIFY2(fs::exists(workbook) == (i <= 41), workbook.c_str());
+        for (int i = 1; i <= files; ++i) {
+            const fs::path workbook = out / name(i, "xlsx");
+            QVERIFY2(fs::exists(workbook) == (i <= closedIn), workbook.c_str());
         }
         // The last one is whole: its package ends with the zip directory, as the first one's does.
         const std::string first = ReadFile(out / "f001.xlsx");
-        const std::string last = ReadFile(out / "f041.xlsx");
+        const std::string last = ReadFile(out / name(closedIn, "xlsx"));
         QCOMPARE(last.substr(last.size() - 22, 4), std::string("PK\x05\x06"));
         const auto entries = [](const std::string& package) {
             std::size_t count = 0;
