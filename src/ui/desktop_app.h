@@ -104,6 +104,8 @@ private:
     void SaveSettingsFile();
     // A run has ended without failing: the program ends when it was closed meanwhile.
     void AfterRun();
+    // The window was closed during a run: the run stops once its current file is saved, and the
+    // status line says so.
     void EndAfterRun();
     // The source of the file being converted: the listed one, or the one chosen for an empty list.
     std::string CurrentSource();
