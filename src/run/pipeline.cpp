@@ -123,6 +123,7 @@ RunOutcome ConversionRun::RunBatch() {
             break;
         }
         if (m_frontend.StopRequested()) {
+            m_stopped = true;
             break;
         }
     }

@@ -93,17 +93,17 @@ public:
     void ResetRunState();
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
-    // A stop request (RunSetup::stopRequested) lets the file being converted end and starts no
-    // other: the batch returns what the files so far give (Converted when none ended), the list
-    // kept; StopRequested() tells it apart.
+    // A stop request of the run (RunSetup::stopRequested, a signal) is asked before every file: it
+    // lets the file being converted end and starts no other; the batch returns what the files so
+    // far give (Converted when none ended), the list kept; StoppedOnRequest() tells it apart.
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
     // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
     // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
     // done like a converted one (bar on its boundary, next file); the list is always emptied, and
     // the result is Failed when any file failed, else Cancelled when any was cancelled, else
     // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
-    // Before each file after the first, the front end's StopRequested() may stop the batch: the
-    // list is kept and the outcome is that of the files done.
+    // Before each file after the first, the front end's StopRequested() (the window closed) may stop
+    // the batch as well: the list is kept and the outcome is that of the files done.
     RunOutcome RunBatch();
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
@@ -146,8 +146,8 @@ public:
     // discarded, as after a deciding file.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
 
-    // Whether the last batch ended at a stop request.
-    bool StopRequested() const { return m_stopped; }
+    // Whether the last batch ended at a stop request, the run's or the front end's.
+    bool StoppedOnRequest() const { return m_stopped; }
 
 private:
     ConversionEnvironment Environment();

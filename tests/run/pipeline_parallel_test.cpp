@@ -313,7 +313,7 @@ TEST(PipelineParallel, AStopRequestStartsNoFurtherFile) {
         const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
 
         EXPECT_EQ(outcome, RunOutcome::Converted);
-        EXPECT_TRUE(run.StopRequested());
+        EXPECT_TRUE(run.StoppedOnRequest());
         const std::size_t started = jobs == 1 ? 2 : 3;
         EXPECT_EQ(static_cast<std::size_t>(run.LastBatch().converted), started);
         const auto written = testing::FilesIn(h.work / "out");
