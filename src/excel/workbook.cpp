@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -279,8 +280,10 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         std::unique_ptr<ByteSink> sink;
         for (int attempt = 0; !sink; ++attempt) {
             const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+            // Short whatever the target's length, so that a target with a name of up to the
+            // longest legal length still gets a legal temporary name.
             std::ostringstream name;
-            name << "~$" << target.filename().string() << '.' << std::hex << tag << ".tmp";
+            name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << ".tmp";
             const std::filesystem::path candidate = dir / name.str();
             try {
                 const OutputFileFactory& factory = m_application->FileFactory();
@@ -304,6 +307,14 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     if (ec)
         fail(ec.message());
     m_path = target;
+}
+
+void Workbook::NameFile(const std::filesystem::path& path) {
+    if (path.empty())
+        throw ExcelError("cannot name the workbook's file: the file name is empty");
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    m_path = ec ? path : absolute;
 }
 
 void Workbook::Save() {

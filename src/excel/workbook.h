@@ -79,7 +79,10 @@ public:
     // directory that replaces the target only when complete: on failure ExcelError names
     // the path and the reason, and an existing file stays as it was.
     void SaveAs(const std::filesystem::path& path);
-    // Writes to the path of the last SaveAs; ExcelError when there was none.
+    // Remembers path (made absolute) for Save without writing anything: a file already there
+    // stays as it is until a Save replaces it with the complete workbook.
+    void NameFile(const std::filesystem::path& path);
+    // Writes to the path of the last SaveAs or NameFile; ExcelError when there was none.
     void Save();
     const std::filesystem::path& FullName() const { return m_path; }
     std::string Name() const;

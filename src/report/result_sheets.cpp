@@ -44,14 +44,18 @@ void LayOutActiveSheet(excel::Workbook& workbook, std::string_view name, const C
 
 } // namespace
 
-void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
+void CreateResultSheets(ReportContext& context, const std::string& outputFile, FirstSave firstSave) {
     excel::Application& excel = context.excel;
     excel::Workbook& workbook = context.workbook;
 
     // Saved under its final name first, so that a failure later in the conversion still leaves
-    // the partly built workbook there.
+    // the partly built workbook there; but never over an earlier workbook, which only the
+    // complete new one may replace.
     excel.SetDisplayAlerts(false);
-    workbook.SaveAs(outputFile);
+    if (firstSave == FirstSave::Now)
+        workbook.SaveAs(outputFile);
+    else
+        workbook.NameFile(outputFile);
     excel.SetDisplayAlerts(true);
     excel.SetVisible(true);
     excel.SetStatusBar("Creating/formatting the various result sheets");
