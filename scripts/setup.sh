@@ -5,7 +5,8 @@
 #
 #   scripts/setup.sh           build and test dependencies
 #   scripts/setup.sh --fuzz    also the clang toolchain for the fuzz harnesses
-#   scripts/setup.sh --view    also what renders workbooks and screenshots to look at
+#   scripts/setup.sh --view    also what renders workbooks and screenshots to look at, and drives
+#                              the desktop window under a window manager
 #   scripts/setup.sh --windows also the mingw-w64 cross toolchain, Wine and the Debian source
 #                              packages of the libraries Debian ships no mingw build of
 #                              (downloaded into $VANTREL_WINDOWS_SOURCES, see below)
@@ -14,7 +15,7 @@ set -euo pipefail
 # Every package the project needs, in one place.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    libpugixml-dev zlib1g-dev
+    libpugixml-dev libdeflate-dev zlib1g-dev
     qt6-base-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
@@ -23,7 +24,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev parallel)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
-               xvfb xauth x11-apps x11-utils imagemagick hyperfine)
+               xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
 # The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
 # package the Windows tests build their framework from.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest)

@@ -7,8 +7,9 @@
 //   BM_WorksheetPart   the "Raw Data" part alone;
 //   BM_ChartParts      the three chart parts, copying the sheet's number texts or
 //                      formatting them again;
-//   BM_Compression     the zip of all parts at deflate level 1 and 6, against zlib's raw
-//                      deflate of the same bytes (what the container adds);
+//   BM_Compression     the zip of all parts at deflate levels 1, 2 (the package's), 3 and 6;
+//   BM_RawDeflate      zlib's raw deflate of the same bytes at its levels 1 and 6: the deflate
+//                      the package was written with before, which the level is chosen against;
 //   BM_BuildReport     reading the source and building the report model, nothing saved;
 //   BM_Conversion      the stand-in conversion into memory: read, build, write, zip.
 // bench/reader covers loading and reading, bench/excel the engine on a synthetic book.
@@ -181,7 +182,7 @@ void BM_Compression(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input));
     state.counters["zip_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Compression)->ArgName("level")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compression)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_RawDeflate(benchmark::State& state) {
     const auto& parts = Ref().parts;

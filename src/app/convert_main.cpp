@@ -15,5 +15,8 @@ int main(int argc, char** argv) {
     vantrel::platform::UseUtf8Console();
     vantrel::cli::CliStreams streams{std::cin, std::cout, std::cerr, vantrel::cli::StandardInputIsTerminal(),
                                      vantrel::cli::StandardErrorIsTerminal()};
-    return vantrel::cli::RunConvertCommand(arguments, streams, {vantrel::ProgramDirectory()});
+    vantrel::cli::CatchStopSignals();
+    vantrel::cli::ConvertEnvironment environment{vantrel::ProgramDirectory()};
+    environment.stopSignal = vantrel::cli::StopSignal;
+    return vantrel::cli::RunConvertCommand(arguments, streams, environment);
 }

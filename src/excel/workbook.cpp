@@ -5,10 +5,12 @@
 #include "excel/error.h"
 #include "excel/typed_text.h"
 #include "excel/xlsx/package.h"
+#include "excel/xlsx/zip_writer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -234,8 +236,8 @@ void Workbook::MoveSheet(Sheet& sheet, Placement where, Sheet& anchor) {
 }
 
 void Workbook::SetCompressionLevel(int level) {
-    if (level < 1 || level > 9)
-        throw ExcelError("the compression level must lie between 1 and 9");
+    if (level < xlsx::ZipWriter::kMinLevel || level > xlsx::ZipWriter::kMaxLevel)
+        throw ExcelError("the compression level must lie between 1 and 12");
     m_compression = level;
 }
 
@@ -279,9 +281,11 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         std::unique_ptr<ByteSink> sink;
         for (int attempt = 0; !sink; ++attempt) {
             const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+            // Short whatever the target's length, so that a target with a name of up to the
+            // longest legal length still gets a legal temporary name.
             std::ostringstream name;
-            name << "~$" << platform::Utf8FromPath(target.filename()) << '.' << std::hex << tag << ".tmp";
-            const std::filesystem::path candidate = dir / platform::PathFromUtf8(name.str());
+            name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << ".tmp";
+            const std::filesystem::path candidate = dir / name.str();
             try {
                 const OutputFileFactory& factory = m_application->FileFactory();
                 sink = factory ? factory(candidate) : OpenNewFileSink(candidate);
@@ -304,6 +308,14 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     if (ec)
         fail(ec.message());
     m_path = target;
+}
+
+void Workbook::NameFile(const std::filesystem::path& path) {
+    if (path.empty())
+        throw ExcelError("cannot name the workbook's file: the file name is empty");
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    m_path = ec ? path : absolute;
 }
 
 void Workbook::Save() {
