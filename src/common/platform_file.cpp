@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -186,6 +187,13 @@ void UseUtf8Console() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
+std::optional<std::string> EnvironmentVariable(const char* name) {
+    const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
+    if (value == nullptr)
+        return std::nullopt;
+    return Utf8FromWide(value);
+}
+
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) {
     std::vector<std::string> expanded;
     for (const std::string& argument : arguments) {
@@ -238,6 +246,13 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 void UseUtf8Console() {}
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
 
 #endif
 

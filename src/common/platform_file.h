@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -46,6 +47,10 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
 // line (argv holds them in the ANSI code page), with wildcards expanded (ExpandWildcards),
 // elsewhere argv itself (the shell has expanded them).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The environment variable's value as UTF-8 (on Windows read in UTF-16: a user folder such as
+// C:\Users\Jürgen would come in the ANSI code page otherwise); nothing when it is not set.
+std::optional<std::string> EnvironmentVariable(const char* name);
 
 // Makes a console show the program's UTF-8 output as such (a Windows console takes the OEM code
 // page otherwise, and names in other scripts would print garbled); nothing elsewhere.

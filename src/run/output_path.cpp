@@ -1,5 +1,6 @@
 #include "run/output_path.h"
 
+#include "common/platform_file.h"
 #include "excel/byte_sink.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
@@ -75,11 +76,10 @@ void CheckReplaceable(const std::string& target) {
 
 std::string DialogInitialDir() {
 #if defined(_WIN32)
-    const char* home = std::getenv("USERPROFILE");
+    return platform::EnvironmentVariable("USERPROFILE").value_or("");
 #else
-    const char* home = std::getenv("HOME");
+    return platform::EnvironmentVariable("HOME").value_or("");
 #endif
-    return home == nullptr ? std::string() : std::string(home);
 }
 
 std::string_view OutputExtension(std::int16_t excelVersion) {

@@ -178,17 +178,17 @@ TEST_F(GetOutputPathTest, SaveAsTypedNameIsAskedAboutAsTheFileWritten) {
     run.settings.AutoSaveToDir = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::string written = out + kSep + "" + c.written;
+        const std::string written = out + kSep + c.written;
         run.programDir.Write("out/" + std::string(c.written), "the earlier workbook");
         run.frontend.calls.clear();
-        run.frontend.saveAsAnswers = {out + kSep + "" + c.typed, ""};
+        run.frontend.saveAsAnswers = {out + kSep + c.typed, ""};
         run.frontend.yesNoAnswers = {false};
 
         EXPECT_EQ(Get(), "");
         EXPECT_EQ(run.frontend.CallsWithoutProgress(),
                   (std::vector<std::string>{
-                      "saveas[Save Results As] initial=/home/user/run1.xlsx filter=Excel Files (*.xlsx),*.xlsx -> " +
-                          out + kSep + "" + c.typed,
+                      "saveas[Save Results As] initial=/home/user" + kSep +
+                          "run1.xlsx filter=Excel Files (*.xlsx),*.xlsx -> " + out + kSep + c.typed,
                       "ask[" + written + " already exists]: Do you want to overwrite this file -> no",
                       "saveas[Save Results As] initial=" + written + " filter=Excel Files (*.xlsx),*.xlsx -> "}));
         EXPECT_EQ(TempDir::Read(written), "the earlier workbook");
