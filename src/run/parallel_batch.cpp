@@ -1,5 +1,6 @@
 #include "run/parallel_batch.h"
 
+#include "common/platform_file.h"
 #include "excel/application.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
@@ -225,7 +226,7 @@ void Undo(const FileResult& result) {
         return;
     }
     if (!result.setAside.empty()) {
-        std::filesystem::rename(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
+        platform::RenameReplacing(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
         return;
     }
     std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
