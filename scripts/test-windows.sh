@@ -4,7 +4,8 @@
 #     emulator (cmake/wine-run.sh), less the tests named below with the reason each cannot run;
 #  2. the examples, one of them under the name "Messung_äöü_測定.xml", and a CSV in Windows-1252,
 #     converted by the Windows vantrel-convert.exe and by the Linux vantrel-convert: the
-#     workbooks must be equal part by part, the cell that holds the source's path aside.
+#     workbooks must be equal part by part, the cell that holds the source's path aside;
+#  3. a configure of the desktop window for Windows, which must stop at the missing Qt.
 #
 #   scripts/test-windows.sh [ctest options...]
 set -euo pipefail
@@ -66,6 +67,15 @@ cmake/wine-run.sh "$scratch/program/vantrel-convert.exe" -n -o "Z:${scratch//\//
 if [ "$status" -ne 3 ] || ! grep -q 'Messung_äöü_測定.xlsx already exists, not replaced' "$scratch/stderr.txt"; then
     echo "test-windows: the stop at an existing workbook (exit $status) does not name it:" >&2
     cat "$scratch/stderr.txt" >&2
+    exit 1
+fi
+# 3. The desktop window's configure for Windows stops at the missing Qt, with its message.
+prefix=$(sed -n 's/^VANTREL_WINDOWS_PREFIX:[A-Z]*=//p' build-windows/CMakeCache.txt)
+if cmake -S . -B "$scratch/gui" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DVANTREL_WINDOWS_PREFIX="$prefix" -DVANTREL_BUILD_GUI=ON >"$scratch/gui.log" 2>&1 ||
+    ! grep -q 'The desktop application needs Qt 6.4 or later' "$scratch/gui.log"; then
+    echo "test-windows: the GUI configure did not stop at the missing Qt:" >&2
+    cat "$scratch/gui.log" >&2
     exit 1
 fi
 echo "test-windows: passed"
