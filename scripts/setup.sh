@@ -26,8 +26,9 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
 # The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
-# package the Windows tests build their framework from.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest)
+# package the Windows tests build their framework from; make and patch build libdeflate and apply
+# the Debian patches.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest make patch)
 # Libraries without a mingw build in Debian: their Debian source packages are cross-built.
 WINDOWS_SOURCES=(pugixml libdeflate)
 
