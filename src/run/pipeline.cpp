@@ -21,8 +21,7 @@ ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
       m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
       m_engineVersion(setup.engineVersion), m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
-      m_status(frontend, m_state, m_settings, m_programDir, m_clock, std::move(setup.logLocale)),
-      m_excel(setup.engineVersion) {
+      m_status(frontend, m_state, m_settings, m_programDir, m_clock, setup.logLocale), m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
 }
 
