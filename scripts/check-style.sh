@@ -24,7 +24,7 @@ build=build
 for arg in "$@"; do
     case $arg in
     --fix) fix=1 ;;
-    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "check-style: unknown option $arg" >&2; exit 2 ;;
     *) build=$arg ;;
     esac
@@ -45,7 +45,13 @@ sources() {
 status=0
 
 # Formatting: every file, as it takes a second or two.
-mapfile -t all < <({ git ls-files; git ls-files --others --exclude-standard; } | sources | sort -u)
+in_git=0
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=1
+if [ $in_git = 1 ]; then
+    mapfile -t all < <({ git ls-files; git ls-files --others --exclude-standard; } | sources | sort -u)
+else
+    mapfile -t all < <(find src tests bench fuzz -type f | sources | sort)
+fi
 if [ $fix = 1 ]; then
     "$clang_format" -i "${all[@]}"
 elif ! "$clang_format" --dry-run --Werror "${all[@]}"; then
@@ -55,7 +61,7 @@ fi
 
 # clang-tidy: the changed files.
 base=${VANTREL_CHECK_BASE:-}
-if [ -z "$base" ]; then
+if [ -z "$base" ] && [ $in_git = 1 ]; then
     main_ref=""
     for ref in origin/main main; do
         if git rev-parse --verify --quiet "$ref^{commit}" >/dev/null; then
