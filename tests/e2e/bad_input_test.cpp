@@ -30,7 +30,7 @@ using testing::User;
 constexpr const char* kInvalidCsv = "ファイルが不正です";
 // Far above what any of these sources needs, far below what an expanded entity or an unbounded
 // table would take.
-constexpr long kMaxResidentKilobytes = 256 * 1024;
+constexpr long kMaxResidentKilobytes = 256L * 1024;
 constexpr int kMaxSeconds = 60;
 
 enum class Book { None, Partial, Complete };
@@ -41,7 +41,7 @@ MakeSource Fixture(const std::string& name) {
     return [name](const fs::path& file) { fs::copy_file(fs::path(VANTREL_TEST_DATA_DIR) / "e2e" / name, file); };
 }
 
-MakeSource Bytes(std::string bytes) {
+MakeSource Bytes(const std::string& bytes) {
     return [bytes](const fs::path& file) {
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
