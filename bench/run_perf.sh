@@ -14,8 +14,6 @@
 # points, XML and CSV) into a temporary directory, then times with hyperfine (median of RUNS
 # whole-process runs) and takes the peak memory from /usr/bin/time -v:
 #   - vantrel-floor: parse, format, deflate (bench/floor), the least a conversion costs;
-#   - vantrel-standin: the reader and the engine writing a report-shaped workbook
-#     (bench/standin), a second program on the same engine;
 #   - vantrel-convert: the real conversion, its ratio to the floor, and the throughput of a
 #     batch with -j 1 and -j 4.
 # With --callgrind it also counts the instructions of each program on the reference input
@@ -40,7 +38,7 @@ for arg in "$@"; do
     --skip-scaling) do_scaling=0 ;;
     --skip-batch) do_batch=0 ;;
     --callgrind) do_callgrind=1 ;;
-    -h | --help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $arg" >&2; exit 2 ;;
     esac
 done
@@ -60,13 +58,12 @@ if [ $do_build = 1 ]; then
     log "building ($build_type) in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVANTREL_BUILD_GUI=OFF \
         -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build" --parallel 6 --target vantrel-gen-source vantrel-floor vantrel-standin vantrel-convert >&2
+    cmake --build "$build" --parallel 6 --target vantrel-gen-source vantrel-floor vantrel-convert >&2
 fi
 gen=$build/bench/generator/vantrel-gen-source
 floor=$build/bench/floor/vantrel-floor
-standin=$build/bench/standin/vantrel-standin
 convert=$build/src/app/vantrel-convert
-for program in "$gen" "$floor" "$standin"; do
+for program in "$gen" "$floor"; do
     [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 have_convert=0
@@ -90,7 +87,6 @@ reference=$work/in/ref_3s_1001p
 set_command() { # program source
     case $1 in
     floor) cmd=("$floor" "$2" "$work/out/floor.bin") ;;
-    standin) cmd=("$standin" "$2" "$work/out/standin.xlsx") ;;
     convert) cmd=("$convert" "$2" -o "$work/out" --overwrite) ;;
     compared) cmd=("$compare" "$2" -o "$work/out-compared" --overwrite) ;;
     esac
@@ -103,7 +99,6 @@ output_bytes() { # program source
     base=${base%%.*}
     case $1 in
     floor) stat -c %s "$work/out/floor.bin" ;;
-    standin) stat -c %s "$work/out/standin.xlsx" ;;
     convert) stat -c %s "$work/out/$base.xlsx" ;;
     compared) stat -c %s "$work/out-compared/$base.xlsx" ;;
     esac
@@ -148,13 +143,12 @@ try: print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))
 except ValueError: print("n/a")' "$1" "$2"
 }
 
-programs="floor standin"
+programs="floor"
 [ $have_convert = 1 ] && programs="$programs convert"
 [ -n "$compare" ] && programs="$programs compared"
 label() {
     case $1 in
     floor) echo "floor (parse, to_chars, deflate 1)" ;;
-    standin) echo "stand-in (reader + engine)" ;;
     convert) echo "vantrel-convert" ;;
     compared) echo "vantrel-convert (compared)" ;;
     esac

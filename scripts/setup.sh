@@ -5,6 +5,7 @@
 #
 #   scripts/setup.sh           build and test dependencies
 #   scripts/setup.sh --fuzz    also the clang toolchain for the fuzz harnesses
+#   scripts/setup.sh --sanitize  the same toolchain, for the sanitizer build
 #   scripts/setup.sh --view    also what renders workbooks and screenshots to look at, and drives
 #                              the desktop window under a window manager
 #   scripts/setup.sh --windows also the mingw-w64 cross toolchain, Wine and the Debian source
@@ -22,6 +23,8 @@ BUILD_PACKAGES=(
 # libzip reads the written packages back in the fuzz checks, independently of our writer.
 # parallel runs the README's batch recipe in its test.
 TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev parallel)
+# scripts/test.sh checks the formatting and runs clang-tidy (scripts/check-style.sh).
+CHECK_PACKAGES=(clang-format clang-tidy)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
@@ -32,14 +35,14 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletes
 # Libraries without a mingw build in Debian: their Debian source packages are cross-built.
 WINDOWS_SOURCES=(pugixml libdeflate)
 
-wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}")
 windows=0
 for arg in "$@"; do
     case "$arg" in
-        --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
+        --fuzz | --sanitize) wanted+=("${FUZZ_PACKAGES[@]}") ;;
         --view) wanted+=("${VIEW_PACKAGES[@]}") ;;
         --windows) wanted+=("${WINDOWS_PACKAGES[@]}"); windows=1 ;;
-        *) echo "usage: $0 [--fuzz] [--view] [--windows]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--fuzz] [--sanitize] [--view] [--windows]" >&2; exit 2 ;;
     esac
 done
 

@@ -5,8 +5,8 @@
 #include "reader/source_reader.h"
 #include "report/configuration_block.h"
 #include "report/raw_data_columns.h"
-#include "run/silent_frontend.h"
 #include "run/run_state.h"
+#include "run/silent_frontend.h"
 #include "run/status.h"
 
 #include <benchmark/benchmark.h>

@@ -74,7 +74,8 @@ Worksheet& SheetCollection::Add() const {
 Worksheet& SheetCollection::Add(Placement where, Sheet& anchor) const {
     if (&anchor.Parent() != m_workbook)
         throw ExcelError("the anchor sheet belongs to another workbook");
-    auto position = static_cast<std::size_t>(m_workbook->IndexOf(anchor) + (where == Placement::After ? 1 : 0));
+    const std::size_t position =
+        static_cast<std::size_t>(m_workbook->IndexOf(anchor)) + (where == Placement::After ? 1U : 0U);
     Worksheet& sheet = m_workbook->InsertWorksheet(position, m_workbook->NextSheetName(SheetType::Worksheet));
     sheet.Activate();
     return sheet;

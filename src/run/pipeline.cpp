@@ -22,8 +22,7 @@ ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
       m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
       m_engineVersion(setup.engineVersion), m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
       m_stopRequested(std::move(setup.stopRequested)),
-      m_status(frontend, m_state, m_settings, m_programDir, m_clock, std::move(setup.logLocale)),
-      m_excel(setup.engineVersion) {
+      m_status(frontend, m_state, m_settings, m_programDir, m_clock, setup.logLocale), m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
 }
 

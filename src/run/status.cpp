@@ -53,9 +53,9 @@ std::string FormatPercentLabel(double percent) {
 }
 
 StatusChannel::StatusChannel(Frontend& frontend, RunState& state, const AppSettings& settings,
-                             std::filesystem::path programDir, const Clock& clock, std::locale logLocale)
+                             std::filesystem::path programDir, const Clock& clock, const std::locale& logLocale)
     : m_frontend(frontend), m_state(state), m_settings(settings), m_programDir(std::move(programDir)), m_clock(clock),
-      m_logLocale(std::move(logLocale)) {}
+      m_logLocale(logLocale) {}
 
 void StatusChannel::SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook) {
     m_statusBar = std::move(hook);

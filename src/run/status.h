@@ -57,7 +57,7 @@ std::string FormatPercentLabel(double percent);
 class StatusChannel {
 public:
     StatusChannel(Frontend& frontend, RunState& state, const AppSettings& settings, std::filesystem::path programDir,
-                  const Clock& clock, std::locale logLocale = UserLocale());
+                  const Clock& clock, const std::locale& logLocale = UserLocale());
 
     // Every status text is also given to hook (the workbook application's status bar). Empty: none.
     void SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook);

@@ -279,7 +279,7 @@ TEST(FormatScreenChart, LookPlacementAndSurplusSeries) {
 }
 
 TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
-    for (std::int16_t override : {0, 1}) {
+    for (const std::int16_t override : {std::int16_t{0}, std::int16_t{1}}) {
         SCOPED_TRACE(override);
         ChartBench bench;
         bench.settings.XAxisLinearOverride = override;

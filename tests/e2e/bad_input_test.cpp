@@ -30,7 +30,7 @@ using testing::User;
 constexpr const char* kInvalidCsv = "ファイルが不正です";
 // Far above what any of these sources needs, far below what an expanded entity or an unbounded
 // table would take.
-constexpr long kMaxResidentKilobytes = 256 * 1024;
+constexpr long kMaxResidentKilobytes = 256L * 1024;
 constexpr int kMaxSeconds = 60;
 
 enum class Book { None, Partial, Complete };
@@ -41,7 +41,7 @@ MakeSource Fixture(const std::string& name) {
     return [name](const fs::path& file) { fs::copy_file(fs::path(VANTREL_TEST_DATA_DIR) / "e2e" / name, file); };
 }
 
-MakeSource Bytes(std::string bytes) {
+MakeSource Bytes(const std::string& bytes) {
     return [bytes](const fs::path& file) {
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
@@ -237,8 +237,8 @@ std::vector<Row> Rows() {
          1, "Not Orvex Data.", "sparse.xml is too large: 1073741824 bytes, the limit is 33554432 bytes"},
         // A level of ten million digits: the message quotes its start only.
         {"a 10 MB number", "digits.xml",
-         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"1" + std::string(10 * 1000 * 1000, '0') + "\"")), 1, "",
-         "the number \"1000000000000000000000000000000000000000...\" is too large", Book::Partial},
+         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"1" + std::string(std::size_t{10} * 1000 * 1000, '0') + "\"")), 1,
+         "", "the number \"1000000000000000000000000000000000000000...\" is too large", Book::Partial},
         // Not well-formed: refused as a document the parser cannot load.
         {"a repeated attribute", "twice.xml", Bytes(ExampleWith("Model=\"TQ5620\"", "Model=\"TQ5620\" Model=\"X\"")), 1,
          "Not Orvex Data."},

@@ -275,7 +275,7 @@ TEST(SheetElements, ColumnsAnchorsAndReferences) {
 
     // Column A 131 px, others 64 px; rows 15 pt. A point 213.75 pt right, 120 pt down lies in
     // column D (index 3), 22.5 pt in; row 9 (index 8) at its top.
-    xlsx::CellAnchor a = xlsx::AnchorAt(ws, 213.75 * 12700, 120 * 12700);
+    xlsx::CellAnchor a = xlsx::AnchorAt(ws, 213.75 * 12700, std::int64_t{120} * 12700);
     EXPECT_EQ(a.column, 3);
     EXPECT_EQ(a.columnOffset, (213 * 4 + 3) * 12700 / 4 - (131 + 64 + 64) * 9525);
     EXPECT_EQ(a.row, 8);

@@ -34,7 +34,7 @@ Outcome ReadText(const std::string& path, const std::string& text) {
     SourceReader reader;
     Outcome o{};
     o.load = reader.LoadSourceText(path, text);
-    o.general = o.load == 0 ? reader.ReadGeneralInfo(o.info, o.counts) : -99;
+    o.general = o.load == 0 ? reader.ReadGeneralInfo(o.info, o.counts) : std::int16_t{-99};
     o.detail = reader.ErrorDetail();
     return o;
 }
