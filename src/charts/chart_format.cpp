@@ -1,11 +1,11 @@
 #include "charts/chart_format.h"
 
 #include "charts/chart_access.h"
+#include "common/parse_number.h"
 #include "excel/number_format.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
-#include "reader/parse_number.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
 #include "report/report_support.h"

@@ -1,10 +1,10 @@
 #include "charts/graph_sheets.h"
 
 #include "charts/chart_access.h"
+#include "common/parse_number.h"
 #include "excel/application.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
-#include "reader/parse_number.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
 

@@ -1,6 +1,6 @@
 #include "reader/source_reader.h"
 
-#include "reader/file_bytes.h"
+#include "common/file_bytes.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/parse_number.h"
 #include "reader/axis_decades.h"
-#include "reader/parse_number.h"
 #include "reader/reader_errors.h"
 #include "reader/records.h"
 #include "reader/source_document.h"

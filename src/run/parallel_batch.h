@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"

@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
-#include "excel/byte_sink.h"
-#include "reader/file_bytes.h"
-#include "reader/parse_number.h"
+#include "common/byte_sink.h"
+#include "common/file_bytes.h"
+#include "common/parse_number.h"
 #include "settings/number_text.h"
 
 #include <array>

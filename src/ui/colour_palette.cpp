@@ -1,6 +1,6 @@
 #include "ui/colour_palette.h"
 
-#include "reader/parse_number.h"
+#include "common/parse_number.h"
 #include "reader/reader_errors.h"
 #include "ui/colour_button.h"
 #include "ui/named_widget.h"

@@ -3,7 +3,7 @@
 // lost beyond the workbook the user agreed to replace.
 #include "pipeline_harness.h"
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "settings/settings_file.h"
 #include "support/run_harness.h"
 

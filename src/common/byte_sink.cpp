@@ -1,4 +1,4 @@
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 
 #include <cerrno>
 #include <cstdio>
