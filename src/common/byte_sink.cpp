@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace vantrel::excel {
+namespace vantrel {
 
 void MemorySink::Write(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -88,4 +88,4 @@ std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {
     return std::make_unique<FileSink>(path, Creation::NewOnly);
 }
 
-} // namespace vantrel::excel
+} // namespace vantrel

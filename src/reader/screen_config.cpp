@@ -1,3 +1,4 @@
+#include "common/checked.h"
 #include "reader/digital_functions.h"
 #include "reader/source_reader.h"
 
@@ -18,12 +19,6 @@ constexpr std::array<DigitalFunction, 6> kDigitalFunctions = {{
 
 // The spectrum level units in the order of their codes 0..6.
 constexpr std::array<std::string_view, 7> kSpectrumUnits = {"dBm", "dBmV", "dBuV", "dBuVemf", "dBpW", "Watts", "Volts"};
-
-double Finite(double value, const char* what) {
-    if (!std::isfinite(value))
-        throw ArithmeticError(std::string(what) + " has no finite value");
-    return value;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "reader/source_reader.h"
 
+#include "common/checked.h"
 #include "common/file_bytes.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
@@ -44,14 +45,6 @@ bool TextIsUtf8(const pugi::xml_document& document) {
                 return false;
     }
     return true;
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 std::string_view MarkerParameterView(pugi::xml_node marker, std::string_view id) {

@@ -1,3 +1,4 @@
+#include "common/checked.h"
 #include "reader/digital_functions.h"
 #include "reader/reader_support.h"
 #include "reader/source_reader.h"
@@ -10,10 +11,12 @@ using namespace reader_support;
 
 namespace {
 
-double Finite(double value, const char* what, std::int32_t screen) {
-    if (!std::isfinite(value))
-        throw ArithmeticError(std::string(what) + " of screen " + std::to_string(screen) + " has no finite value");
-    return value;
+// Finite, naming the screen; the name is built only for the error, as the X values pass here
+// point by point.
+double FiniteOnScreen(double value, const char* what, std::int32_t screen) {
+    if (std::isfinite(value))
+        return value;
+    return Finite(value, std::string(what) + " of screen " + std::to_string(screen));
 }
 
 } // namespace
@@ -38,7 +41,7 @@ std::int16_t SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) 
         else
             x = ((digital.stopTime - digital.startTime) * i) / steps + digital.startTime;
         data.pointIndex[static_cast<std::size_t>(i)] = i;
-        data.xValues[static_cast<std::size_t>(i)] = Finite(x, "an X value", screen);
+        data.xValues[static_cast<std::size_t>(i)] = FiniteOnScreen(x, "an X value", screen);
     }
     return 0;
 }
@@ -74,19 +77,20 @@ void SourceReader::SetupLogXAxis(ScreenConfig& config, LogXAxisTable& ranges, st
     const bool modernExcel = excelVersion >= 12;
     if (values.span == 0) {
         range.startScaled = 0;
-        range.stopScaled = Finite(m_xAxes[screen].xFactor * values.sweepTime, "the X end", screen);
+        range.stopScaled = FiniteOnScreen(m_xAxes[screen].xFactor * values.sweepTime, "the X end", screen);
         range.axisMaximum = DecadeAtOrAbove(range.stopScaled);
         range.axisMinimum = range.axisMaximum / 10;
     } else {
         const double factor = m_scales[screen].frequencyFactor;
-        range.startScaled = Finite(values.startFrequency / factor, "the X start", screen);
-        range.stopScaled = Finite(values.stopFrequency / factor, "the X end", screen);
+        range.startScaled = FiniteOnScreen(values.startFrequency / factor, "the X start", screen);
+        range.stopScaled = FiniteOnScreen(values.stopFrequency / factor, "the X end", screen);
         range.axisMaximum = modernExcel ? range.stopScaled : DecadeAtOrAbove(range.stopScaled);
         if (range.startScaled < 0) {
             // A logarithmic axis cannot reach a negative start: it begins at the floor, or a
             // decade below its end.
             if (settings.LogAxisFloorOn != 0)
-                range.axisMinimum = Finite(settings.LogAxisFloor / factor, "the logarithmic axis floor", screen);
+                range.axisMinimum =
+                    FiniteOnScreen(settings.LogAxisFloor / factor, "the logarithmic axis floor", screen);
             else
                 range.axisMinimum = (modernExcel ? DecadeAtOrAbove(range.stopScaled) : range.axisMaximum) / 10;
         } else {

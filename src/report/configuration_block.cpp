@@ -1,5 +1,6 @@
 #include "report/configuration_block.h"
 
+#include "common/checked.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
 #include "reader/source_reader.h"
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace vantrel {
-
-using report_support::Quotient;
-using report_support::TrimBlanks;
 
 namespace {
 
@@ -33,7 +31,7 @@ struct UnitValue {
 UnitValue ReferenceLevelRow(const ScreenConfig& config, const UnitNames& names) {
     const std::int32_t code = config.unitCode;
     if (code >= 0 && code <= 4)
-        return {config.referenceLevel, std::string(TrimBlanks(names[static_cast<std::size_t>(code)])), kTwoDecimals};
+        return {config.referenceLevel, std::string(Trim(names[static_cast<std::size_t>(code)])), kTwoDecimals};
     if (code == 5) {
         const ScaledValue watts = FormatWatts(config.referenceLevel);
         return {watts.value, std::string(watts.unit), kThreeDecimals};
@@ -178,7 +176,7 @@ void WriteLabelledValueWithUnit(excel::Worksheet& sheet, std::int16_t& row, std:
     excel::Range cell = sheet.Cells(row, column + 1);
     cell.SetValue(value);
     cell.SetNumberFormat(format);
-    sheet.Cells(row, column + 2).SetValue(TrimBlanks(unit));
+    sheet.Cells(row, column + 2).SetValue(Trim(unit));
     row = report_support::Int16(row + 1);
 }
 

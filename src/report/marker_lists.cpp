@@ -1,5 +1,6 @@
 #include "report/marker_lists.h"
 
+#include "common/checked.h"
 #include "excel/workbook.h"
 #include "reader/source_reader.h"
 #include "report/report_support.h"
@@ -7,9 +8,6 @@
 #include <string>
 
 namespace vantrel {
-
-using report_support::Quotient;
-using report_support::TrimBlanks;
 
 namespace {
 
@@ -70,11 +68,11 @@ void WriteRow(excel::Worksheet& sheet, std::int32_t& row, std::int32_t c, std::s
     excel::Range xCell = sheet.Cells(row, c + 1);
     xCell.SetValue(x.value);
     xCell.SetNumberFormat(kXFormat);
-    sheet.Cells(row, c + 2).SetValue(TrimBlanks(x.unit));
+    sheet.Cells(row, c + 2).SetValue(Trim(x.unit));
     excel::Range yCell = sheet.Cells(row, c + 3);
     yCell.SetValue(y.value);
     yCell.SetNumberFormat(y.format);
-    sheet.Cells(row, c + 4).SetValue(TrimBlanks(y.unit));
+    sheet.Cells(row, c + 4).SetValue(Trim(y.unit));
     ++row;
 }
 

@@ -1,5 +1,6 @@
 #include "report/raw_data_columns.h"
 
+#include "common/checked.h"
 #include "excel/value_table.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
@@ -12,7 +13,6 @@
 namespace vantrel {
 
 using report_support::Int16;
-using report_support::Quotient;
 using report_support::RequireDivisor;
 
 namespace {

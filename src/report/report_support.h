@@ -13,25 +13,6 @@
 
 namespace vantrel::report_support {
 
-// The unit texts of the source and of the unit table may carry padding blanks; the sheet shows
-// them without.
-inline std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// numerator / denominator. A display factor of 0 (or a quotient that is not finite) has no
-// display value: ArithmeticError naming what was divided, instead of an infinity on the sheet.
-inline double Quotient(double numerator, double denominator, std::string_view what) {
-    const double q = numerator / denominator;
-    if (denominator == 0 || !std::isfinite(q))
-        throw ArithmeticError(std::string(what) + ": " + std::to_string(numerator) + " / " +
-                              std::to_string(denominator) + " has no finite value");
-    return q;
-}
-
 // A divisor of 0 has no quotient: ArithmeticError naming what was to be divided by it.
 inline void RequireDivisor(double divisor, std::string_view what) {
     if (divisor == 0 || std::isnan(divisor))

@@ -45,7 +45,7 @@ struct BatchRecords {
     std::filesystem::path programDir;
     std::string dialogInitialDir;
     int engineVersion = 0;
-    excel::OutputFileFactory outputFileFactory; // empty: saves open their files themselves
+    OutputFileFactory outputFileFactory; // empty: saves open their files themselves
     const Clock& clock;
     std::locale logLocale;
 };

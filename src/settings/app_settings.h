@@ -1,17 +1,12 @@
 #pragma once
 
+#include "common/colour.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace vantrel {
-
-// A colour as the report stores it: red + 256 * green + 65536 * blue.
-using Colour = std::int32_t;
-
-constexpr Colour Rgb(int red, int green, int blue) {
-    return static_cast<Colour>(red + 256 * green + 65536 * blue);
-}
 
 // The seven colour defaults, in the order of the Options dialog's colour buttons:
 // traces A, B, C, M, O, plot area, division line. The "Default" buttons use this table.

@@ -124,7 +124,7 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
 // crash cannot leave a renamed but empty settings file; false on any failure.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
     try {
-        const std::unique_ptr<excel::ByteSink> file = excel::OpenNewFileSink(path);
+        const std::unique_ptr<ByteSink> file = OpenNewFileSink(path);
         file->Write(text.data(), text.size());
         file->Finish();
         return true;
