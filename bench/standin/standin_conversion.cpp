@@ -177,9 +177,7 @@ Workbook& BuildStandInReport(Application& app, const std::string& source, const 
     Worksheet& details = wb.Worksheets("Markers Details");
 
     SourceReader reader;
-    AppSettings settings;
     reader.InitUnitTables();
-    reader.ResetDisplayScales();
     if ((bytes ? reader.LoadSourceText(source, *bytes) : reader.LoadSource(source)) != 0)
         throw std::runtime_error("cannot load " + source + ": " + reader.ErrorDetail());
     GeneralInfo info;
@@ -192,23 +190,19 @@ Workbook& BuildStandInReport(Application& app, const std::string& source, const 
 
     ScreenConfig config;
     MarkerTable markers;
-    LogXAxisTable ranges;
     TraceData data;
     const int points = counts.pointsPerTrace;
     for (int s = 0; s < counts.screenCount; ++s) {
         if (reader.ReadScreenConfig(s, config) != 0)
             throw std::runtime_error("screen " + std::to_string(s) + " has an unknown measurement function");
-        reader.SetupXAxisKind(config, s);
         for (Worksheet* ws : {&report, &raw}) {
             ws->Activate();
             ConfigurationBlock(*ws, s, config);
         }
         const ScaledValue stop = FormatFrequency(config.stopFrequency);
         const double frequencyFactor = config.stopFrequency / stop.value;
-        reader.Scales(s).frequencyFactor = frequencyFactor;
         MarkerSummary summary;
         reader.ReadMarkers(markers, s, summary);
-        reader.SetupLogXAxis(config, ranges, s, settings, 16);
         const int traces = reader.CountTraces(s);
         if (traces == 0)
             continue;
@@ -229,7 +223,7 @@ Workbook& BuildStandInReport(Application& app, const std::string& source, const 
             reader.ReadTraceLevels(s, t, data);
             raw.Activate();
             const std::string letter(TraceLetter(t));
-            RawDataBlock(raw, s, t, points, data.levels.data(), data.levelsCopy.data(), reader.Scales(s).levelFactor,
+            RawDataBlock(raw, s, t, points, data.levels.data(), data.levelsCopy.data(), LevelScales(config).levelFactor,
                          "Y(" + letter + ") raw " + data.tableUnit, "Y(" + letter + ") " + data.screenUnit);
             const int column = 4 * t + 9;
             for (int i = 0; i < 3; ++i)

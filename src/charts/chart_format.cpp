@@ -9,7 +9,8 @@
 #include "reader/records.h"
 #include "reader/source_reader.h"
 #include "report/report_support.h"
-#include "run/status.h"
+#include "report/stage_port.h"
+#include "settings/app_settings.h"
 
 #include <string>
 
@@ -195,9 +196,8 @@ void AddAxisEndLabel(excel::Worksheet& report, double left, double top, double v
 } // namespace
 
 void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const FileCounts& counts,
-                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount,
-                       const LogXAxisTable& logRanges) {
-    context.status.ShowStatus("Formatting the graph");
+                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount) {
+    context.port.ShowStatus("Formatting the graph");
 
     excel::Worksheet& report = ReportSheet(context);
     excel::ChartObject& object = ScreenChart(context, s);
@@ -210,11 +210,12 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
         series.Item(n).Delete();
 
     const SourceReader& reader = context.reader;
-    const VerticalRange range = reader.DigitalVerticalRange(s);
+    const ScreenRecord& screen = context.screens[s];
+    const DisplayScales& scales = screen.scales;
+    const VerticalRange range = reader.DigitalVerticalRange(s, scales.verticalFactor);
     const DigitalSettings& digital = reader.Digital(s);
-    const DisplayScales& scales = reader.Scales(s);
-    const XAxisInfo& xAxisInfo = reader.XAxis(s);
-    const LogXAxisRange& logRange = logRanges[s];
+    const XAxisInfo& xAxisInfo = screen.xAxis;
+    const LogXAxisRange& logRange = screen.logRange;
 
     chart.SetHasTitle(true);
     chart.ChartTitle().SetText("Screen " + std::to_string(s + 1) + " Traces");
@@ -241,7 +242,7 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     WriteYAxisScale(yAxis, config, counts, range, scales);
 
     object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
-    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstScreenRow).Top());
+    object.SetTop(report.Rows(layout::ConfigurationRow(s)).Top());
     object.SetHeight(kChartHeight);
     object.SetWidth(kChartWidth);
     object.Activate();
@@ -249,7 +250,7 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
 
     // With the linear override the series are drawn against axis positions, not X values, so the
     // axis would show wrong numbers: it is removed and the true start and stop are printed instead.
-    if ((logRange.logAxis & context.settings.XAxisLinearOverride) != 0) {
+    if (screen.xPlot == XAxisPlot::LinearFromColumnG) {
         xAxis.Delete();
         const double top = kLabelTopPerScreen * s + kLabelTopBase;
         AddAxisEndLabel(report, kStartLabelLeft, top, logRange.startScaled);

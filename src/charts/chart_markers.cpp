@@ -4,8 +4,7 @@
 #include "excel/sheet.h"
 #include "reader/reader_errors.h"
 #include "reader/records.h"
-#include "run/frontend.h"
-#include "run/program_info.h"
+#include "report/stage_port.h"
 
 #include <cstdint>
 #include <limits>
@@ -61,8 +60,7 @@ void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour fo
     if (marker.enabled == kFalse)
         return;
     if (marker.traceIndex == -1) {
-        context.frontend.ShowMessage("No trace identified for marker " + std::string(label), kNoTraceTitle,
-                                     MessageIcon::Warning);
+        context.port.ShowWarning("No trace identified for marker " + std::string(label), kNoTraceTitle);
         return;
     }
     // Only the first screen's chart has a series for every trace a marker can sit on.
@@ -70,7 +68,7 @@ void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour fo
     if (marker.screenIndex == 0) {
         seriesNumber = marker.traceIndex + 1;
     } else if (marker.traceIndex != 0) {
-        context.frontend.ShowMessage("impossible trace/screen configuration", kProgramName, MessageIcon::Warning);
+        context.port.ShowWarning("impossible trace/screen configuration", context.port.ProgramName());
         return;
     }
 

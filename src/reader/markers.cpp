@@ -24,7 +24,7 @@ std::int32_t TraceIndexOf(std::string_view name) {
 
 } // namespace
 
-std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) {
+std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const {
     const double markersOn = ScreenNumber("MKRNBON", screen);
     const bool delta = ScreenParameterView("MKRDLT", screen) == "ON";
     summary.markerMode = RoundToInt16(markersOn) < 1 ? kNoMarkers : (delta ? kDeltaMarkers : kNormalMarkers);

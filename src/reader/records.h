@@ -77,8 +77,6 @@ struct ScreenConfig {
     double divisionScale = 0;       // vertical scale per division
     double attenuation = 0;         // dB
     std::int32_t impedance = 0;     // ohms; 75 selects the 75-ohm level conversions
-    std::int16_t logXAxis = kFalse;
-    std::int16_t xStartBelowZero = kFalse;
 };
 
 // The digital (time-domain) settings of a screen; times are in microseconds.
@@ -198,18 +196,6 @@ struct LogXAxisRange {
     double startScaled = 0; // X start in display units
     std::int16_t startBelowZero = kFalse;
     std::int16_t logAxis = kFalse;
-};
-
-// The tables of the X-axis records: ScreenMarkerAxis for screens 0..5, XAxisInfo and
-// LogXAxisRange for screens 0..10.
-struct ScreenMarkerAxisTable : ScreenTable<ScreenMarkerAxis, 6> {
-    ScreenMarkerAxisTable() : ScreenTable("ScreenMarkerAxis") {}
-};
-struct XAxisTable : ScreenTable<XAxisInfo, 11> {
-    XAxisTable() : ScreenTable("XAxisInfo") {}
-};
-struct LogXAxisTable : ScreenTable<LogXAxisRange, 11> {
-    LogXAxisTable() : ScreenTable("LogXAxisRange") {}
 };
 
 } // namespace vantrel

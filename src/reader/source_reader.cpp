@@ -76,15 +76,6 @@ void SourceReader::InitUnitTables() {
         m_unitNames[i] = kUnitNames[i];
     m_unitCodeMin = kUnitCodeMin;
     m_unitCodeMax = kUnitCodeMax;
-    for (std::int32_t screen = 0; screen <= 1; ++screen) {
-        m_scales[screen].frequencyUnit.clear();
-        m_scales[screen].frequencyFactor = 1;
-    }
-}
-
-void SourceReader::ResetDisplayScales() {
-    for (std::int32_t screen = 0; screen < 3; ++screen)
-        m_scales[screen] = DisplayScales();
 }
 
 double SourceReader::ConvertLevel(double& value, std::string_view from, std::string_view to) const {

@@ -27,8 +27,8 @@ bool ContainsDb(std::string_view unit) {
     return false;
 }
 
-ScaledValue ZeroSpanX(const SourceReader& reader, std::int32_t s, double x) {
-    const XAxisInfo& axis = reader.XAxis(s);
+ScaledValue ZeroSpanX(const ScreenRecord& screen, double x) {
+    const XAxisInfo& axis = screen.xAxis;
     return {Quotient(x, axis.xFactor, "the marker X position (time-axis factor)"), axis.xUnit};
 }
 
@@ -37,12 +37,13 @@ ScaledValue ZeroSpanX(const SourceReader& reader, std::int32_t s, double x) {
 // other way round.
 enum class RowKind { Normal, Delta };
 
-ScaledValue MarkerX(const SourceReader& reader, std::int32_t s, double x, const ScreenMarkerAxis& axis, RowKind kind) {
+ScaledValue MarkerX(const ReportContext& context, std::int32_t s, double x, const ScreenMarkerAxis& axis,
+                    RowKind kind) {
     if (axis.zeroSpan == 0)
         return FormatFrequency(x);
-    const bool digitalScreen = report_support::IsDigitalScreen(reader.Digital(s));
+    const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
     const bool engineeringTime = kind == RowKind::Normal ? digitalScreen : !digitalScreen;
-    return engineeringTime ? FormatTime(x) : ZeroSpanX(reader, s, x);
+    return engineeringTime ? FormatTime(x) : ZeroSpanX(context.screens[s], x);
 }
 
 Shown MarkerY(double y, const ScreenMarkerAxis& axis, RowKind kind) {
@@ -81,21 +82,21 @@ void WriteRow(excel::Worksheet& sheet, std::int32_t& row, std::int32_t c, std::s
 void WriteMarkerRow(ReportContext& context, excel::Worksheet& sheet, std::int32_t& row, std::int32_t c,
                     std::string_view label, double markerX, double markerY, const ScreenMarkerAxis& axis,
                     std::int32_t s) {
-    WriteRow(sheet, row, c, label, MarkerX(context.reader, s, markerX, axis, RowKind::Normal),
+    WriteRow(sheet, row, c, label, MarkerX(context, s, markerX, axis, RowKind::Normal),
              MarkerY(markerY, axis, RowKind::Normal));
 }
 
 void WriteDeltaMarkerRow(ReportContext& context, excel::Worksheet& sheet, std::int32_t& row, std::int32_t c,
                          std::string_view label, double markerX, double markerY, double referenceX, double referenceY,
                          const ScreenMarkerAxis& axis, std::int32_t s) {
-    WriteRow(sheet, row, c, label, MarkerX(context.reader, s, markerX + referenceX, axis, RowKind::Delta),
+    WriteRow(sheet, row, c, label, MarkerX(context, s, markerX + referenceX, axis, RowKind::Delta),
              MarkerY(markerY + referenceY, axis, RowKind::Delta));
 }
 
 void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
                      std::int32_t topRowOffset, std::int32_t c, std::int32_t s) {
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
-    const std::int32_t top = kRowsPerScreen * s + topRowOffset;
+    const std::int32_t top = layout::kRowsPerScreen * s + topRowOffset;
     excel::Range title = sheet.Cells(top, c);
     title.SetValue("Marker List Screen" + report_support::ScreenNumberText(s));
     title.Font().SetItalic(true);
@@ -109,7 +110,7 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
         const MarkerInfo& marker = markers.At(s, m);
         if (marker.enabled == 0)
             continue;
-        const ScreenMarkerAxis& axis = context.reader.MarkerAxis(marker.screenIndex);
+        const ScreenMarkerAxis& axis = context.screens[marker.screenIndex].markerAxis;
         const std::string label = std::to_string(m + 1);
         // The reference marker holds an absolute position, the others offsets from it: adding it to
         // itself would list it at twice its frequency and level.
@@ -121,7 +122,7 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
     }
     if (delta && reference->enabled != 0)
         WriteMarkerRow(context, sheet, row, c, "Reference", reference->markerX, reference->markerY,
-                       context.reader.MarkerAxis(reference->screenIndex), s);
+                       context.screens[reference->screenIndex].markerAxis, s);
 }
 
 std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
@@ -134,7 +135,7 @@ std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& su
     WriteMarkerList(context, summary, markers, 3, 1, s);
 
     context.workbook.Sheets("Report").Activate();
-    WriteMarkerList(context, summary, markers, kFirstScreenRow, 10, s);
+    WriteMarkerList(context, summary, markers, layout::kFirstScreenRow, 10, s);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,13 +16,6 @@ namespace vantrel::report_support {
 inline void RequireDivisor(double divisor, std::string_view what) {
     if (divisor == 0 || std::isnan(divisor))
         throw ArithmeticError(std::string(what) + ": division by " + std::to_string(divisor));
-}
-
-// Rows and columns of the block layout are 16-bit; a position outside it is an error, not a wrap.
-inline std::int16_t Int16(std::int64_t position) {
-    if (position < std::numeric_limits<std::int16_t>::min() || position > std::numeric_limits<std::int16_t>::max())
-        throw NumberOutOfRange("the sheet position " + std::to_string(position) + " is outside 16 bits");
-    return static_cast<std::int16_t>(position);
 }
 
 // 1-based screen number as the sheets print it.

@@ -14,11 +14,12 @@ using testing::Expected;
 using testing::FormatOf;
 using testing::IsItalic;
 
-// Markers of screen 1 on a swept dBm screen, set directly in the table.
-struct MarkerHarness : testing::ReportHarness {
-    MarkerHarness() {
-        reader.MarkerAxis(1).levelUnit = "dBm";
-        reader.Digital(1).digitalMode = "OFF";
+// Markers of screen 1 on a swept dBm screen (or a digital one), set directly in the table.
+struct MarkerHarness : testing::ScreenHarness {
+    explicit MarkerHarness(bool digitalScreen = false) {
+        LoadScreens({testing::SweptSpectrum(), digitalScreen ? testing::DigitalIqTime() : testing::SweptSpectrum()});
+        ReadScreen(1);
+        screens[1].markerAxis.levelUnit = "dBm";
     }
     void Enable(int slot, double x, double y) {
         MarkerInfo& m = markers.At(1, slot);
@@ -167,10 +168,9 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MarkerHarness h;
-        h.reader.Digital(1).digitalMode = c.digital ? "ON" : "OFF";
-        h.reader.XAxis(1).xUnit = "msec";
-        h.reader.XAxis(1).xFactor = 1000;
+        MarkerHarness h(c.digital);
+        h.screens[1].xAxis.xUnit = "msec";
+        h.screens[1].xAxis.xFactor = 1000;
         ScreenMarkerAxis axis{Flag(c.zeroSpan), "dBm"};
         excel::Worksheet& sheet = h.Sheet("Report");
         std::int32_t row = 5;
@@ -185,7 +185,7 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
 
 TEST(MarkerLists, ZeroTimeAxisFactorThrows) {
     MarkerHarness h;
-    h.reader.XAxis(1).xFactor = 0;
+    h.screens[1].xAxis.xFactor = 0;
     ScreenMarkerAxis axis{kTrue, "dBm"};
     std::int32_t row = 5;
     EXPECT_THROW(WriteMarkerRow(h.context, h.Sheet("Report"), row, 1, "1", 0.002, -10, axis, 1), ArithmeticError);
