@@ -57,11 +57,9 @@ void ReadScreens(SourceReader& reader, const FileCounts& counts, const StepOptio
         DecideXAxis(screen, reader, s, options.settings, options.excelVersion);
         data->traceCount = reader.CountTraces(s);
         if (data->traceCount > 0) {
-            if (reader.ComputeXValues(s, *data) != 0)
-                return;
+            reader.ComputeXValues(s, *data);
             for (int t = 0; t < data->traceCount; ++t) {
-                if (reader.ReadTraceLevels(s, t, *data) != 0)
-                    return;
+                reader.ReadTraceLevels(s, t, *data);
                 RequireUtf8(data->tableUnit, "a trace table's unit");
             }
         }

@@ -24,7 +24,7 @@ std::int32_t TraceIndexOf(std::string_view name) {
 
 } // namespace
 
-std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const {
+void SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const {
     const double markersOn = ScreenNumber("MKRNBON", screen);
     const bool delta = ScreenParameterView("MKRDLT", screen) == "ON";
     summary.markerMode = RoundToInt16(markersOn) < 1 ? kNoMarkers : (delta ? kDeltaMarkers : kNormalMarkers);
@@ -49,7 +49,6 @@ std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen
         ReadMarkersCsv(markers, screen, timeAxis);
     else
         ReadMarkersXml(markers, screen, timeAxis);
-    return 0;
 }
 
 template <class Parameter>

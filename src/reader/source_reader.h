@@ -138,23 +138,22 @@ public:
     // Number of trace tables of the screen. For CSV also records TraceStartRows(); throws
     // TraceLimitError for more than ten "Trace Nb" lines in the screen's section.
     std::int16_t CountTraces(std::int32_t screen);
-    // Fills levels, levelsCopy, tableUnit and screenUnit of data for points 0..P-1 and
-    // returns 0. XML: an absent point reads -200; throws XmlStructureError for a missing
-    // table, "Unit" or "Lvl". CSV: a trace without first point line (or with it on row 0)
-    // stores nothing; throws TraceLimitError for a trace outside 0..9 and CsvIndexError for
-    // point rows past the table. Throws TraceLimitError when P exceeds 1002.
-    std::int16_t ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data);
+    // Fills levels, levelsCopy, tableUnit and screenUnit of data for points 0..P-1. XML: an absent point reads -200;
+    // throws XmlStructureError for a missing table, "Unit" or "Lvl". CSV: a trace without first point line (or with it
+    // on row 0) stores nothing; throws TraceLimitError for a trace outside 0..9 and CsvIndexError for point rows past
+    // the table. Throws TraceLimitError when P exceeds 1002.
+    void ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data);
     // Rows of the "Trace Nb" lines of the screen last counted, then -1.
     const std::array<std::int16_t, 11>& TraceStartRows() const { return m_traceStartRows; }
 
-    // ---- Markers: fills the summary and slots 0..11 of the screen (10 and 11 stay empty),
-    // returns 0. Throws CsvIndexError when a parameter of a present CSV marker is on no line.
-    std::int32_t ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const;
+    // ---- Markers: fills the summary and slots 0..11 of the screen (10 and 11 stay empty).
+    // Throws CsvIndexError when a parameter of a present CSV marker is on no line.
+    void ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const;
 
     // ---- X axis
-    // pointIndex and xValues of data for points 0..P-1; returns 0. Throws ArithmeticError when
+    // pointIndex and xValues of data for points 0..P-1 (nothing for P <= 0). Throws ArithmeticError when
     // a value is not finite (P = 1 divides 0 by 0), TraceLimitError when P exceeds 1002.
-    std::int16_t ComputeXValues(std::int32_t screen, TraceData& data) const;
+    void ComputeXValues(std::int32_t screen, TraceData& data) const;
 
 private:
     // bytes is empty when the file could not be read.

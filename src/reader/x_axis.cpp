@@ -21,10 +21,10 @@ double FiniteOnScreen(double value, const char* what, std::int32_t screen) {
 
 } // namespace
 
-std::int16_t SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) const {
+void SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) const {
     const int points = m_pointCount;
     if (points <= 0)
-        return 0;
+        return;
     CheckPointCount(points);
     const DigitalSettings& digital = m_digital[screen];
     const ScreenValues& values = m_screenValues[screen];
@@ -43,7 +43,6 @@ std::int16_t SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) 
         data.pointIndex[static_cast<std::size_t>(i)] = i;
         data.xValues[static_cast<std::size_t>(i)] = FiniteOnScreen(x, "an X value", screen);
     }
-    return 0;
 }
 
 } // namespace vantrel

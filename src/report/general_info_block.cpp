@@ -18,8 +18,8 @@ void WriteLabelledValue(excel::Worksheet& sheet, std::int16_t& row, std::int16_t
     row = Int16(row + 1);
 }
 
-std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
-                                   std::string_view heading) {
+void WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
+                           std::string_view heading) {
     context.workbook.Worksheets(sheetName).Activate();
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
 
@@ -43,7 +43,6 @@ std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& in
     // do not widen it.
     sheet.Columns(2).AutoFit();
     sheet.Columns(1).SetColumnWidth(18);
-    return 0;
 }
 
 } // namespace vantrel

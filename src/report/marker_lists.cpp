@@ -125,8 +125,8 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
                        context.screens[reference->screenIndex].markerAxis, s);
 }
 
-std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
-                                 std::int32_t s) {
+void WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
+                         std::int32_t s) {
     context.workbook.Sheets("Markers Details").Activate();
     excel::Range heading = context.workbook.ActiveWorksheet().Cells(1, 1);
     heading.SetValue("Markers Detailed Report");
@@ -136,7 +136,6 @@ std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& su
 
     context.workbook.Sheets("Report").Activate();
     WriteMarkerList(context, summary, markers, layout::kFirstScreenRow, 10, s);
-    return 0;
 }
 
 } // namespace vantrel

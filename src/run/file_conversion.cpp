@@ -135,8 +135,8 @@ RunOutcome FileConversion::RunStages() {
     CreateResultSheets(context, m_outputFile);
 
     status.ShowStatus("Saving general information to the workbook");
-    Require(WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report"));
-    Require(WriteGeneralInfoBlock(context, m_info, "Raw Data", "Configuration and Traces"));
+    WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report");
+    WriteGeneralInfoBlock(context, m_info, "Raw Data", "Configuration and Traces");
 
     status.ShowStatus("Analyzing screen data");
     for (std::int32_t s = 0; s < m_counts.screenCount; ++s) {
@@ -185,8 +185,8 @@ void FileConversion::ConvertScreen(std::int32_t s) {
     screen = StartScreenRecord(m_config);
 
     status.ShowStatus("retrieving marker information");
-    // Its status carries no failure of its own: a marker that cannot be read throws.
-    static_cast<void>(m_reader.ReadMarkers(m_markers, s, screen.markerSummary));
+    // A marker that cannot be read throws.
+    m_reader.ReadMarkers(m_markers, s, screen.markerSummary);
 
     status.ShowStatus(ScreenText("Saving configuration information for screen ", s));
     workbook.Worksheets("Report").Activate();
@@ -202,7 +202,7 @@ void FileConversion::ConvertScreen(std::int32_t s) {
 
     if (m_trace.traceCount > 0) {
         status.ShowStatus(ScreenText("Processing X axis data for screen ", s));
-        Require(m_reader.ComputeXValues(s, m_trace));
+        m_reader.ComputeXValues(s, m_trace);
         WriteRawDataXBlock(context, s, m_trace, m_counts.pointsPerTrace);
 
         const std::int16_t firstRow = layout::FirstPointRow(s, m_counts.pointsPerTrace);
@@ -211,7 +211,7 @@ void FileConversion::ConvertScreen(std::int32_t s) {
 
         for (std::int32_t t = 0; t < m_trace.traceCount; ++t) {
             status.ShowStatus("Processing Y axis data for trace " + std::string(TraceLetter(t)));
-            Require(m_reader.ReadTraceLevels(s, t, m_trace));
+            m_reader.ReadTraceLevels(s, t, m_trace);
             workbook.Worksheets("Raw Data").Activate();
             WriteRawDataTraceBlock(context, s, t, m_trace, m_counts.pointsPerTrace);
             AddTraceSeries(context, m_config, t, xRange, firstRow, lastRow, s);
@@ -220,8 +220,7 @@ void FileConversion::ConvertScreen(std::int32_t s) {
     }
 
     status.ShowStatus("Saving Marker information");
-    // Always 0: the marker lists have no failure status.
-    static_cast<void>(WriteMarkersDetails(context, screen.markerSummary, m_markers, s));
+    WriteMarkersDetails(context, screen.markerSummary, m_markers, s);
     status.ShowStatus("Displaying markers on the graph");
     DrawScreenMarkers(context, screen.markerSummary, m_markers, m_counts, s);
 }

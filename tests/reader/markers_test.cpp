@@ -20,7 +20,7 @@ protected:
         ASSERT_EQ(reader.LoadSourceText("m." + kind, kind == "xml" ? source.Xml() : source.Csv()), 0);
         ScreenConfig config;
         ASSERT_EQ(reader.ReadScreenConfig(0, config), 0);
-        ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+        reader.ReadMarkers(markers, 0, summary);
     }
     bool IsCsv() const { return std::string(GetParam()) == "csv"; }
     SourceReader reader;
@@ -97,7 +97,7 @@ TEST_P(MarkersBoth, DigitalTimeAxisPositionsAreMicroseconds) {
 TEST_P(MarkersBoth, RereadingAScreenClearsItsSlots) {
     Read(SourceBuilder().Screen({{"MKRNBON", "1"}}).Marker(2, MarkerParams("ON", "A", "1", "5", "-1")));
     markers.At(0, 11).screenIndex = 7;
-    ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+    reader.ReadMarkers(markers, 0, summary);
     EXPECT_EQ(markers.At(0, 11).screenIndex, -1);
     EXPECT_EQ(markers.At(0, 1).screenIndex, 0);
     EXPECT_THROW(reader.ReadMarkers(markers, 3, summary), ScreenOutOfRange);
@@ -150,7 +150,7 @@ TEST(CsvMarkers, WithoutAContextLineTheSectionIsTheWholeText) {
     ASSERT_EQ(reader.LoadSourceText("m.csv", csv), 0);
     MarkerTable markers;
     MarkerSummary summary;
-    ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+    reader.ReadMarkers(markers, 0, summary);
     EXPECT_EQ(summary.markerCount, 2);
     EXPECT_EQ(markers.At(0, 0).traceIndex, 1);
     EXPECT_EQ(markers.At(0, 0).enabled, kTrue); // the state of marker 10's block, the first after it

@@ -54,7 +54,7 @@ TEST_F(XAxis, ValuesByKindOfScreen) {
     };
     for (const Case& c : cases) {
         Load(c.points, c.params);
-        ASSERT_EQ(reader.ComputeXValues(0, data), 0) << c.name;
+        reader.ComputeXValues(0, data);
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ(data.pointIndex[i], static_cast<double>(i)) << c.name;
             EXPECT_DOUBLE_EQ(data.xValues[i], c.expected[i]) << c.name << " point " << i;
@@ -66,7 +66,7 @@ TEST_F(XAxis, OnePointPerTraceHasNoXValue) {
     Load("1", {{"SP", "10"}, {"FA", "5"}, {"FB", "15"}});
     EXPECT_THROW(reader.ComputeXValues(0, data), ArithmeticError);
     Load("0", {{"SP", "10"}});
-    EXPECT_EQ(reader.ComputeXValues(0, data), 0);
+    reader.ComputeXValues(0, data);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(MarkerLists, NormalModeOnBothSheets) {
     h.Enable(3, 1500, -71.1);
     h.markers.At(1, 1).screenIndex = 1; // present but off: leaves no gap
 
-    ASSERT_EQ(WriteMarkersDetails(h.context, h.summary, h.markers, 1), 0);
+    WriteMarkersDetails(h.context, h.summary, h.markers, 1);
     EXPECT_EQ(h.workbook.ActiveSheet().Name(), "Report");
     const std::vector<ListRow> rows = {
         {1.0, 2.442, "GHz", -14, "dBm", "0.00"},

@@ -28,7 +28,7 @@ void WriteXBlock(ScreenHarness& h, int s) {
     h.Sheet("Raw Data").Activate();
     ASSERT_EQ(WriteConfigurationBlock(h.context, s, h.config), 0);
     DecideXAxis(h.screens[s], h.reader, s, h.settings, h.state.ExcelVersion);
-    ASSERT_EQ(h.reader.ComputeXValues(s, h.data), 0);
+    h.reader.ComputeXValues(s, h.data);
     WriteRawDataXBlock(h.context, s, h.data, h.counts.pointsPerTrace);
 }
 
