@@ -33,7 +33,7 @@ struct AppSettings {
     Colour TraceColorO = kDefaultColours[4];       // 12
     Colour PlotAreaColor = kDefaultColours[5];     // 13
     Colour DivisionLineColor = kDefaultColours[6]; // 14
-    std::int16_t XAxisLinearOverride = 0;          // 15, set and cleared per screen during a run
+    std::int16_t XAxisLinearOverride = 0;          // 15, nonzero: every logarithmic X axis is drawn linear
     std::int16_t LogEnabled = 0;                   // 16, nonzero: status texts go to "Log.txt"
     double LogAxisFloor = 1000;                    // 17
     std::int16_t LogAxisFloorOn = 1;               // 18
