@@ -114,7 +114,7 @@ ChartAxisScale XAxisScale(const ScreenConfig& config, const DigitalSettings& dig
 }
 
 void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXAxisRange& logRange) {
-    if (logRange.logAxis != kFalse) {
+    if (logRange.logAxis == AxisScale::Logarithmic) {
         axis.SetMaximumScale(logRange.axisMaximum);
         axis.SetMinimumScale(logRange.axisMinimum);
         axis.SetMinorUnit(10);
@@ -144,7 +144,7 @@ void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCo
     // A digital screen's vertical range comes from its function's scale and position, whatever its
     // level display says: on the linear level scale its values (negative ones too, in the vertical
     // unit of its title) would fall outside the axis.
-    if (config.logScale != kFalse || range.top != range.bottom) {
+    if (config.logScale == AxisScale::Logarithmic || range.top != range.bottom) {
         if (range.top != range.bottom) {
             axis.SetMinimumScale(range.bottom);
             axis.SetMaximumScale(range.top);

@@ -50,7 +50,7 @@ void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, con
         DrawMarkerPoint(context, marker, kMarkerBorder, fill, kMarkerSize, kMarkerStyle, std::to_string(m + 1));
     }
     // The reference of a moving delta marker is the restyled point of its slot.
-    if (summary.markerMode == kDeltaMarkers && summary.fixedReference == kFalse)
+    if (summary.markerMode == kDeltaMarkers && summary.fixedReference == ReferenceMode::Moving)
         DrawMarkerPoint(context, markers.At(s, summary.referenceMarker), kReferenceBorder, kNoFill, kMarkerSize,
                         kReferenceStyle, "R");
 }

@@ -54,7 +54,7 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
             sheet = copy.Sheet();
             // Every screen's reference follows its own marker settings.
             const MarkerSummary& own = screen.markerSummary;
-            if (own.markerMode == kDeltaMarkers && own.fixedReference != kFalse) {
+            if (own.markerMode == kDeltaMarkers && own.fixedReference == ReferenceMode::Fixed) {
                 const MarkerInfo& reference = markers.At(s, own.referenceMarker);
                 sheet->Activate();
                 MarkReferencePoint(copy, reference, counts);

@@ -59,11 +59,11 @@ void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int
     rawData.Columns(column + layout::kColumnsPerTrace - 1).SetColumnWidth(kSeparatorWidth);
 
     // A log-scaled dB screen plots the level as read, which is what the instrument's dB axis shows.
-    if (config.logScale != kFalse && config.unitCode < kFirstLinearUnitCode)
+    if (config.logScale == AxisScale::Logarithmic && config.unitCode < kFirstLinearUnitCode)
         ++column;
 
     int startRow = firstRow;
-    if (screen.logRange.logAxis != kFalse) {
+    if (screen.logRange.logAxis == AxisScale::Logarithmic) {
         int xColumn = layout::kXValueColumn;
         if (screen.xPlot == XAxisPlot::LinearFromColumnG) {
             xColumn = layout::kLogPositionColumn;

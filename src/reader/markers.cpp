@@ -29,7 +29,8 @@ void SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, Marker
     const bool delta = ScreenParameterView("MKRDLT", screen) == "ON";
     summary.markerMode = RoundToInt16(markersOn) < 1 ? kNoMarkers : (delta ? kDeltaMarkers : kNormalMarkers);
     summary.numberedLabels = kTrue;
-    summary.fixedReference = Flag(ScreenParameterView("MKRFIX", screen) == "ON");
+    summary.fixedReference =
+        ScreenParameterView("MKRFIX", screen) == "ON" ? ReferenceMode::Fixed : ReferenceMode::Moving;
     const std::int64_t count = static_cast<std::int64_t>(RoundToInt32(markersOn)) - (delta ? 1 : 0);
     if (count < std::numeric_limits<std::int32_t>::min())
         throw NumberOutOfRange("the marker count of screen " + std::to_string(screen) + " is outside 32 bits");

@@ -71,9 +71,9 @@ std::int16_t SourceReader::ReadScreenConfig(std::int32_t screen, ScreenConfig& c
         config.divisionScale = number(function->scaleParameter);
     }
 
-    config.logScale = Flag(text("VS") == "LOG");
+    config.logScale = text("VS") == "LOG" ? AxisScale::Logarithmic : AxisScale::Linear;
 
-    if (config.logScale == kFalse) {
+    if (config.logScale == AxisScale::Linear) {
         // A linear axis shows volts whatever the level unit.
         config.referenceLevelDisplay = ConvertLevel(config.referenceLevel, config.unitText, "Volts");
     } else if (config.unitText == "Volts" || config.unitText == "Watts") {
@@ -89,7 +89,7 @@ std::int16_t SourceReader::ReadScreenConfig(std::int32_t screen, ScreenConfig& c
 
 DisplayScales LevelScales(const ScreenConfig& config) {
     DisplayScales scales;
-    if (config.logScale == kFalse) {
+    if (config.logScale == AxisScale::Linear) {
         const ScaledValue shown = FormatVolts(config.referenceLevelDisplay);
         scales.levelUnit = shown.unit;
         scales.levelFactor = Finite(shown.value / config.referenceLevelDisplay, "the level factor");

@@ -111,7 +111,7 @@ std::int32_t WriteSpectrumRows(ReportContext& context, BlockWriter& w, std::int3
     if (config.divisionScale == 0)
         return 1;
     w.Value("Reference offset", config.referenceOffset, "dB", kTwoDecimals);
-    if (config.logScale != 0)
+    if (config.logScale == AxisScale::Logarithmic)
         w.Value("Scale", config.divisionScale, "dB/div", kGeneral);
     else
         w.Value("Scale", reference.value / 10, reference.unit + "/div", kTwoDecimals);

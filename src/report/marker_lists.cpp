@@ -39,7 +39,7 @@ enum class RowKind { Normal, Delta };
 
 ScaledValue MarkerX(const ReportContext& context, std::int32_t s, double x, const ScreenMarkerAxis& axis,
                     RowKind kind) {
-    if (axis.zeroSpan == 0)
+    if (axis.zeroSpan == XAxisKind::Frequency)
         return FormatFrequency(x);
     const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
     const bool engineeringTime = kind == RowKind::Normal ? digitalScreen : !digitalScreen;

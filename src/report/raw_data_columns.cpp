@@ -24,7 +24,7 @@ enum class XScaling { TimeAxis, Frequency, DigitalFrequency, DigitalTime };
 
 XScaling XScalingOf(const DigitalSettings& digital, const ScreenRecord& screen) {
     if (!report_support::IsDigitalScreen(digital))
-        return screen.xAxis.timeAxis != 0 ? XScaling::TimeAxis : XScaling::Frequency;
+        return screen.xAxis.timeAxis == XAxisKind::Time ? XScaling::TimeAxis : XScaling::Frequency;
     return IsFrequencyFunction(digital.measurementFunction) ? XScaling::DigitalFrequency : XScaling::DigitalTime;
 }
 

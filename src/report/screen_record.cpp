@@ -26,11 +26,11 @@ ScreenRecord StartScreenRecord(const ScreenConfig& config) {
     ScreenRecord screen;
     screen.scales = LevelScales(config);
     if (config.span != 0) {
-        screen.markerAxis.zeroSpan = kFalse;
-        screen.xAxis.timeAxis = kFalse;
+        screen.markerAxis.zeroSpan = XAxisKind::Frequency;
+        screen.xAxis.timeAxis = XAxisKind::Frequency;
     } else {
-        screen.markerAxis.zeroSpan = kTrue;
-        screen.xAxis.timeAxis = kTrue;
+        screen.markerAxis.zeroSpan = XAxisKind::Time;
+        screen.xAxis.timeAxis = XAxisKind::Time;
         screen.xAxis.xUnit = "sec";
         screen.xAxis.xFactor = 1;
         screen.xAxis.xStart = 0;
@@ -44,11 +44,11 @@ void DecideXAxis(ScreenRecord& screen, const SourceReader& reader, std::int32_t 
                  int excelVersion) {
     LogXAxisRange& range = screen.logRange;
     if (reader.GetScreenParameter("HS", s) != "LOG") {
-        range.logAxis = kFalse;
+        range.logAxis = AxisScale::Linear;
         screen.xPlot = XAxisPlot::Values;
         return;
     }
-    range.logAxis = kTrue;
+    range.logAxis = AxisScale::Logarithmic;
     const ScreenValues& values = reader.ScreenCopy(s);
     const bool modernExcel = excelVersion >= 12;
     if (values.span == 0) {

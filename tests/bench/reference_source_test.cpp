@@ -83,7 +83,7 @@ void ExpectMatchesMeasurement(const ReadBack& r, const ReferenceMeasurement& m) 
         EXPECT_EQ(c.span, Number(Parameter(screen, "SP")));
         EXPECT_EQ(c.resolutionBandwidth, Number(Parameter(screen, "RB")));
         EXPECT_EQ(c.unitText, "dBm");
-        EXPECT_EQ(c.logScale, kTrue);
+        EXPECT_EQ(c.logScale, AxisScale::Logarithmic);
         EXPECT_NE(r.xAxisScales[s], "LOG");
         EXPECT_EQ(r.xValues[s].front(), c.startFrequency);
         EXPECT_DOUBLE_EQ(r.xValues[s].back(), c.stopFrequency);

@@ -27,7 +27,7 @@ ScreenConfig SpectrumConfig(ChartBench& bench) {
     config.referenceLevelDisplay = 0;
     config.unitCode = 0;
     config.unitText = "dBm";
-    config.logScale = kTrue;
+    config.logScale = AxisScale::Logarithmic;
     config.divisionScale = 10;
     bench.screens[0].scales.frequencyUnit = "MHz";
     bench.screens[0].scales.frequencyFactor = 1e6;
@@ -77,7 +77,7 @@ const FormatCase kFormatCases[] = {
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
          c.span = 0;
-         b.screens[0].xAxis = {0, 0.02, "msec", 1000, kTrue};
+         b.screens[0].xAxis = {0, 0.02, "msec", 1000, XAxisKind::Time};
          return c;
      },
      "Time (msec)",
@@ -113,7 +113,7 @@ const FormatCase kFormatCases[] = {
     {"linear dBm",
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
-         c.logScale = kFalse;
+         c.logScale = AxisScale::Linear;
          c.referenceLevelDisplay = 0.25;
          return c;
      },
@@ -126,7 +126,7 @@ const FormatCase kFormatCases[] = {
     {"linear Volts",
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
-         c.logScale = kFalse;
+         c.logScale = AxisScale::Linear;
          c.unitCode = 6;
          c.referenceLevelDisplay = 0.5;
          b.screens[0].scales.levelUnit = "mV";
@@ -284,7 +284,7 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
         ChartBench bench;
         ScreenConfig config = SpectrumConfig(bench);
         for (int s = 0; s < 2; ++s) {
-            bench.screens[s].logRange = {1e7, 100, 3.14159, -0.125, kFalse, kTrue};
+            bench.screens[s].logRange = {1e7, 100, 3.14159, -0.125, kFalse, AxisScale::Logarithmic};
             bench.screens[s].xPlot = override != 0 ? XAxisPlot::LinearFromColumnG : XAxisPlot::Values;
             bench.screens[s].scales = bench.screens[0].scales;
             excel::Range xRange = bench.PrepareChart(s);
@@ -341,7 +341,7 @@ TEST(FormatScreenChart, AZeroDisplayFactorIsAClearError) {
          [](ChartBench& b) {
              ScreenConfig c = SpectrumConfig(b);
              b.screens[0].scales.frequencyFactor = 0;
-             b.screens[0].logRange = {1e7, 100, 3e6, 100, kFalse, kTrue};
+             b.screens[0].logRange = {1e7, 100, 3e6, 100, kFalse, AxisScale::Logarithmic};
              return c;
          },
          "the X scale of screen 1 (frequency factor 0): division by zero"},

@@ -78,7 +78,7 @@ TEST(DrawScreenMarkers, DeltaReferenceStarUnlessTheReferenceIsFixed) {
         PutMarker(bench, 0, 0, 0, 2);
         PutMarker(bench, 0, 1, 0, 6);
         bench.summary.markerMode = 2;
-        bench.summary.fixedReference = fixed;
+        bench.summary.fixedReference = fixed != kFalse ? ReferenceMode::Fixed : ReferenceMode::Moving;
         bench.summary.selectedMarker = 1;
         DrawScreenMarkers(bench.context, bench.summary, bench.markers, bench.counts, 0);
         const std::string first =
@@ -127,7 +127,7 @@ TEST(DrawScreenMarkers, OnlyFilesOfOneOrTwoScreensWithEnoughTracesGetMarkers) {
         PrepareTraces(bench, 0, 1);
         PutMarker(bench, 0, 0, 0, 5);
         bench.summary.markerMode = c.mode;
-        bench.summary.fixedReference = kTrue;
+        bench.summary.fixedReference = ReferenceMode::Fixed;
         DrawScreenMarkers(bench.context, bench.summary, bench.markers, bench.counts, 0);
         EXPECT_EQ(!bench.ChartOf(0).SeriesCollection(1).FormattedPoints().empty(), c.drawn)
             << c.screens << " screens, " << c.traceTables << " trace tables, mode " << c.mode;

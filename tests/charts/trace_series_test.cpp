@@ -47,16 +47,16 @@ excel::Range AddTraces(ChartBench& bench, const ScreenConfig& config, int s, int
 TEST(AddTraceSeries, NamesColoursAndPlottedColumnsOfEachTrace) {
     struct Case {
         const char* name;
-        std::int16_t logScale;
+        AxisScale logScale;
         std::int32_t unitCode;
         std::vector<std::string> columns;
     };
     const Case cases[] = {
-        {"linear dBm", kFalse, 0, {"I", "M", "Q"}},
-        {"log dBm plots the level as read", kTrue, 0, {"J", "N", "R"}},
-        {"log dBpW", kTrue, 4, {"J", "N", "R"}},
-        {"log Watts plots display units", kTrue, 5, {"I", "M", "Q"}},
-        {"log Volts plots display units", kTrue, 6, {"I", "M", "Q"}},
+        {"linear dBm", AxisScale::Linear, 0, {"I", "M", "Q"}},
+        {"log dBm plots the level as read", AxisScale::Logarithmic, 0, {"J", "N", "R"}},
+        {"log dBpW", AxisScale::Logarithmic, 4, {"J", "N", "R"}},
+        {"log Watts plots display units", AxisScale::Logarithmic, 5, {"I", "M", "Q"}},
+        {"log Volts plots display units", AxisScale::Logarithmic, 6, {"I", "M", "Q"}},
     };
     for (const Case& c : cases) {
         ChartBench bench;
@@ -119,7 +119,7 @@ TEST(AddTraceSeries, LogarithmicXAxisRanges) {
     for (const Case& c : cases) {
         ChartBench bench;
         ScreenConfig config;
-        bench.screens[1].logRange.logAxis = kTrue;
+        bench.screens[1].logRange.logAxis = AxisScale::Logarithmic;
         bench.screens[1].xPlot = c.plot;
         bench.screens[1].floorRow = c.floorRow;
         const excel::Range xRange = AddTraces(bench, config, 1, 2);

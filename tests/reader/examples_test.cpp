@@ -140,7 +140,7 @@ TEST(Examples, DigitalIqTime) {
     EXPECT_EQ(reader.Digital(0).measurementFunction, "IQ-Time");
     EXPECT_EQ(r.configs[0].unitCode, 10);
     EXPECT_EQ(r.configs[0].unitText, "V");
-    EXPECT_EQ(r.configs[0].logScale, kFalse);
+    EXPECT_EQ(r.configs[0].logScale, AxisScale::Linear);
     EXPECT_EQ(r.tableUnits, (std::vector<std::string>{"V/V", "V/V"}));
     const VerticalRange range = reader.DigitalVerticalRange(0, 1);
     EXPECT_DOUBLE_EQ(range.top, 0.25);

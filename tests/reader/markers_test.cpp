@@ -40,7 +40,7 @@ TEST_P(MarkersBoth, NormalMarkers) {
     EXPECT_EQ(summary.markerMode, 1);
     EXPECT_EQ(summary.markerCount, 3);
     EXPECT_EQ(summary.numberedLabels, kTrue);
-    EXPECT_EQ(summary.fixedReference, kTrue);
+    EXPECT_EQ(summary.fixedReference, ReferenceMode::Fixed);
     EXPECT_EQ(summary.referenceMarker, 0);
     EXPECT_EQ(summary.selectedMarker, 4);
 

@@ -46,7 +46,7 @@ TEST_P(ScreenConfigBoth, SpectrumScreen) {
     EXPECT_EQ(config.impedance, 50);
     EXPECT_EQ(config.unitCode, 1);
     EXPECT_EQ(config.unitText, "dBmV");
-    EXPECT_EQ(config.logScale, kTrue);
+    EXPECT_EQ(config.logScale, AxisScale::Logarithmic);
     EXPECT_EQ(config.divisionScale, 10);
     EXPECT_EQ(reader.Digital(0).digitalMode, "OFF");
     EXPECT_EQ(LevelScales(config).levelUnit, "dBmV");
@@ -164,9 +164,9 @@ TEST_P(ScreenConfigBoth, DigitalScreens) {
 
 TEST_P(ScreenConfigBoth, UnknownDigitalFunctionFails) {
     Load(SourceBuilder().Screen({{"DGT_EXE", "ON"}, {"DGT_MEASFUNCTION", "iq-time"}, {"VS", "LOG"}}));
-    config.logScale = kFalse;
+    config.logScale = AxisScale::Linear;
     EXPECT_EQ(reader.ReadScreenConfig(0, config), 1);
-    EXPECT_EQ(config.logScale, kFalse); // nothing after the function is set
+    EXPECT_EQ(config.logScale, AxisScale::Linear); // nothing after the function is set
     EXPECT_EQ(reader.DigitalVerticalRange(0, 1).top, 0);
 }
 

@@ -171,7 +171,7 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
         MarkerHarness h(c.digital);
         h.screens[1].xAxis.xUnit = "msec";
         h.screens[1].xAxis.xFactor = 1000;
-        ScreenMarkerAxis axis{Flag(c.zeroSpan), "dBm"};
+        ScreenMarkerAxis axis{c.zeroSpan ? XAxisKind::Time : XAxisKind::Frequency, "dBm"};
         excel::Worksheet& sheet = h.Sheet("Report");
         std::int32_t row = 5;
         if (c.delta)
@@ -186,7 +186,7 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
 TEST(MarkerLists, ZeroTimeAxisFactorThrows) {
     MarkerHarness h;
     h.screens[1].xAxis.xFactor = 0;
-    ScreenMarkerAxis axis{kTrue, "dBm"};
+    ScreenMarkerAxis axis{XAxisKind::Time, "dBm"};
     std::int32_t row = 5;
     EXPECT_THROW(WriteMarkerRow(h.context, h.Sheet("Report"), row, 1, "1", 0.002, -10, axis, 1), ArithmeticError);
 }

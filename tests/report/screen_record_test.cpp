@@ -32,17 +32,17 @@ protected:
 
 TEST_F(ScreenRecordTest, ZeroSpanIsATimeAxisInSeconds) {
     Load({{"SP", "0"}, {"SW", "20000"}, {"AUNITS", "dBuV"}});
-    EXPECT_EQ(screen.markerAxis.zeroSpan, kTrue);
+    EXPECT_EQ(screen.markerAxis.zeroSpan, XAxisKind::Time);
     EXPECT_EQ(screen.markerAxis.levelUnit, "dBuV");
-    EXPECT_EQ(screen.xAxis.timeAxis, kTrue);
+    EXPECT_EQ(screen.xAxis.timeAxis, XAxisKind::Time);
     EXPECT_EQ(screen.xAxis.xUnit, "sec");
     EXPECT_EQ(screen.xAxis.xFactor, 1);
     EXPECT_EQ(screen.xAxis.xStart, 0);
     EXPECT_DOUBLE_EQ(screen.xAxis.xStop, 0.02);
 
     Load({{"SP", "5"}});
-    EXPECT_EQ(screen.markerAxis.zeroSpan, kFalse);
-    EXPECT_EQ(screen.xAxis.timeAxis, kFalse);
+    EXPECT_EQ(screen.markerAxis.zeroSpan, XAxisKind::Frequency);
+    EXPECT_EQ(screen.xAxis.timeAxis, XAxisKind::Frequency);
     EXPECT_EQ(screen.xAxis.xUnit, "");
 }
 
@@ -75,7 +75,7 @@ TEST_F(ScreenRecordTest, LogarithmicLimitsAndHowTheSeriesArePlotted) {
         const AppSettings before = settings;
         DecideXAxis(screen, reader, 0, settings, c.excelVersion);
         const LogXAxisRange& range = screen.logRange;
-        EXPECT_EQ(range.logAxis, kTrue);
+        EXPECT_EQ(range.logAxis, AxisScale::Logarithmic);
         EXPECT_DOUBLE_EQ(range.axisMaximum, c.maximum);
         EXPECT_DOUBLE_EQ(range.axisMinimum, c.minimum);
         EXPECT_EQ(range.startBelowZero, c.belowZero);
@@ -110,7 +110,7 @@ TEST_F(ScreenRecordTest, ALinearXAxisIsPlottedOverItsValuesWhateverTheOverride) 
     Load({{"SP", "1"}, {"FA", "-5"}, {"HS", "LIN"}});
     settings.XAxisLinearOverride = 1;
     DecideXAxis(screen, reader, 0, settings, 11);
-    EXPECT_EQ(screen.logRange.logAxis, kFalse);
+    EXPECT_EQ(screen.logRange.logAxis, AxisScale::Linear);
     EXPECT_EQ(screen.logRange.startBelowZero, kFalse);
     EXPECT_EQ(screen.xPlot, XAxisPlot::Values);
 }
