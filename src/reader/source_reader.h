@@ -177,10 +177,12 @@ private:
     std::int16_t ReadGeneralInfoCsv(GeneralInfo& info, FileCounts& counts);
     void ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, TraceData& data);
     void ReadTraceLevelsCsv(std::int32_t screen, std::int32_t trace, TraceData& data);
+    // The unit the source gives a screen's marker X positions in.
+    enum class MarkerXUnit { AsShown, Microseconds };
     template <class Parameter>
-    static void FillMarker(MarkerInfo& marker, std::int32_t screen, bool timeAxis, Parameter&& parameter);
-    void ReadMarkersXml(MarkerTable& markers, std::int32_t screen, bool timeAxis) const;
-    void ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, bool timeAxis) const;
+    static void FillMarker(MarkerInfo& marker, std::int32_t screen, MarkerXUnit xUnit, Parameter&& parameter);
+    void ReadMarkersXml(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const;
+    void ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const;
 
     SourceDocument m_document;
     XmlIndex m_xmlIndex;
