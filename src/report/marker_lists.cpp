@@ -132,10 +132,10 @@ void WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, c
     heading.SetValue("Markers Detailed Report");
     heading.Font().SetBold(true);
     heading.Font().SetItalic(true);
-    WriteMarkerList(context, summary, markers, 3, 1, s);
+    WriteMarkerList(context, summary, markers, layout::kMarkersDetailsFirstScreenRow, 1, s);
 
     context.workbook.Sheets("Report").Activate();
-    WriteMarkerList(context, summary, markers, layout::kFirstScreenRow, 10, s);
+    WriteMarkerList(context, summary, markers, layout::kFirstScreenRow, layout::kReportMarkerListColumn, s);
 }
 
 } // namespace vantrel

@@ -15,6 +15,10 @@ namespace vantrel::layout {
 // Details" keeps the same 17 rows per screen.
 inline constexpr std::int32_t kRowsPerScreen = 17;
 inline constexpr std::int32_t kFirstScreenRow = 9;
+// The marker lists: on "Report" from column J at the configuration table's row, on "Markers
+// Details" from column A at row 17s + 3.
+inline constexpr std::int32_t kReportMarkerListColumn = 10; // J
+inline constexpr std::int32_t kMarkersDetailsFirstScreenRow = 3;
 
 // "Raw Data" from column E holds one value block per screen, of P + 6 rows for P points per
 // trace, from row (P + 6)s + 9: the "Screen" line (X block only), an empty row, the headers, then
