@@ -5,7 +5,8 @@
 #
 #   scripts/setup.sh           build and test dependencies
 #   scripts/setup.sh --fuzz    also the clang toolchain for the fuzz harnesses
-#   scripts/setup.sh --view    also what renders workbooks and screenshots to look at
+#   scripts/setup.sh --view    also what renders workbooks and screenshots to look at, and drives
+#                              the desktop window under a window manager
 set -euo pipefail
 
 # Every package the project needs, in one place.
@@ -19,7 +20,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
-               xvfb xauth x11-apps x11-utils imagemagick hyperfine)
+               xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
 
 wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 for arg in "$@"; do

@@ -95,6 +95,9 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
     const std::string_view dir = autoSave ? std::string_view(state.RunOutputDir) : dialogInitialDir;
     std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
     bool asking = !autoSave;
+    if (autoSave && path.empty()) {
+        frontend.ExplainQuietStop("No output name for " + std::string(FileNameOf(sourcePath)));
+    }
     try {
         for (;;) {
             if (asking) {

@@ -111,6 +111,9 @@ RunOutcome ConversionRun::RunBatch() {
             ClearFileList(m_state, m_frontend);
             break;
         }
+        if (m_frontend.StopRequested()) {
+            break;
+        }
     }
     return m_tally.Worst();
 }

@@ -96,6 +96,8 @@ public:
     // done like a converted one (bar on its boundary, next file); the list is always emptied, and
     // the result is Failed when any file failed, else Cancelled when any was cancelled, else
     // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
+    // Before each file after the first, the front end's StopRequested() may stop the batch: the
+    // list is kept and the outcome is that of the files done.
     RunOutcome RunBatch();
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }

@@ -4,6 +4,7 @@
 #include "common/parse_number.h"
 #include "ui/colour_button.h"
 #include "ui/named_widget.h"
+#include "ui/object_names.h"
 #include "ui/qt_text.h"
 
 #include <QGridLayout>
@@ -21,6 +22,8 @@
 namespace vantrel::ui {
 
 namespace {
+
+namespace names = object_names::colour_palette;
 
 constexpr int kComponentMaximum = 256;
 
@@ -52,14 +55,14 @@ int TypedComponent(const QString& text) {
     return static_cast<int>(RoundHalfEven(std::clamp(value, 0.0, static_cast<double>(kComponentMaximum))));
 }
 
-Form3::Form3(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form3"));
+ColourPalette::ColourPalette(QWidget* parent) : QDialog(parent) {
+    setObjectName(QLatin1String(names::kWindow));
     setWindowTitle(QStringLiteral("Color Palette"));
     setModal(false);
 
-    auto* setButton = NewNamed<QPushButton>("Command3", QStringLiteral("Set"), this);
-    auto* okButton = NewNamed<QPushButton>("Command4", QStringLiteral("OK"), this);
-    auto* cancelButton = NewNamed<QPushButton>("Command5", QStringLiteral("Cancel"), this);
+    auto* setButton = NewNamed<QPushButton>(names::kSetButton, QStringLiteral("Set"), this);
+    auto* okButton = NewNamed<QPushButton>(names::kOkButton, QStringLiteral("OK"), this);
+    auto* cancelButton = NewNamed<QPushButton>(names::kCancelButton, QStringLiteral("Cancel"), this);
     for (QPushButton* button : {setButton, okButton, cancelButton}) {
         button->setAutoDefault(false);
     }
@@ -78,7 +81,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(setButton, &QPushButton::clicked, this, &Form3::ApplyTypedComponents);
+    connect(setButton, &QPushButton::clicked, this, &ColourPalette::ApplyTypedComponents);
     connect(okButton, &QPushButton::clicked, this, [this] {
         emit ColourAccepted(m_preview);
         hide();
@@ -88,7 +91,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     ShowPreview(m_preview);
 }
 
-QWidget* Form3::BuildSwatches() {
+QWidget* ColourPalette::BuildSwatches() {
     auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +100,7 @@ QWidget* Form3::BuildSwatches() {
         const auto& [red, green, blue] = kSwatches[i];
         const Colour colour = Rgb(red, green, blue);
         auto* swatch = new ColourButton(area);
-        swatch->setObjectName(QStringLiteral("Swatch%1").arg(static_cast<int>(i) + 1));
+        swatch->setObjectName(QLatin1String(names::kSwatchPrefix) + QString::number(i + 1));
         // The swatches share the row evenly, whatever width the sliders below give the dialog.
         swatch->setMinimumWidth(30);
         swatch->setFixedHeight(24);
@@ -111,38 +114,36 @@ QWidget* Form3::BuildSwatches() {
     return area;
 }
 
-QWidget* Form3::BuildComponents() {
+QWidget* ColourPalette::BuildComponents() {
     auto* area = new QWidget(this);
-    m_previewLabel = NewNamed<QLabel>("Label1", QStringLiteral("color"), area);
+    m_previewLabel = NewNamed<QLabel>(names::kPreviewLabel, QStringLiteral("color"), area);
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setFrameShape(QFrame::Box);
     m_previewLabel->setAutoFillBackground(true);
     m_previewLabel->setFixedSize(84, 84);
 
     struct Component {
-        const char* labelName;
         const char* caption;
-        const char* boxName;
         const char* initial;
-        const char* sliderName;
         const char* tip;
     };
-    // The tips are the program's own texts, spelling included.
+    // Red, green, blue. The tips are the program's own texts, spelling included.
     static constexpr std::array<Component, 3> kComponents = {{
-        {"Label2", "R", "Text1", "50", "SliderR", "Red"},
-        {"Label3", "G", "Text2", "100", "SliderG", "Gleen"},
-        {"Label4", "B", "Text3", "150", "SliderB", "Blue"},
+        {"R", "50", "Red"},
+        {"G", "100", "Gleen"},
+        {"B", "150", "Blue"},
     }};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
     for (int c = 0; c < 3; ++c) {
-        const Component& component = kComponents[static_cast<std::size_t>(c)];
-        auto* label = NewNamed<QLabel>(component.labelName, QLatin1String(component.caption), area);
-        auto* box = NewNamed<QLineEdit>(component.boxName, QLatin1String(component.initial), area);
+        const auto index = static_cast<std::size_t>(c);
+        const Component& component = kComponents[index];
+        auto* label = NewNamed<QLabel>(names::kComponentLabels[index], QLatin1String(component.caption), area);
+        auto* box = NewNamed<QLineEdit>(names::kComponentBoxes[index], QLatin1String(component.initial), area);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         label->setBuddy(box);
-        auto* slider = NewNamed<QSlider>(component.sliderName, Qt::Horizontal, area);
+        auto* slider = NewNamed<QSlider>(names::kComponentSliders[index], Qt::Horizontal, area);
         slider->setRange(0, kComponentMaximum);
         slider->setSingleStep(1);
         slider->setPageStep(10);
@@ -154,8 +155,8 @@ QWidget* Form3::BuildComponents() {
         grid->addWidget(label, c, 0);
         grid->addWidget(box, c, 1);
         grid->addWidget(slider, c, 2);
-        m_boxes[static_cast<std::size_t>(c)] = box;
-        m_sliders[static_cast<std::size_t>(c)] = slider;
+        m_boxes[index] = box;
+        m_sliders[index] = slider;
         connect(slider, &QSlider::valueChanged, this, [this, c](int value) { TakeSliderValue(c, value); });
     }
 
@@ -167,19 +168,19 @@ QWidget* Form3::BuildComponents() {
     return area;
 }
 
-void Form3::OpenPalette(Colour colour) {
+void ColourPalette::OpenPalette(Colour colour) {
     SetPreviewColour(colour);
     show();
     raise();
     activateWindow();
 }
 
-void Form3::SetPreviewColour(Colour colour) {
+void ColourPalette::SetPreviewColour(Colour colour) {
     ShowPreview(colour);
     SplitIntoComponents(colour);
 }
 
-void Form3::SplitIntoComponents(Colour colour) {
+void ColourPalette::SplitIntoComponents(Colour colour) {
     const std::array<int, 3> components = {colour % 256, (colour / 256) % 256, colour / 65536};
     for (std::size_t c = 0; c < 3; ++c) {
         m_boxes[c]->setText(QString::number(components[c]));
@@ -191,7 +192,7 @@ void Form3::SplitIntoComponents(Colour colour) {
     }
 }
 
-void Form3::ApplyTypedComponents() {
+void ColourPalette::ApplyTypedComponents() {
     std::array<int, 3> components{};
     for (std::size_t c = 0; c < 3; ++c) {
         components[c] = TypedComponent(m_boxes[c]->text());
@@ -203,12 +204,12 @@ void Form3::ApplyTypedComponents() {
     ShowPreview(Rgb(std::min(components[0], 255), std::min(components[1], 255), std::min(components[2], 255)));
 }
 
-void Form3::TakeSliderValue(int component, int value) {
+void ColourPalette::TakeSliderValue(int component, int value) {
     m_boxes[static_cast<std::size_t>(component)]->setText(QString::number(value));
     ApplyTypedComponents();
 }
 
-void Form3::ShowPreview(Colour colour) {
+void ColourPalette::ShowPreview(Colour colour) {
     m_preview = colour;
     const QColor fill = ToQColor(colour);
     QPalette palette = m_previewLabel->palette();

@@ -22,11 +22,11 @@ int TypedComponent(const QString& text);
 // and a preview. "OK" reports the preview colour and hides the palette; "Cancel" and closing
 // only hide it. The palette is meant to be kept and re-opened: it keeps its texts, sliders and
 // preview between openings.
-class Form3 : public QDialog {
+class ColourPalette : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form3(QWidget* parent = nullptr);
+    explicit ColourPalette(QWidget* parent = nullptr);
 
     // Presets the preview with colour, shows it in the boxes and on the sliders, and shows the
     // palette (not modal).

@@ -2,6 +2,7 @@
 
 #include "common/parse_number.h"
 #include "run/file_list.h"
+#include "run/path_text.h"
 #include "run/run_control.h"
 #include "settings/settings_file.h"
 #include "ui/info_boxes.h"
@@ -31,10 +32,20 @@ namespace {
 // What the error box says about an exception that carries no description of its own.
 constexpr std::string_view kUnknownFailureText = "An unexpected error occurred.";
 
+// The folder part of path, with its separator; "" for a bare name.
+std::string FolderOf(std::string_view path) {
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
+}
+
 } // namespace
 
 DesktopApp::DesktopApp(DesktopSetup setup)
-    : m_run(m_frontend, RunSetup{std::move(setup.programDir), std::move(setup.dialogInitialDir), setup.engineVersion}),
+    : m_run(m_frontend,
+            RunSetup{.programDir = std::move(setup.programDir),
+                     .dialogInitialDir = std::move(setup.dialogInitialDir),
+                     .engineVersion = setup.engineVersion,
+                     .fileEnded = [this](std::int32_t index, RunOutcome outcome) { FileEnded(index, outcome); }}),
       m_frontend(m_window, m_run.Settings(), std::move(setup.dialogs)) {
     m_frontend.SetFileListSource([this] {
         const RunState& state = m_run.State();
@@ -45,6 +56,7 @@ DesktopApp::DesktopApp(DesktopSetup setup)
         }
         return names;
     });
+    m_frontend.SetSaveAsStart([this](std::string_view initialName) { return SaveAsStart(initialName); });
     Connect();
 }
 
@@ -109,6 +121,7 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
         m_run.LoadStartupSettings();
         m_debugOption = DebugOption::Hidden;
         listFiles();
+        NoteAddedFiles(0);
         m_frontend.ShowMainWindow();
         ShowOutputChoice();
         m_window.WaitUntilOnScreen();
@@ -122,6 +135,7 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
             return;
         }
         ClearFileList(m_run.State(), m_frontend);
+        AfterRun();
     });
     return m_exitStatus;
 }
@@ -133,19 +147,20 @@ void DesktopApp::Connect() {
             Guarded([this, command, &arguments...] { (this->*command)(arguments...); });
         });
     };
-    on(&Form1::AddFileRequested, &DesktopApp::AddFile);
-    on(&Form1::RemoveSelectedRequested, &DesktopApp::RemoveSelected);
-    on(&Form1::RemoveAllRequested, &DesktopApp::RemoveAll);
-    on(&Form1::BrowseRequested, &DesktopApp::Browse);
-    on(&Form1::StartRequested, &DesktopApp::StartConversion);
-    on(&Form1::SaveRequested, &DesktopApp::SaveMainWindowChoice);
-    on(&Form1::OptionsRequested, &DesktopApp::OpenOptions);
-    on(&Form1::ExcelVersionRequested, &DesktopApp::ShowEngineVersion);
-    on(&Form1::FilesDropped, &DesktopApp::FilesDropped);
-    QObject::connect(&m_window, &Form1::EndRequested, &m_window, [this] { EndProgram(kDesktopExitEnded); });
-    QObject::connect(&m_window, &Form1::ProgramVersionRequested, &m_window,
+    on(&MainWindow::AddFileRequested, &DesktopApp::AddFile);
+    on(&MainWindow::RemoveSelectedRequested, &DesktopApp::RemoveSelected);
+    on(&MainWindow::RemoveAllRequested, &DesktopApp::RemoveAll);
+    on(&MainWindow::BrowseRequested, &DesktopApp::Browse);
+    on(&MainWindow::StartRequested, &DesktopApp::StartConversion);
+    on(&MainWindow::SaveRequested, &DesktopApp::SaveMainWindowChoice);
+    on(&MainWindow::OptionsRequested, &DesktopApp::OpenOptions);
+    on(&MainWindow::ExcelVersionRequested, &DesktopApp::ShowEngineVersion);
+    on(&MainWindow::FilesDropped, &DesktopApp::FilesDropped);
+    QObject::connect(&m_window, &MainWindow::EndRequested, &m_window, [this] { EndProgram(kDesktopExitEnded); });
+    QObject::connect(&m_window, &MainWindow::EndAfterRunRequested, &m_window, [this] { EndAfterRun(); });
+    QObject::connect(&m_window, &MainWindow::ProgramVersionRequested, &m_window,
                      [this] { Guarded([this] { ShowProgramVersion(m_frontend); }); });
-    QObject::connect(&m_window, &Form1::OsVersionRequested, &m_window,
+    QObject::connect(&m_window, &MainWindow::OsVersionRequested, &m_window,
                      [this] { Guarded([this] { ShowOsVersion(m_frontend); }); });
 
     m_options.SetSaveAction([this] { Guarded([this] { SaveSettingsFile(); }); });
@@ -164,11 +179,11 @@ void DesktopApp::EndProgram(int status) {
 
 void DesktopApp::ShowOutputChoice() {
     const AppSettings& settings = m_run.Settings();
-    m_window.SetOutputChoice(ToQString(settings.OutputDir), settings.AutoSaveToDir != 0);
+    m_window.SetOutputChoice(ToQString(settings.OutputDir), settings.AutoSaveToDir != 0 ? AutoSave::On : AutoSave::Off);
 }
 
 OutputChoice DesktopApp::WindowOutputChoice() const {
-    return OutputChoice{ToStdString(m_window.OutputDirectoryText()), m_window.AutoSaveChecked() ? 1 : 0};
+    return OutputChoice{ToStdString(m_window.OutputDirectoryText()), m_window.AutoSaveChoice() == AutoSave::On ? 1 : 0};
 }
 
 void DesktopApp::SaveSettingsFile() {
@@ -176,8 +191,74 @@ void DesktopApp::SaveSettingsFile() {
                  [this](std::string_view text) { m_run.Status().ShowError(text); });
 }
 
+void DesktopApp::AfterRun() {
+    if (m_frontend.StopRequested()) {
+        EndProgram(kDesktopExitEnded);
+    }
+}
+
+void DesktopApp::EndAfterRun() {
+    if (m_frontend.StopRequested()) {
+        return;
+    }
+    m_frontend.RequestStop();
+    const std::string source = CurrentSource();
+    const QString name = source.empty() ? QStringLiteral("the current file") : ToQString(FileNameOf(source));
+    m_window.SetStatusNote(QStringLiteral("Closing once %1 is saved").arg(name));
+}
+
+std::string DesktopApp::CurrentSource() {
+    const RunState& state = m_run.State();
+    if (state.FileCount >= 1 && state.CurrentIndex >= 0 && state.CurrentIndex < state.FileCount) {
+        return state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path;
+    }
+    return m_frontend.ChosenSource();
+}
+
+std::string DesktopApp::AddFileFolder() {
+    if (!m_lastAddedFolder.empty()) {
+        return m_lastAddedFolder;
+    }
+    if (!m_lastConvertedFolder.empty()) {
+        return m_lastConvertedFolder;
+    }
+    return m_run.DialogInitialDir();
+}
+
+std::string DesktopApp::SaveAsStart(std::string_view initialName) {
+    const std::string& saveDirectory = m_run.State().RunOutputDir;
+    const std::string folder =
+        !saveDirectory.empty() ? WithTrailingSeparator(saveDirectory) : FolderOf(CurrentSource());
+    if (folder.empty()) {
+        return std::string(initialName);
+    }
+    // The name the run offers stays; only its folder moves.
+    return folder + std::string(FileNameOf(initialName));
+}
+
+void DesktopApp::NoteAddedFiles(std::int32_t countBefore) {
+    const RunState& state = m_run.State();
+    if (state.FileCount > countBefore) {
+        m_lastAddedFolder = FolderOf(state.FileList[static_cast<std::size_t>(state.FileCount - 1)].path);
+    }
+}
+
+void DesktopApp::FileEnded(std::int32_t index, RunOutcome outcome) {
+    if (outcome != RunOutcome::Converted) {
+        return;
+    }
+    const RunState& state = m_run.State();
+    const std::string source =
+        index < state.FileCount ? state.FileList[static_cast<std::size_t>(index)].path : m_frontend.ChosenSource();
+    if (!source.empty()) {
+        m_lastConvertedFolder = FolderOf(source);
+    }
+}
+
 void DesktopApp::AddFile() {
-    AddFileByDialog(m_run.State(), m_frontend, m_run.Status(), m_run.DialogInitialDir());
+    const std::int32_t before = m_run.State().FileCount;
+    AddFileByDialog(m_run.State(), m_frontend, m_run.Status(), AddFileFolder());
+    NoteAddedFiles(before);
 }
 
 void DesktopApp::RemoveSelected(const QList<int>& rows) {
@@ -198,7 +279,9 @@ void DesktopApp::Browse() {
 void DesktopApp::StartConversion() {
     if (m_run.StartConversion(WindowOutputChoice()) == RunOutcome::Failed) {
         EndProgram(kDesktopExitFailed);
+        return;
     }
+    AfterRun();
 }
 
 void DesktopApp::SaveMainWindowChoice() {
@@ -229,9 +312,11 @@ std::optional<int> DesktopApp::EngineMajorVersion() {
 }
 
 void DesktopApp::FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys) {
+    const std::int32_t before = m_run.State().FileCount;
     for (const QString& path : paths) {
         AddSourceFile(ToStdString(path), m_run.State(), m_frontend, m_run.Status());
     }
+    NoteAddedFiles(before);
     if (target == DropTarget::FileList && keys == DropKeys::CtrlAlone) {
         m_debugOption = m_debugOption == DebugOption::Hidden ? DebugOption::Visible : DebugOption::Hidden;
     }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,7 +47,13 @@ enum DesktopExitStatus : int {
 // The program ends only through EndProgram: "End(&X)" and closing the window (status 0, settings
 // not saved), a run whose failure path ran (status 1, after the failure box), and any exception
 // that reaches a command of the window (possible only with DebugMode on, or when memory runs
-// out): its description is shown in the "Error Message" box, then status 1.
+// out): its description is shown in the "Error Message" box, then status 1. Closing the window
+// during a run stops the run after the file being converted (its workbook saved complete, the
+// status line saying so), then ends the program as "End(&X)" does.
+//
+// The file dialogs start where the user was: "Add file" in the folder of the last file listed in
+// this program's life, else of the last file converted, else the home folder; Save As in the Save
+// Directory when one is set, else beside the source; "Browse..." at the Save Directory.
 class DesktopApp {
 public:
     explicit DesktopApp(DesktopSetup setup = {});
@@ -77,8 +84,8 @@ public:
     // Set once the program has been told to end.
     std::optional<int> ExitStatus() const { return m_exitStatus; }
 
-    Form1& Window() { return m_window; }
-    Form2& Options() { return m_options; }
+    MainWindow& Window() { return m_window; }
+    OptionsDialog& Options() { return m_options; }
     QtFrontend& UserInterface() { return m_frontend; }
     ConversionRun& Conversion() { return m_run; }
     // Whether the Options dialog shows "Debug Mode": toggled by Ctrl-drops on the file list.
@@ -95,6 +102,19 @@ private:
     void ShowOutputChoice();
     OutputChoice WindowOutputChoice() const;
     void SaveSettingsFile();
+    // A run has ended without failing: the program ends when it was closed meanwhile.
+    void AfterRun();
+    // The window was closed during a run: the run stops once its current file is saved, and the
+    // status line says so.
+    void EndAfterRun();
+    // The source of the file being converted: the listed one, or the one chosen for an empty list.
+    std::string CurrentSource();
+    // The folder "Add file" starts in.
+    std::string AddFileFolder();
+    std::string SaveAsStart(std::string_view initialName);
+    // Remembers the folder of the last listed file when the list has grown past countBefore.
+    void NoteAddedFiles(std::int32_t countBefore);
+    void FileEnded(std::int32_t index, RunOutcome outcome);
 
     void AddFile();
     void RemoveSelected(const QList<int>& rows);
@@ -109,12 +129,14 @@ private:
     // DebugMode on the failure is not caught).
     std::optional<int> EngineMajorVersion();
 
-    Form1 m_window;
+    MainWindow m_window;
     // Built before the front end it is given: it only keeps the reference until a run starts.
     ConversionRun m_run;
     QtFrontend m_frontend;
-    Form2 m_options;
+    OptionsDialog m_options;
     DebugOption m_debugOption = DebugOption::Hidden;
+    std::string m_lastAddedFolder;
+    std::string m_lastConvertedFolder;
     std::optional<int> m_exitStatus;
 };
 

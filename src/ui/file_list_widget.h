@@ -6,6 +6,9 @@
 
 namespace vantrel::ui {
 
+// Whether the file list takes dropped files.
+enum class FileDrops { Accepted, Refused };
+
 // The main window's file list: multi-selection, and a drop target for files from outside.
 class FileListWidget : public QListWidget {
     Q_OBJECT
@@ -13,20 +16,22 @@ class FileListWidget : public QListWidget {
 public:
     explicit FileListWidget(QWidget* parent = nullptr);
 
-    // Switches accepting dropped files on or off; while off, drops are refused.
-    void SetDropsEnabled(bool enabled);
+    void SetDrops(FileDrops drops);
 
 signals:
     // Files were dropped on the list: their local paths in drop order.
     void FilesDropped(const QStringList& paths, DropKeys keys);
+    // Delete was pressed on the list (also Backspace on macOS, whose keyboards name it so).
+    void RemoveKeyPressed();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool m_dropsEnabled = true;
+    FileDrops m_drops = FileDrops::Accepted;
 };
 
 } // namespace vantrel::ui

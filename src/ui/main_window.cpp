@@ -1,8 +1,10 @@
 #include "ui/main_window.h"
 
 #include "run/program_info.h"
+#include "ui/elided_label.h"
 #include "ui/file_list_widget.h"
 #include "ui/named_widget.h"
+#include "ui/object_names.h"
 #include "ui/qt_text.h"
 
 #include <QAction>
@@ -29,6 +31,8 @@ namespace vantrel::ui {
 
 namespace {
 
+namespace names = object_names::main_window;
+
 // The two headings stand out from the controls they head.
 QLabel* Heading(const char* name, const QString& caption, QWidget* parent) {
     auto* label = NewNamed<QLabel>(name, caption, parent);
@@ -46,8 +50,8 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QLatin1String(names::kWindow));
     setWindowTitle(ToQString(kProgramName));
     BuildMenus();
     setCentralWidget(BuildCentralArea());
@@ -56,53 +60,53 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     resize(480, 400);
 }
 
-void Form1::BuildMenus() {
+void MainWindow::BuildMenus() {
     m_fileMenu = menuBar()->addMenu(QStringLiteral("File(&F)"));
-    m_fileMenu->setObjectName(QStringLiteral("Filemnu"));
-    connect(NamedAction(m_fileMenu, "Savemnu", QStringLiteral("Save(&S)")), &QAction::triggered, this,
-            &Form1::SaveRequested);
+    m_fileMenu->setObjectName(QLatin1String(names::kFileMenu));
+    connect(NamedAction(m_fileMenu, names::kSaveItem, QStringLiteral("Save(&S)")), &QAction::triggered, this,
+            &MainWindow::SaveRequested);
     m_fileMenu->addSeparator();
-    connect(NamedAction(m_fileMenu, "AddFilemnu", QStringLiteral("Add file(&O)")), &QAction::triggered, this,
-            &Form1::AddFileRequested);
-    connect(NamedAction(m_fileMenu, "Rmvmnu", QStringLiteral("Remove file(&R)")), &QAction::triggered, this,
-            &Form1::RequestRemoveSelected);
-    connect(NamedAction(m_fileMenu, "RmvAllmnu", QStringLiteral("Remove all file(&D)")), &QAction::triggered, this,
-            &Form1::RemoveAllRequested);
+    connect(NamedAction(m_fileMenu, names::kAddFileItem, QStringLiteral("Add file(&O)")), &QAction::triggered, this,
+            &MainWindow::AddFileRequested);
+    connect(NamedAction(m_fileMenu, names::kRemoveFileItem, QStringLiteral("Remove file(&R)")), &QAction::triggered,
+            this, &MainWindow::RequestRemoveSelected);
+    connect(NamedAction(m_fileMenu, names::kRemoveAllItem, QStringLiteral("Remove all file(&D)")), &QAction::triggered,
+            this, &MainWindow::RemoveAllRequested);
     m_fileMenu->addSeparator();
-    connect(NamedAction(m_fileMenu, "startmnu", QStringLiteral("Start(&E)")), &QAction::triggered, this,
-            &Form1::StartRequested);
+    connect(NamedAction(m_fileMenu, names::kStartItem, QStringLiteral("Start(&E)")), &QAction::triggered, this,
+            &MainWindow::StartRequested);
     m_fileMenu->addSeparator();
-    connect(NamedAction(m_fileMenu, "mnuend", QStringLiteral("End(&X)")), &QAction::triggered, this,
-            &Form1::EndRequested);
+    connect(NamedAction(m_fileMenu, names::kEndItem, QStringLiteral("End(&X)")), &QAction::triggered, this,
+            &MainWindow::EndRequested);
 
     m_toolMenu = menuBar()->addMenu(QStringLiteral("Tool(&T)"));
-    m_toolMenu->setObjectName(QStringLiteral("Toolmnu"));
-    connect(NamedAction(m_toolMenu, "Optmnu", QStringLiteral("Option(&O)")), &QAction::triggered, this,
-            &Form1::OptionsRequested);
+    m_toolMenu->setObjectName(QLatin1String(names::kToolMenu));
+    connect(NamedAction(m_toolMenu, names::kOptionItem, QStringLiteral("Option(&O)")), &QAction::triggered, this,
+            &MainWindow::OptionsRequested);
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("Help(&H)"));
-    m_helpMenu->setObjectName(QStringLiteral("Helpmnu"));
-    connect(NamedAction(m_helpMenu, "hlpver", QStringLiteral("version(&A)")), &QAction::triggered, this,
-            &Form1::ProgramVersionRequested);
+    m_helpMenu->setObjectName(QLatin1String(names::kHelpMenu));
+    connect(NamedAction(m_helpMenu, names::kVersionItem, QStringLiteral("version(&A)")), &QAction::triggered, this,
+            &MainWindow::ProgramVersionRequested);
     m_helpMenu->addSeparator();
-    connect(NamedAction(m_helpMenu, "mnuxls", QStringLiteral("Excel version")), &QAction::triggered, this,
-            &Form1::ExcelVersionRequested);
-    connect(NamedAction(m_helpMenu, "mnuOS", QStringLiteral("OS version")), &QAction::triggered, this,
-            &Form1::OsVersionRequested);
+    connect(NamedAction(m_helpMenu, names::kEngineVersionItem, QStringLiteral("Excel version")), &QAction::triggered,
+            this, &MainWindow::ExcelVersionRequested);
+    connect(NamedAction(m_helpMenu, names::kOsVersionItem, QStringLiteral("OS version")), &QAction::triggered, this,
+            &MainWindow::OsVersionRequested);
 }
 
-QWidget* Form1::BuildCentralArea() {
+QWidget* MainWindow::BuildCentralArea() {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(12, 10, 12, 8);
     layout->setSpacing(4);
 
-    auto* listHeading = Heading("Label3", QStringLiteral("Open file list"), area);
-    m_fileList = NewNamed<FileListWidget>("List1", area);
+    auto* listHeading = Heading(names::kFileListHeading, QStringLiteral("Open file list"), area);
+    m_fileList = NewNamed<FileListWidget>(names::kFileList, area);
     m_fileList->setMinimumHeight(150);
     listHeading->setBuddy(m_fileList);
-    m_addButton = NewNamed<QPushButton>("Command4", QStringLiteral("Add file"), area);
-    m_removeButton = NewNamed<QPushButton>("Command3", QStringLiteral("Remove file"), area);
+    m_addButton = NewNamed<QPushButton>(names::kAddFileButton, QStringLiteral("Add file"), area);
+    m_removeButton = NewNamed<QPushButton>(names::kRemoveFileButton, QStringLiteral("Remove file"), area);
     auto* listButtons = new QVBoxLayout;
     listButtons->setSpacing(6);
     listButtons->addWidget(m_addButton);
@@ -116,15 +120,15 @@ QWidget* Form1::BuildCentralArea() {
     layout->addLayout(listRow, 1);
     layout->addSpacing(10);
 
-    auto* directoryHeading = Heading("Label2", QStringLiteral("Save Directory"), area);
-    m_autoSaveBox = NewNamed<QCheckBox>("Check1", area);
+    auto* directoryHeading = Heading(names::kDirectoryHeading, QStringLiteral("Save Directory"), area);
+    m_autoSaveBox = NewNamed<QCheckBox>(names::kAutoSaveBox, area);
     // The box has no caption of its own; the tip says what ticking it does.
     m_autoSaveBox->setToolTip(QStringLiteral("Save into this directory without asking"));
-    m_directoryBox = NewNamed<QLineEdit>("Text1", area);
+    m_directoryBox = NewNamed<QLineEdit>(names::kDirectoryBox, area);
     // A file dropped on the box belongs to the list, not into the directory text.
     m_directoryBox->setAcceptDrops(false);
     directoryHeading->setBuddy(m_directoryBox);
-    m_browseButton = NewNamed<QPushButton>("Command2", QStringLiteral("Browse..."), area);
+    m_browseButton = NewNamed<QPushButton>(names::kBrowseButton, QStringLiteral("Browse..."), area);
     auto* directoryRow = new QHBoxLayout;
     directoryRow->setSpacing(8);
     directoryRow->addWidget(m_autoSaveBox);
@@ -134,15 +138,15 @@ QWidget* Form1::BuildCentralArea() {
     layout->addLayout(directoryRow);
     layout->addSpacing(14);
 
-    m_progressBar = NewNamed<QProgressBar>("ProgressBar1", area);
+    m_progressBar = NewNamed<QProgressBar>(names::kProgressBar, area);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     // The percentage has its own label beside the bar.
     m_progressBar->setTextVisible(false);
-    m_percentLabel = NewNamed<QLabel>("Label1", QStringLiteral("0%"), area);
+    m_percentLabel = NewNamed<QLabel>(names::kPercentLabel, QStringLiteral("0%"), area);
     m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 6);
-    m_startButton = NewNamed<QPushButton>("Command1", QStringLiteral("Start"), area);
+    m_startButton = NewNamed<QPushButton>(names::kStartButton, QStringLiteral("Start"), area);
     m_startButton->setMinimumWidth(m_addButton->sizeHint().width());
     auto* runRow = new QHBoxLayout;
     runRow->setSpacing(8);
@@ -159,35 +163,46 @@ QWidget* Form1::BuildCentralArea() {
         button->setMinimumWidth(buttonWidth);
     }
 
-    connect(m_addButton, &QPushButton::clicked, this, &Form1::AddFileRequested);
-    connect(m_removeButton, &QPushButton::clicked, this, &Form1::RequestRemoveSelected);
-    connect(m_browseButton, &QPushButton::clicked, this, &Form1::BrowseRequested);
-    connect(m_startButton, &QPushButton::clicked, this, &Form1::StartRequested);
+    connect(m_addButton, &QPushButton::clicked, this, &MainWindow::AddFileRequested);
+    connect(m_removeButton, &QPushButton::clicked, this, &MainWindow::RequestRemoveSelected);
+    connect(m_browseButton, &QPushButton::clicked, this, &MainWindow::BrowseRequested);
+    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::StartRequested);
+    connect(m_fileList, &FileListWidget::RemoveKeyPressed, this, [this] {
+        if (m_controls == MainControls::Enabled) {
+            RequestRemoveSelected();
+        }
+    });
     connect(m_fileList, &FileListWidget::FilesDropped, this,
             [this](const QStringList& paths, DropKeys keys) { emit FilesDropped(paths, DropTarget::FileList, keys); });
     return area;
 }
 
-void Form1::BuildStatusLine() {
-    m_statusLabel = NewNamed<QLabel>("Label4", QStringLiteral("Ready"), this);
+void MainWindow::BuildStatusLine() {
+    m_statusLabel = NewNamed<QLabel>(names::kStatusLabel, QStringLiteral("Ready"), this);
     // Long status texts are cut off instead of widening the window.
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->setContentsMargins(6, 0, 0, 0);
-    auto* versionLabel = NewNamed<QLabel>("Label5", ToQString(kProgramVersionText), this);
+    // While shown, the note takes half the line: it matters more than the passing status texts.
+    m_statusNote = NewNamed<ElidedLabel>(names::kStatusNote, this);
+    m_statusNote->setContentsMargins(6, 0, 6, 0);
+    m_statusNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusNote->hide();
+    auto* versionLabel = NewNamed<QLabel>(names::kVersionLabel, ToQString(kProgramVersionText), this);
     versionLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(m_statusLabel, 1);
+    statusBar()->addWidget(m_statusNote, 1);
     statusBar()->addPermanentWidget(versionLabel);
     statusBar()->setSizeGripEnabled(false);
     // A rule sets the status line apart from the controls above it.
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { border-top: 1px solid palette(mid); }"));
 }
 
-void Form1::SetFileListLines(const QStringList& names) {
+void MainWindow::SetFileListLines(const QStringList& names) {
     m_fileList->clear();
     m_fileList->addItems(names);
 }
 
-QStringList Form1::FileListLines() const {
+QStringList MainWindow::FileListLines() const {
     QStringList lines;
     for (int row = 0; row < m_fileList->count(); ++row) {
         lines << m_fileList->item(row)->text();
@@ -195,7 +210,7 @@ QStringList Form1::FileListLines() const {
     return lines;
 }
 
-QList<int> Form1::SelectedRows() const {
+QList<int> MainWindow::SelectedRows() const {
     QList<int> rows;
     for (int row = 0; row < m_fileList->count(); ++row) {
         if (m_fileList->item(row)->isSelected()) {
@@ -205,21 +220,22 @@ QList<int> Form1::SelectedRows() const {
     return rows;
 }
 
-void Form1::SetOutputChoice(const QString& directory, bool autoSave) {
+void MainWindow::SetOutputChoice(const QString& directory, AutoSave autoSave) {
     m_directoryBox->setText(directory);
-    m_autoSaveBox->setChecked(autoSave);
+    m_autoSaveBox->setChecked(autoSave == AutoSave::On);
 }
 
-QString Form1::OutputDirectoryText() const {
+QString MainWindow::OutputDirectoryText() const {
     return m_directoryBox->text();
 }
 
-bool Form1::AutoSaveChecked() const {
-    return m_autoSaveBox->isChecked();
+AutoSave MainWindow::AutoSaveChoice() const {
+    return m_autoSaveBox->isChecked() ? AutoSave::On : AutoSave::Off;
 }
 
-void Form1::SetMainControlsEnabled(bool enabled) {
-    m_controlsEnabled = enabled;
+void MainWindow::SetMainControls(MainControls controls) {
+    m_controls = controls;
+    const bool enabled = controls == MainControls::Enabled;
     for (QWidget* control : std::initializer_list<QWidget*>{m_addButton, m_removeButton, m_browseButton, m_startButton,
                                                             m_autoSaveBox, m_directoryBox}) {
         control->setEnabled(enabled);
@@ -228,48 +244,58 @@ void Form1::SetMainControlsEnabled(bool enabled) {
         menu->menuAction()->setEnabled(enabled);
     }
     setAcceptDrops(enabled);
-    m_fileList->SetDropsEnabled(enabled);
+    m_fileList->SetDrops(enabled ? FileDrops::Accepted : FileDrops::Refused);
+    m_inputGuard.Set(enabled ? InputGuard::State::Off : InputGuard::State::On);
 }
 
-bool Form1::MainControlsEnabled() const {
-    return m_controlsEnabled;
+MainControls MainWindow::Controls() const {
+    return m_controls;
 }
 
-void Form1::SetStatusText(const QString& text) {
+void MainWindow::SetStatusText(const QString& text) {
     // The status line is one line high: a multi-line message shows with its breaks as blanks.
     m_statusLabel->setText(WithDisplayLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_statusLabel->repaint();
 }
 
-void Form1::SetProgressRange(int minimum, int maximum) {
+void MainWindow::SetProgressRange(int minimum, int maximum) {
     m_progressBar->setRange(minimum, maximum);
     m_progressBar->repaint();
 }
 
-int Form1::ProgressMaximum() const {
+int MainWindow::ProgressMaximum() const {
     return m_progressBar->maximum();
 }
 
-void Form1::SetProgressValue(int value) {
+void MainWindow::SetProgressValue(int value) {
     m_progressBar->setValue(value);
     m_progressBar->repaint();
 }
 
-void Form1::SetPercentText(const QString& text) {
+void MainWindow::SetPercentText(const QString& text) {
     m_percentLabel->setText(text);
     m_percentLabel->repaint();
 }
 
-void Form1::ShowMainWindow(WindowBand band) {
+void MainWindow::SetStatusNote(const QString& text) {
+    m_statusNote->SetFullText(text);
+    m_statusNote->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::StatusNote() const {
+    return m_statusNote->FullText();
+}
+
+void MainWindow::ShowMainWindow(WindowBand band) {
     ApplyTopmost(band);
     show();
 }
 
-void Form1::HideMainWindow() {
+void MainWindow::HideMainWindow() {
     hide();
 }
 
-void Form1::WaitUntilOnScreen() {
+void MainWindow::WaitUntilOnScreen() {
     constexpr qint64 kLongestWaitMs = 1000;
     QElapsedTimer clock;
     clock.start();
@@ -283,7 +309,7 @@ void Form1::WaitUntilOnScreen() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Form1::ApplyTopmost(WindowBand band) {
+void MainWindow::ApplyTopmost(WindowBand band) {
     const bool topmost = band == WindowBand::Topmost;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) {
         return;
@@ -300,29 +326,35 @@ void Form1::ApplyTopmost(WindowBand band) {
     }
 }
 
-void Form1::RequestRemoveSelected() {
+void MainWindow::RequestRemoveSelected() {
     emit RemoveSelectedRequested(SelectedRows());
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // During a run the window stays until the run has stopped; the program ends then.
+    if (m_controls == MainControls::Disabled) {
+        event->ignore();
+        emit EndAfterRunRequested();
+        return;
+    }
     event->accept();
     emit EndRequested();
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_controlsEnabled || !AcceptFileDrag(*event)) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
         event->ignore();
     }
 }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_controlsEnabled || !AcceptFileDrag(*event)) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
         event->ignore();
     }
 }
 
-void Form1::dropEvent(QDropEvent* event) {
-    if (!m_controlsEnabled || !AcceptFileDrag(*event)) {
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/file_drop.h"
+#include "ui/input_guard.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -16,21 +17,26 @@ class QPushButton;
 
 namespace vantrel::ui {
 
+class ElidedLabel;
 class FileListWidget;
 
 // Where files were dropped: on the window's surface or on its file list.
 enum class DropTarget { Window, FileList };
 // The band a shown main window is placed in.
 enum class WindowBand { Ordinary, Topmost };
+// Whether the controls a run locks take input.
+enum class MainControls { Enabled, Disabled };
+// The auto-save check box: ticked saves into the directory without asking.
+enum class AutoSave { Off, On };
 
 // The main window. A view: it shows what it is told and reports every user action as a signal;
-// the file list, the settings and the run live elsewhere. Its controls carry the object names
-// the rest of the program and the tests look for (List1, Command1, Label4, Savemnu, ...).
-class Form1 : public QMainWindow {
+// the file list, the settings and the run live elsewhere. Its controls carry the object names of
+// object_names.h, which the rest of the program and the tests look for.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
     // List1 shows these lines in this order, nothing selected.
     void SetFileListLines(const QStringList& names);
@@ -39,14 +45,17 @@ public:
     QList<int> SelectedRows() const;
 
     // The output directory box (Text1) and the auto-save check box (Check1).
-    void SetOutputChoice(const QString& directory, bool autoSave);
+    void SetOutputChoice(const QString& directory, AutoSave autoSave);
     QString OutputDirectoryText() const;
-    bool AutoSaveChecked() const;
+    AutoSave AutoSaveChoice() const;
 
     // Disabled: the Add, Remove, Browse and Start buttons, Check1, Text1 and the three menus,
-    // and dropped files are refused (on the window and on the list).
-    void SetMainControlsEnabled(bool enabled);
-    bool MainControlsEnabled() const;
+    // dropped files are refused (on the window and on the list), and no key, click or other input
+    // reaches any of the window's widgets (see InputGuard), while the window still repaints,
+    // resizes and moves whenever events are processed. Closing the window then asks for
+    // EndAfterRunRequested instead of closing it.
+    void SetMainControls(MainControls controls);
+    MainControls Controls() const;
 
     // The run display. Each setter paints its widget at once, without processing events, so a
     // run that keeps the event loop waiting still shows every step.
@@ -55,6 +64,10 @@ public:
     int ProgressMaximum() const;
     void SetProgressValue(int value);
     void SetPercentText(const QString& text);
+    // A second text on the status line, beside the status texts: what the user should know about
+    // the run beyond them (why it stopped, where its workbook is). Empty hides it.
+    void SetStatusNote(const QString& text);
+    QString StatusNote() const;
 
     // Shows the window (not modal) in the given band; position and size stay as they were.
     void ShowMainWindow(WindowBand band);
@@ -66,12 +79,14 @@ public:
 
 signals:
     void AddFileRequested();                              // "Add file" button, "Add file(&O)"
-    void RemoveSelectedRequested(const QList<int>& rows); // "Remove file", "Remove file(&R)"; rows ascending
+    void RemoveSelectedRequested(const QList<int>& rows); // "Remove file", "Remove file(&R)", Delete on the
+                                                          // list; rows ascending
     void RemoveAllRequested();                            // "Remove all file(&D)"
     void BrowseRequested();                               // "Browse..."
     void StartRequested();                                // "Start" button, "Start(&E)"
     void SaveRequested();                                 // "Save(&S)"
-    void EndRequested();                                  // "End(&X)", closing the window by any means
+    void EndRequested();                                  // "End(&X)", closing the window while idle
+    void EndAfterRunRequested();                          // closing the window while the controls are locked
     void OptionsRequested();                              // "Option(&O)"
     void ProgramVersionRequested();                       // "version(&A)"
     void ExcelVersionRequested();                         // "Excel version"
@@ -102,10 +117,12 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_percentLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
+    ElidedLabel* m_statusNote = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_toolMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
-    bool m_controlsEnabled = true;
+    MainControls m_controls = MainControls::Enabled;
+    InputGuard m_inputGuard{*this};
 };
 
 } // namespace vantrel::ui

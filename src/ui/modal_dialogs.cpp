@@ -1,6 +1,8 @@
 #include "ui/modal_dialogs.h"
 
 #include "ui/file_filter.h"
+#include "ui/message_box.h"
+#include "ui/object_names.h"
 #include "ui/qt_text.h"
 
 #include <QDesktopServices>
@@ -29,8 +31,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-void PrepareBox(QMessageBox& box, std::string_view text, std::string_view title) {
-    box.setWindowTitle(ToQString(title));
+void PrepareBox(MessageBox& box, std::string_view text, std::string_view title) {
+    box.SetTitle(ToQString(title));
     // Paths and file contents end up in messages: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(WithDisplayLineBreaks(ToQString(text)));
@@ -56,7 +58,7 @@ std::string ChosenPath(QFileDialog& dialog) {
 } // namespace
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
-    QMessageBox box(&m_owner);
+    MessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(ToQtIcon(icon));
     box.setStandardButtons(QMessageBox::Ok);
@@ -64,7 +66,7 @@ void QtDialogs::ShowMessage(std::string_view text, std::string_view title, Messa
 }
 
 bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
-    QMessageBox box(&m_owner);
+    MessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -78,7 +80,7 @@ std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex,
     if (!initialDir.empty()) {
         dialog.setDirectory(QDir::fromNativeSeparators(ToQString(initialDir)));
     }
-    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setObjectName(QLatin1String(object_names::file_dialogs::kOpenDialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     ApplyFilter(dialog, filter, filterIndex);
@@ -88,7 +90,7 @@ std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex,
 std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                          std::string_view title) {
     QFileDialog dialog(&m_owner, ToQString(title));
-    dialog.setObjectName(QStringLiteral("SaveAsDialog"));
+    dialog.setObjectName(QLatin1String(object_names::file_dialogs::kSaveAsDialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -110,13 +112,14 @@ std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::stri
     return ChosenPath(dialog);
 }
 
-std::string QtDialogs::BrowseForFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr);
+std::string QtDialogs::BrowseForFolder(std::string_view startDir) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(nullptr, QString(), QDir::fromNativeSeparators(ToQString(startDir)));
     return ToStdString(QDir::toNativeSeparators(folder));
 }
 
-void QtDialogs::OpenWithDesktop(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))));
+bool QtDialogs::OpenWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))));
 }
 
 } // namespace vantrel::ui

@@ -23,9 +23,11 @@ public:
                                         std::string_view initialDir) = 0;
     virtual std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                           std::string_view title) = 0;
-    virtual std::string BrowseForFolder() = 0;
-    // Opens the file with the desktop's default application for its type; returns at once.
-    virtual void OpenWithDesktop(const std::string& path) = 0;
+    // The folder browser, starting at startDir ("" or a missing folder: where the platform starts it).
+    virtual std::string BrowseForFolder(std::string_view startDir) = 0;
+    // Opens the file with the desktop's default application for its type; returns at once, false
+    // when the desktop has no program to open it with.
+    virtual bool OpenWithDesktop(const std::string& path) = 0;
 };
 
 // The real boxes and dialogs. Message boxes and the Save As dialog belong to owner (shown over
@@ -46,8 +48,8 @@ public:
     // existing file itself: the caller does.
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                   std::string_view title) override;
-    std::string BrowseForFolder() override;
-    void OpenWithDesktop(const std::string& path) override;
+    std::string BrowseForFolder(std::string_view startDir) override;
+    bool OpenWithDesktop(const std::string& path) override;
 
 private:
     QWidget& m_owner;

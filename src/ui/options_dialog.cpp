@@ -3,6 +3,7 @@
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
 #include "ui/named_widget.h"
+#include "ui/object_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,27 +14,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace vantrel::ui {
 
 namespace {
 
+namespace names = object_names::options_dialog;
+
 struct ColourControl {
-    const char* labelName;
     const char* caption;
-    const char* buttonName;
     Colour AppSettings::*setting;
 };
 
 // In palette-target order: traces A, B, C, M, O, plot area, division line.
 constexpr std::array<ColourControl, 7> kColourControls = {{
-    {"Label1", "Trace A Color", "Command4", &AppSettings::TraceColorA},
-    {"Label4", "Trace B Color", "Command6", &AppSettings::TraceColorB},
-    {"Label5", "Trace C Color", "Command7", &AppSettings::TraceColorC},
-    {"Label6", "Trace M Color", "Command8", &AppSettings::TraceColorM},
-    {"Label7", "Trace O Color", "Command9", &AppSettings::TraceColorO},
-    {"Label8", "Prot Area Color", "Command10", &AppSettings::PlotAreaColor},
-    {"Label9", "Division Line Color", "Command11", &AppSettings::DivisionLineColor},
+    {"Trace A Color", &AppSettings::TraceColorA},
+    {"Trace B Color", &AppSettings::TraceColorB},
+    {"Trace C Color", &AppSettings::TraceColorC},
+    {"Trace M Color", &AppSettings::TraceColorM},
+    {"Trace O Color", &AppSettings::TraceColorO},
+    {"Prot Area Color", &AppSettings::PlotAreaColor},
+    {"Division Line Color", &AppSettings::DivisionLineColor},
 }};
+static_assert(std::size(names::kColourLabels) == kColourControls.size() &&
+              std::size(names::kColourButtons) == kColourControls.size());
 
 // No button of the dialog becomes the default one: Enter presses nothing of its own accord.
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
@@ -48,16 +53,16 @@ std::int32_t CheckValue(const QCheckBox* box) {
 
 } // namespace
 
-Form2::Form2(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form2"));
+OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QLatin1String(names::kWindow));
     setWindowTitle(QStringLiteral("Option"));
     setModal(false);
 
-    m_debugMode = NewNamed<QCheckBox>("Check2", QStringLiteral("Debug Mode"), this);
+    m_debugMode = NewNamed<QCheckBox>(names::kDebugModeBox, QStringLiteral("Debug Mode"), this);
     m_debugMode->setVisible(false);
-    auto* allDefault = NamedButton("Command5", QStringLiteral("All Default"), this);
-    auto* save = NamedButton("Command1", QStringLiteral("Save"), this);
-    auto* cancel = NamedButton("Command2", QStringLiteral("Cancel"), this);
+    auto* allDefault = NamedButton(names::kAllDefaultButton, QStringLiteral("All Default"), this);
+    auto* save = NamedButton(names::kSaveButton, QStringLiteral("Save"), this);
+    auto* cancel = NamedButton(names::kCancelButton, QStringLiteral("Cancel"), this);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
@@ -76,18 +81,32 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(allDefault, &QPushButton::clicked, this, &Form2::ResetAll);
-    connect(save, &QPushButton::clicked, this, &Form2::Save);
-    connect(cancel, &QPushButton::clicked, this, &Form2::reject);
+    connect(allDefault, &QPushButton::clicked, this, &OptionsDialog::ResetAll);
+    connect(save, &QPushButton::clicked, this, &OptionsDialog::Save);
+    connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     ShowGraph(AppSettings{});
+
+    // Tab walks the controls as they stand, top to bottom and left to right, so Save and Cancel
+    // come last; a hidden Debug Mode is skipped.
+    QList<QWidget*> order = {m_warnOverwrite, m_alwaysOnTop, m_graphSheets, m_generalDefault, m_lineWeight};
+    for (ColourButton* button : m_colourButtons) {
+        order << button;
+    }
+    order << m_graphDefault << allDefault << m_debugMode << save << cancel;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
-QWidget* Form2::BuildGeneralFrame() {
-    auto* frame = NewNamed<QGroupBox>("Frame2", QStringLiteral("General"), this);
-    m_warnOverwrite = NewNamed<QCheckBox>("Check1", QStringLiteral("It warns, when overwrite."), frame);
-    m_alwaysOnTop = NewNamed<QCheckBox>("Check3", QStringLiteral("A window is always displayed on the top."), frame);
-    m_graphSheets = NewNamed<QCheckBox>("Check4", QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
-    auto* reset = NamedButton("Command3", QStringLiteral("Default"), frame);
+QWidget* OptionsDialog::BuildGeneralFrame() {
+    auto* frame = NewNamed<QGroupBox>(names::kGeneralFrame, QStringLiteral("General"), this);
+    m_warnOverwrite = NewNamed<QCheckBox>(names::kWarnOverwriteBox, QStringLiteral("It warns, when overwrite."), frame);
+    m_alwaysOnTop =
+        NewNamed<QCheckBox>(names::kAlwaysOnTopBox, QStringLiteral("A window is always displayed on the top."), frame);
+    m_graphSheets =
+        NewNamed<QCheckBox>(names::kGraphSheetsBox, QStringLiteral("Create graph sheets.(Excel 2003 Only)"), frame);
+    auto* reset = NamedButton(names::kGeneralDefaultButton, QStringLiteral("Default"), frame);
+    m_generalDefault = reset;
 
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(6);
@@ -99,15 +118,15 @@ QWidget* Form2::BuildGeneralFrame() {
     return frame;
 }
 
-QWidget* Form2::BuildGraphFrame() {
-    auto* frame = NewNamed<QGroupBox>("Frame1", QStringLiteral("Graph"), this);
+QWidget* OptionsDialog::BuildGraphFrame() {
+    auto* frame = NewNamed<QGroupBox>(names::kGraphFrame, QStringLiteral("Graph"), this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(2, 1);
 
-    auto* lineWeightLabel = NewNamed<QLabel>("Label3", QStringLiteral("Line Weight"), frame);
-    m_lineWeight = NewNamed<QComboBox>("Combo1", frame);
+    auto* lineWeightLabel = NewNamed<QLabel>(names::kLineWeightLabel, QStringLiteral("Line Weight"), frame);
+    m_lineWeight = NewNamed<QComboBox>(names::kLineWeightList, frame);
     for (const char* entry : kLineWeightEntries) {
         m_lineWeight->addItem(QLatin1String(entry));
     }
@@ -118,8 +137,8 @@ QWidget* Form2::BuildGraphFrame() {
     int row = 1;
     for (std::size_t target = 0; target < kColourControls.size(); ++target, ++row) {
         const ColourControl& control = kColourControls[target];
-        auto* label = NewNamed<QLabel>(control.labelName, QLatin1String(control.caption), frame);
-        auto* button = NewNamed<ColourButton>(control.buttonName, frame);
+        auto* label = NewNamed<QLabel>(names::kColourLabels[target], QLatin1String(control.caption), frame);
+        auto* button = NewNamed<ColourButton>(names::kColourButtons[target], frame);
         button->setAccessibleName(QLatin1String(control.caption));
         label->setBuddy(button);
         grid->addWidget(label, row, 0);
@@ -132,7 +151,8 @@ QWidget* Form2::BuildGraphFrame() {
         button->setFixedWidth(m_lineWeight->sizeHint().width());
     }
 
-    auto* reset = NamedButton("Command12", QStringLiteral("Default"), frame);
+    auto* reset = NamedButton(names::kGraphDefaultButton, QStringLiteral("Default"), frame);
+    m_graphDefault = reset;
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(6);
     layout->addLayout(grid);
@@ -141,11 +161,11 @@ QWidget* Form2::BuildGraphFrame() {
     return frame;
 }
 
-void Form2::SetSaveAction(std::function<void()> save) {
+void OptionsDialog::SetSaveAction(std::function<void()> save) {
     m_save = std::move(save);
 }
 
-void Form2::Open(AppSettings& settings, DebugOption debugOption) {
+void OptionsDialog::Open(AppSettings& settings, DebugOption debugOption) {
     m_settings = &settings;
     ShowGeneral(settings);
     m_debugMode->setChecked(settings.DebugMode == 1);
@@ -154,15 +174,17 @@ void Form2::Open(AppSettings& settings, DebugOption debugOption) {
     show();
     raise();
     activateWindow();
+    // Every opening starts at the first control, whatever had the focus when it was closed.
+    m_warnOverwrite->setFocus(Qt::OtherFocusReason);
 }
 
-void Form2::ShowGeneral(const AppSettings& settings) {
+void OptionsDialog::ShowGeneral(const AppSettings& settings) {
     m_warnOverwrite->setChecked(settings.WarnOverwrite == 1);
     m_alwaysOnTop->setChecked(settings.AlwaysOnTop == 1);
     m_graphSheets->setChecked(settings.CreateGraphSheets == 1);
 }
 
-void Form2::ShowGraph(const AppSettings& settings) {
+void OptionsDialog::ShowGraph(const AppSettings& settings) {
     // An index that the settings file may hold but the list has not selects nothing, so that
     // saving does not silently replace it.
     const bool listed = settings.LineWeightIndex >= 0 && settings.LineWeightIndex < m_lineWeight->count();
@@ -172,14 +194,14 @@ void Form2::ShowGraph(const AppSettings& settings) {
     }
 }
 
-void Form2::ResetAll() {
+void OptionsDialog::ResetAll() {
     const AppSettings defaults;
     ShowGeneral(defaults);
     ShowGraph(defaults);
     m_debugMode->setChecked(defaults.DebugMode == 1);
 }
 
-void Form2::Save() {
+void OptionsDialog::Save() {
     if (m_settings != nullptr) {
         AppSettings& settings = *m_settings;
         settings.WarnOverwrite = CheckValue(m_warnOverwrite);
@@ -200,27 +222,27 @@ void Form2::Save() {
     accept();
 }
 
-void Form2::reject() {
+void OptionsDialog::reject() {
     HidePalette();
     QDialog::reject();
 }
 
-void Form2::OpenPaletteFor(int target) {
+void OptionsDialog::OpenPaletteFor(int target) {
     m_paletteTarget = target;
     if (m_palette == nullptr) {
-        m_palette = new Form3(this);
-        connect(m_palette, &Form3::ColourAccepted, this, &Form2::TakePaletteColour);
+        m_palette = new ColourPalette(this);
+        connect(m_palette, &ColourPalette::ColourAccepted, this, &OptionsDialog::TakePaletteColour);
     }
     m_palette->OpenPalette(m_colourButtons[static_cast<std::size_t>(target)]->FaceColour());
 }
 
-void Form2::TakePaletteColour(Colour colour) {
+void OptionsDialog::TakePaletteColour(Colour colour) {
     if (m_paletteTarget >= 0 && m_paletteTarget < static_cast<int>(m_colourButtons.size())) {
         m_colourButtons[static_cast<std::size_t>(m_paletteTarget)]->SetFaceColour(colour);
     }
 }
 
-void Form2::HidePalette() {
+void OptionsDialog::HidePalette() {
     if (m_palette != nullptr) {
         m_palette->hide();
     }

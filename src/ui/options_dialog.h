@@ -9,11 +9,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 namespace vantrel::ui {
 
 class ColourButton;
-class Form3;
+class ColourPalette;
 
 // Whether the Options dialog shows its "Debug Mode" check box.
 enum class DebugOption { Hidden, Visible };
@@ -25,11 +26,11 @@ inline constexpr std::array<const char*, 4> kLineWeightEntries = {"0.25 pt", "1 
 // the palette change only the controls, and nothing reaches the settings before "Save". "Save"
 // and "Cancel" (and closing the window, like Cancel) hide the dialog and the palette; QDialog's
 // finished() signal follows both, accepted() only "Save".
-class Form2 : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget* parent = nullptr);
+    explicit OptionsDialog(QWidget* parent = nullptr);
 
     // Called by "Save" after it has stored the controls into the settings: writes the settings file.
     void SetSaveAction(std::function<void()> save);
@@ -40,7 +41,7 @@ public:
     void Open(AppSettings& settings, DebugOption debugOption);
 
     // The colour palette, created when a colour button first opens it; nullptr before.
-    Form3* Palette() const { return m_palette; }
+    ColourPalette* Palette() const { return m_palette; }
 
     void reject() override;
 
@@ -63,9 +64,11 @@ private:
     QCheckBox* m_alwaysOnTop = nullptr;
     QCheckBox* m_graphSheets = nullptr;
     QComboBox* m_lineWeight = nullptr;
+    QPushButton* m_generalDefault = nullptr;
+    QPushButton* m_graphDefault = nullptr;
     std::array<ColourButton*, 7> m_colourButtons{};
     int m_paletteTarget = 0;
-    Form3* m_palette = nullptr;
+    ColourPalette* m_palette = nullptr;
 };
 
 } // namespace vantrel::ui

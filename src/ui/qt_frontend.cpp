@@ -3,15 +3,18 @@
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace vantrel::ui {
 
-QtFrontend::QtFrontend(Form1& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs)
+QtFrontend::QtFrontend(MainWindow& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs)
     : m_window(window), m_settings(settings),
       m_dialogs(dialogs != nullptr ? std::move(dialogs) : std::make_unique<QtDialogs>(window)) {}
 
@@ -19,8 +22,21 @@ void QtFrontend::SetFileListSource(std::function<std::vector<std::string>()> nam
     m_fileNames = std::move(names);
 }
 
+void QtFrontend::SetSaveAsStart(std::function<std::string(std::string_view initialName)> start) {
+    m_saveAsStart = std::move(start);
+}
+
+void QtFrontend::RequestStop() {
+    m_stop = Stop::Requested;
+}
+
 void QtFrontend::SetStatusText(std::string_view text) {
     m_window.SetStatusText(ToQString(text));
+    if (m_phase == Phase::Running) {
+        // Whatever the window system has sent since the last step: exposes, resizes, moves, a
+        // close request. The locked window drops the user's input among them.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 void QtFrontend::SetProgressRange(int minimum, int maximum) {
@@ -44,21 +60,29 @@ void QtFrontend::ShowMessage(std::string_view text, std::string_view title, Mess
 }
 
 bool QtFrontend::AskYesNo(std::string_view text, std::string_view title) {
-    return m_dialogs->AskYesNo(text, title);
+    const bool yes = m_dialogs->AskYesNo(text, title);
+    m_lastAnswer = yes ? Answer::Yes : Answer::No;
+    return yes;
 }
 
 std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
                                         std::string_view initialDir) {
-    return m_dialogs->GetOpenFilename(filter, filterIndex, title, initialDir);
+    std::string chosen = m_dialogs->GetOpenFilename(filter, filterIndex, title, initialDir);
+    if (m_phase == Phase::Running) {
+        m_chosenSource = chosen;
+    }
+    return chosen;
 }
 
 std::string QtFrontend::GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                           std::string_view title) {
-    return m_dialogs->GetSaveAsFilename(initialName, filter, filterIndex, title);
+    const bool declined = std::exchange(m_lastAnswer, Answer::None) == Answer::No;
+    const std::string start = m_saveAsStart && !declined ? m_saveAsStart(initialName) : std::string(initialName);
+    return m_dialogs->GetSaveAsFilename(start, filter, filterIndex, title);
 }
 
 std::string QtFrontend::BrowseForFolder() {
-    return m_dialogs->BrowseForFolder();
+    return m_dialogs->BrowseForFolder(ToStdString(m_window.OutputDirectoryText()));
 }
 
 void QtFrontend::HideMainWindow() {
@@ -70,7 +94,13 @@ void QtFrontend::ShowMainWindow() {
 }
 
 void QtFrontend::SetMainControlsEnabled(bool enabled) {
-    m_window.SetMainControlsEnabled(enabled);
+    m_phase = enabled ? Phase::Idle : Phase::Running;
+    if (!enabled) {
+        // A new run: what was said of the last one no longer holds.
+        m_window.SetStatusNote({});
+        m_chosenSource.clear();
+    }
+    m_window.SetMainControls(enabled ? MainControls::Enabled : MainControls::Disabled);
 }
 
 void QtFrontend::FileListChanged() {
@@ -85,11 +115,23 @@ void QtFrontend::FileListChanged() {
 }
 
 void QtFrontend::ShowFinishedWorkbook(const std::string& path) {
-    m_dialogs->OpenWithDesktop(path);
+    // The user has asked to end the program: no other program starts for this file.
+    if (m_stop == Stop::Requested) {
+        return;
+    }
+    if (!m_dialogs->OpenWithDesktop(path)) {
+        m_window.SetStatusNote(QStringLiteral("Saved as %1 (no program here opens workbooks)")
+                                   .arg(QDir::toNativeSeparators(ToQString(path))));
+    }
+}
+
+void QtFrontend::ExplainQuietStop(std::string_view reason) {
+    m_window.SetStatusNote(ToQString(reason));
 }
 
 void QtFrontend::WaitWithEvents(double seconds) {
-    if (!(seconds > 0)) {
+    // The wait lets the user see the end of a run; one who asked to end the program has seen it.
+    if (!(seconds > 0) || m_stop == Stop::Requested) {
         return;
     }
     const auto total = static_cast<qint64>(std::ceil(seconds * 1000.0));

@@ -11,21 +11,38 @@
 
 namespace vantrel::ui {
 
-class Form1;
+class MainWindow;
 
 // The desktop implementation of the front-end port, over the main window. Message boxes, file
 // dialogs and opening a finished workbook go through a ModalDialogs (see modal_dialogs.h).
-// Status, progress and percentage repaint at once and process no events; WaitWithEvents is the
-// only place that lets the event loop run.
+//
+// The conversion runs on the window's thread. Status, progress and percentage repaint at once;
+// during a run (between SetMainControlsEnabled(false) and (true)) each status text also lets the
+// event loop run once, so that the window repaints, resizes, moves and hears a close request
+// between any two steps, while the locked window takes no user input (MainWindow::SetMainControls).
+// The steps of the largest file are a few milliseconds apart, so a conversion needs no thread of
+// its own for the window to stay alive. Outside a run no status text processes events: a command
+// that shows one cannot be interrupted by the next command.
 class QtFrontend final : public Frontend {
 public:
     // settings: AlwaysOnTop decides the band each ShowMainWindow places the window in.
     // dialogs: null gives the real ones (QtDialogs owned by the window).
-    QtFrontend(Form1& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs = nullptr);
+    QtFrontend(MainWindow& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs = nullptr);
 
     // Where FileListChanged takes the list's lines from (the names of the listed files, in
     // order). Without a source FileListChanged leaves the list as it is.
     void SetFileListSource(std::function<std::vector<std::string>()> names);
+    // Where the Save As dialog starts when the run offers a name of its own: given that name, the
+    // one to show. Not asked after a declined overwrite, when the dialog starts from the name the
+    // user chose. Without it the run's name is shown as it is.
+    void SetSaveAsStart(std::function<std::string(std::string_view initialName)> start);
+
+    // The user asked to end the program during the run: the batch stops after its current file
+    // (StopRequested), and that file's workbook is not opened on the desktop.
+    void RequestStop();
+    // The last path the open dialog gave during a run: the source chosen for a run of an empty
+    // list. "" before any.
+    const std::string& ChosenSource() const { return m_chosenSource; }
 
     void SetStatusText(std::string_view text) override;
     void SetProgressRange(int minimum, int maximum) override;
@@ -39,6 +56,7 @@ public:
                                 std::string_view initialDir) override;
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                   std::string_view title) override;
+    // Starts at the directory the window's Save Directory box shows.
     std::string BrowseForFolder() override;
 
     void HideMainWindow() override;
@@ -46,15 +64,28 @@ public:
     void SetMainControlsEnabled(bool enabled) override;
     void FileListChanged() override;
 
-    // Opens the workbook with the desktop's default application for its type (OpenWithDesktop).
+    // Opens the workbook with the desktop's default application for its type (OpenWithDesktop);
+    // when the desktop has none, the status line says where the workbook is instead.
     void ShowFinishedWorkbook(const std::string& path) override;
     void WaitWithEvents(double seconds) override;
+    bool StopRequested() override { return m_stop == Stop::Requested; }
+    // Shown beside the status line until the next run starts.
+    void ExplainQuietStop(std::string_view reason) override;
 
 private:
-    Form1& m_window;
+    MainWindow& m_window;
     const AppSettings& m_settings;
     std::unique_ptr<ModalDialogs> m_dialogs;
     std::function<std::vector<std::string>()> m_fileNames;
+    std::function<std::string(std::string_view)> m_saveAsStart;
+    enum class Phase { Idle, Running };
+    Phase m_phase = Phase::Idle;
+    enum class Stop { NotRequested, Requested };
+    Stop m_stop = Stop::NotRequested;
+    // The last question's answer: a Save As that follows a No offers the name the user declined.
+    enum class Answer { None, Yes, No };
+    Answer m_lastAnswer = Answer::None;
+    std::string m_chosenSource;
 };
 
 } // namespace vantrel::ui

@@ -7,6 +7,8 @@
 #include "scripted_dialogs.h"
 
 #include "excel/workbook.h"
+#include "run/file_list.h"
+#include "run/silent_frontend.h"
 #include "settings/settings_file.h"
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
@@ -28,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -79,6 +82,74 @@ protected:
 
 private:
     QLabel* m_label;
+};
+
+// The lines of a "Log.txt" without their date and time: the status texts in the order they came.
+QStringList LogTexts(const fs::path& file) {
+    QStringList texts;
+    for (const QString& line :
+         QString::fromStdString(ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        texts << line.section(QLatin1Char(' '), 2);
+    }
+    return texts;
+}
+
+// The conversion without a window: what a run shows, asks and writes when nothing but the
+// pipeline runs. Its dialogs are answered and recorded as the desktop's are.
+class PipelineOnly final : public SilentFrontend {
+public:
+    explicit PipelineOnly(ScriptedDialogs& dialogs) : m_dialogs(dialogs) {}
+    void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
+        m_dialogs.ShowMessage(text, title, icon);
+    }
+    bool AskYesNo(std::string_view text, std::string_view title) override { return m_dialogs.AskYesNo(text, title); }
+    std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
+                                  std::string_view title) override {
+        return m_dialogs.GetSaveAsFilename(initialName, filter, filterIndex, title);
+    }
+
+private:
+    ScriptedDialogs& m_dialogs;
+};
+
+// Counts the turns of the event loop: a zero-time timer fires at each one.
+class EventLoopTurns : public QObject {
+public:
+    EventLoopTurns() {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++turns;
+            if (onTurn) {
+                onTurn(turns);
+            }
+        });
+        m_timer.start(0);
+    }
+    int turns = 0;
+    std::function<void(int)> onTurn;
+
+private:
+    QTimer m_timer;
+};
+
+// Records the size a widget is painted at and what the status line said then.
+class PaintedSizes : public QObject {
+public:
+    PaintedSizes(QWidget* widget, QLabel* status) : m_widget(widget), m_status(status) {
+        widget->installEventFilter(this);
+    }
+    QList<std::pair<QSize, QString>> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            paints.push_back({m_widget->size(), m_status->text()});
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QLabel* m_status;
 };
 
 } // namespace
@@ -199,7 +270,7 @@ private slots:
         QVERIFY(Window()->FileListLines().isEmpty());
 
         // During the run: everything locked, each dialog asked at its stage, each stage painted
-        // as it came although no event was processed.
+        // as it came.
         QStringList everyLock = kRunLockedControls;
         everyLock << "File(&F)"
                   << "Tool(&T)"
@@ -219,6 +290,240 @@ private slots:
         QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 0);
         QVERIFY(m_dialogs->Calls("open with desktop").empty());
         QVERIFY(!m_app->ExitStatus());
+    }
+
+    void ARunKeepsItsOrderWhileTheWindowRepaints() {
+        // Three files, each asked for in the Save As dialog, the second one's workbook already
+        // there; every status text logged.
+        AppSettings settings;
+        settings.AutoSaveToDir = 0;
+        settings.LogEnabled = 1;
+        const std::string settingsText = FormatSettingsText(settings);
+        const QList<std::pair<const char*, const char*>> sources = {
+            {"one.xml", "spectrum_three_traces.xml"},
+            {"two.csv", "spectrum_three_traces.csv"},
+            {"three.xml", "two_screens_harmonics_and_burst.xml"},
+        };
+        std::vector<std::string> paths;
+        for (const auto& [name, example] : sources) {
+            paths.push_back(Example(example, name).string());
+        }
+        const fs::path out = m_root / "out";
+        const auto answer = [&out](ScriptedDialogs& dialogs) {
+            for (const char* name : {"one", "two", "three"}) {
+                dialogs.saveAsAnswers.push_back((out / (std::string(name) + ".xlsx")).string());
+            }
+            dialogs.yesNoAnswers = {true};
+            std::ofstream(out / "two.xlsx") << "an older workbook";
+        };
+
+        // What the pipeline alone does.
+        const fs::path alone = m_root / "alone";
+        fs::create_directories(alone / "program");
+        std::ofstream(alone / "program" / "Data.ini", std::ios::binary) << settingsText;
+        ScriptedDialogs aloneDialogs;
+        answer(aloneDialogs);
+        PipelineOnly pipelineOnly(aloneDialogs);
+        ConversionRun run(pipelineOnly, RunSetup{alone / "program", (m_root / "sources").string()});
+        run.LoadStartupSettings();
+        ParseCommandLineArguments(paths, run.State(), pipelineOnly, run.Status());
+        QVERIFY(run.StartConversion(OutputChoice{"", 0}) == RunOutcome::Converted);
+        for (const char* name : {"one", "two", "three"}) {
+            fs::rename(out / (std::string(name) + ".xlsx"), alone / (std::string(name) + ".xlsx"));
+        }
+
+        // The window, resized while it converts.
+        WriteSettingsFile(settingsText);
+        Start();
+        answer(*m_dialogs);
+        QList<fs::path> dropped(paths.begin(), paths.end());
+        QVERIFY(DropOn(Window(), dropped, {}));
+        const QSize before = Window()->size();
+        const QSize after = before + QSize(120, 80);
+        EventLoopTurns loop;
+        int turnsConverting = 0;
+        loop.onTurn = [this, after, &turnsConverting](int turn) {
+            if (Find<QLabel>("Label4")->text() != "Finish") {
+                ++turnsConverting;
+            }
+            if (turn == 3) {
+                Window()->resize(after);
+            }
+        };
+        PaintedSizes painted(Window()->centralWidget(), Find<QLabel>("Label4"));
+        Click("Command1");
+
+        // The same texts, questions and workbooks, in the same order.
+        const QStringList texts = LogTexts(m_root / "program" / "Log.txt");
+        QCOMPARE(texts, LogTexts(alone / "program" / "Log.txt"));
+        QCOMPARE(m_dialogs->calls, aloneDialogs.calls);
+        for (const char* name : {"one", "two", "three"}) {
+            const std::string file = std::string(name) + ".xlsx";
+            QVERIFY2(ReadFile(out / file) == ReadFile(alone / file), name);
+        }
+        // The event loop turned at every status text, and the new size was painted during the run.
+        QVERIFY2(turnsConverting >= texts.size() - 2, qPrintable(QString::number(turnsConverting)));
+        const auto paintedDuringRun =
+            std::find_if(painted.paints.begin(), painted.paints.end(), [&](const auto& paint) {
+                return paint.first == Window()->centralWidget()->size() && paint.first != before &&
+                       paint.second != "Finish";
+            });
+        QVERIFY(paintedDuringRun != painted.paints.end());
+        QCOMPARE(Window()->size(), after);
+    }
+
+    void ClosingDuringARunEndsItAfterTheCurrentFile_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("closedIn");
+        QTest::newRow("100 files, closed in the 41st") << 100 << 41;
+        // Not handed to the desktop either: the user has asked to end.
+        QTest::newRow("one file") << 1 << 1;
+    }
+    void ClosingDuringARunEndsItAfterTheCurrentFile() {
+        QFETCH(int, files);
+        QFETCH(int, closedIn);
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n");
+        Start();
+        const auto name = [](int i, const char* extension) {
+            return QString("f%1.%2").arg(i, 3, 10, QChar('0')).arg(extension).toStdString();
+        };
+        QList<fs::path> paths;
+        for (int i = 1; i <= files; ++i) {
+            paths << Example("digital_iq_time.xml", name(i, "xml").c_str());
+        }
+        QVERIFY(DropOn(Window(), paths, {}));
+        // Closed while a file is being converted; the window stays up until it is saved.
+        EventLoopTurns loop;
+        bool closed = true;
+        QString note;
+        loop.onTurn = [&](int) {
+            if (m_app->Conversion().State().CurrentIndex == closedIn - 1 && note.isEmpty()) {
+                closed = Window()->close();
+                note = Window()->StatusNote();
+            }
+        };
+        Click("Command1");
+
+        QVERIFY(!closed);
+        QCOMPARE(note, QString::fromStdString("Closing once " + name(closedIn, "xml") + " is saved"));
+        QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
+        for (int i = 1; i <= files; ++i) {
+            const fs::path workbook = out / name(i, "xlsx");
+            QVERIFY2(fs::exists(workbook) == (i <= closedIn), workbook.c_str());
+        }
+        // The last one is whole: its package ends with the zip directory, as the first one's does.
+        const std::string first = ReadFile(out / "f001.xlsx");
+        const std::string last = ReadFile(out / name(closedIn, "xlsx"));
+        QCOMPARE(last.substr(last.size() - 22, 4), std::string("PK\x05\x06"));
+        const auto entries = [](const std::string& package) {
+            std::size_t count = 0;
+            for (std::size_t at = package.find("PK\x01\x02"); at != std::string::npos;
+                 at = package.find("PK\x01\x02", at + 4)) {
+                ++count;
+            }
+            return count;
+        };
+        QCOMPARE(entries(last), entries(first));
+        QVERIFY(m_dialogs->calls.empty());
+        QCOMPARE(ReadFile(m_root / "program" / "Data.ini"), out.string() + "\r\n1\r\n");
+    }
+
+    void DialogsStartWhereTheUserWas() {
+        WriteSettingsFile("/srv/stored\r\n0\r\n");
+        Start();
+        const fs::path elsewhere = m_root / "elsewhere";
+        fs::create_directories(elsewhere);
+        const std::string elsewhereSource = Example("spectrum_three_traces.xml", "run.xml").string();
+        fs::copy_file(elsewhereSource, elsewhere / "far.xml");
+        const std::string home = (m_root / "sources").string();
+
+        // Nothing listed yet: home. Then where the last listed file was, by any means of listing.
+        m_dialogs->openAnswers = {(elsewhere / "far.xml").string(), ""};
+        Click("Command4");
+        Click("Command4");
+        QVERIFY(DropOn(List(), {Path("near.xml")}, {}));
+        m_dialogs->openAnswers = {""};
+        Click("Command4");
+        QCOMPARE(m_dialogs->openDirs, (std::vector<std::string>{home, elsewhere.string() + "/", home + "/"}));
+
+        // Save As: in the Save Directory the window shows, else beside the source.
+        Trigger("RmvAllmnu");
+        QVERIFY(DropOn(List(), {elsewhere / "far.xml"}, {}));
+        m_dialogs->saveAsAnswers = {""};
+        Find<QLineEdit>("Text1")->setText(QString::fromStdString((m_root / "out").string()));
+        Click("Command1");
+        Find<QLineEdit>("Text1")->clear();
+        m_dialogs->saveAsAnswers = {""};
+        Click("Command1");
+        QCOMPARE(m_dialogs->Calls("saveas[Save Results As] initial="),
+                 (std::vector<std::string>{(m_root / "out" / "far.xlsx").string() + " -> ",
+                                           (elsewhere / "far.xlsx").string() + " -> "}));
+
+        // Browse: at the Save Directory shown.
+        Find<QLineEdit>("Text1")->setText("/srv/typed");
+        m_dialogs->folderAnswers = {""};
+        Click("Command2");
+        QCOMPARE(m_dialogs->Calls("browse at="), std::vector<std::string>{"/srv/typed -> "});
+        // No setting of their own: the settings file is as it was.
+        QCOMPARE(ReadFile(m_root / "program" / "Data.ini"), std::string("/srv/stored\r\n0\r\n"));
+    }
+
+    void AfterAConvertedFileAddFileStartsBesideIt() {
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n");
+        const fs::path elsewhere = m_root / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / "spectrum_three_traces.xml", elsewhere / "picked.xml");
+        Start();
+        // An empty list: the source comes from the open dialog and is converted, never listed.
+        m_dialogs->openAnswers = {(elsewhere / "picked.xml").string(), ""};
+        Click("Command1");
+        QVERIFY(fs::exists(out / "picked.xlsx"));
+        Click("Command4");
+        QCOMPARE(m_dialogs->openDirs.back(), elsewhere.string() + "/");
+    }
+
+    void DeleteRemovesTheSelectedFiles() {
+        Start();
+        QVERIFY(DropOn(List(), {Path("a.xml"), Path("b.xml"), Path("c.xml")}, {}));
+        List()->item(0)->setSelected(true);
+        List()->item(2)->setSelected(true);
+        QTest::keyClick(List(), Qt::Key_Delete);
+        QCOMPARE(Window()->FileListLines(), QStringList{"b.xml"});
+        QCOMPARE(m_app->Conversion().State().FileList[0].path, Path("b.xml").string());
+    }
+
+    void TheStatusLineSaysWhatTheBoxesDoNot_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::addColumn<QString>("note");
+        // The list takes it (it ends in xml), but it has no period to end its workbook's name at.
+        QTest::newRow("no output name") << "runxml" << true << "No output name for runxml";
+        QTest::newRow("no program for the workbook")
+            << "run.xml" << false << "Saved as %1/run.xlsx (no program here opens workbooks)";
+        QTest::newRow("opened") << "run.xml" << true << "";
+    }
+    void TheStatusLineSaysWhatTheBoxesDoNot() {
+        QFETCH(QString, source);
+        QFETCH(bool, desktopOpens);
+        QFETCH(QString, note);
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n");
+        Start();
+        m_dialogs->desktopOpens = desktopOpens;
+        QVERIFY(DropOn(List(), {Example("spectrum_three_traces.xml", qPrintable(source))}, {}));
+        Click("Command1");
+        QCOMPARE(Find<QLabel>("Label4")->text(), QString("Finish"));
+        QCOMPARE(Window()->StatusNote(), note.arg(QString::fromStdString(out.string())));
+        QCOMPARE(Find<QLabel>("StatusNote")->isVisible(), !note.isEmpty());
+        // A stop that is no failure keeps the list, and the next run starts without the note.
+        QCOMPARE(List()->count(), source.contains('.') ? 0 : 1);
+        QVERIFY(m_dialogs->Calls("message").empty());
+        Trigger("RmvAllmnu");
+        m_dialogs->openAnswers = {""};
+        Click("Command1");
+        QVERIFY(Window()->StatusNote().isEmpty());
     }
 
     void CtrlDropsOnTheListToggleDebugMode() {
@@ -458,7 +763,7 @@ private slots:
         const std::string storedText = ReadFile(m_root / "program" / "Data.ini");
         Start();
         QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        Form2& options = m_app->Options();
+        OptionsDialog& options = m_app->Options();
 
         Trigger("Optmnu");
         QVERIFY(options.isVisible());
@@ -491,10 +796,10 @@ private slots:
 
     void APaletteColourReachesTheNextReport() {
         Start();
-        Form2& options = m_app->Options();
+        OptionsDialog& options = m_app->Options();
         Trigger("Optmnu");
         ClickIn(options, "Command4"); // Trace A
-        Form3* palette = options.Palette();
+        ColourPalette* palette = options.Palette();
         QVERIFY(palette != nullptr && palette->isVisible());
         ClickIn(*palette, "Swatch18"); // row 3, column 2: (255, 0, 0)
         ClickIn(*palette, "Command4"); // OK
@@ -581,7 +886,7 @@ private:
         std::ofstream(m_root / "program" / "Data.ini", std::ios::binary) << text;
     }
 
-    Form1* Window() const { return &m_app->Window(); }
+    MainWindow* Window() const { return &m_app->Window(); }
     QListWidget* List() { return Find<QListWidget>("List1"); }
     bool DropOn(QWidget* target, const QList<fs::path>& paths, Qt::KeyboardModifiers keys) {
         QList<QUrl> urls;

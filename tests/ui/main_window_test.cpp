@@ -35,9 +35,9 @@ class MainWindowTest : public QObject {
 
 private slots:
     void init() {
-        m_window = std::make_unique<Form1>();
+        m_window = std::make_unique<MainWindow>();
         m_drops.clear();
-        connect(m_window.get(), &Form1::FilesDropped, this,
+        connect(m_window.get(), &MainWindow::FilesDropped, this,
                 [this](const QStringList& paths, DropTarget target, DropKeys keys) {
                     m_drops.push_back({paths, target, keys});
                 });
@@ -91,16 +91,16 @@ private slots:
     void ReportsEveryAction() {
         QStringList seen;
         const auto note = [&seen](const char* what) { return [&seen, what] { seen << what; }; };
-        connect(m_window.get(), &Form1::AddFileRequested, this, note("add"));
-        connect(m_window.get(), &Form1::RemoveAllRequested, this, note("remove all"));
-        connect(m_window.get(), &Form1::BrowseRequested, this, note("browse"));
-        connect(m_window.get(), &Form1::StartRequested, this, note("start"));
-        connect(m_window.get(), &Form1::SaveRequested, this, note("save"));
-        connect(m_window.get(), &Form1::EndRequested, this, note("end"));
-        connect(m_window.get(), &Form1::OptionsRequested, this, note("options"));
-        connect(m_window.get(), &Form1::ProgramVersionRequested, this, note("version"));
-        connect(m_window.get(), &Form1::ExcelVersionRequested, this, note("excel"));
-        connect(m_window.get(), &Form1::OsVersionRequested, this, note("os"));
+        connect(m_window.get(), &MainWindow::AddFileRequested, this, note("add"));
+        connect(m_window.get(), &MainWindow::RemoveAllRequested, this, note("remove all"));
+        connect(m_window.get(), &MainWindow::BrowseRequested, this, note("browse"));
+        connect(m_window.get(), &MainWindow::StartRequested, this, note("start"));
+        connect(m_window.get(), &MainWindow::SaveRequested, this, note("save"));
+        connect(m_window.get(), &MainWindow::EndRequested, this, note("end"));
+        connect(m_window.get(), &MainWindow::OptionsRequested, this, note("options"));
+        connect(m_window.get(), &MainWindow::ProgramVersionRequested, this, note("version"));
+        connect(m_window.get(), &MainWindow::ExcelVersionRequested, this, note("excel"));
+        connect(m_window.get(), &MainWindow::OsVersionRequested, this, note("os"));
 
         for (const char* button : {"Command4", "Command2", "Command1"}) {
             Find<QPushButton>(button)->click();
@@ -119,7 +119,7 @@ private slots:
         list->item(1)->setSelected(true);
         list->item(3)->setSelected(true);
         QList<QList<int>> requests;
-        connect(m_window.get(), &Form1::RemoveSelectedRequested, this,
+        connect(m_window.get(), &MainWindow::RemoveSelectedRequested, this,
                 [&requests](const QList<int>& rows) { requests << rows; });
         Find<QPushButton>("Command3")->click();
         Find<QAction>("Rmvmnu")->trigger();
@@ -132,7 +132,7 @@ private slots:
 
     void ClosingEndsTheProgram() {
         bool ended = false;
-        connect(m_window.get(), &Form1::EndRequested, this, [&ended] { ended = true; });
+        connect(m_window.get(), &MainWindow::EndRequested, this, [&ended] { ended = true; });
         m_window->show();
         m_window->close();
         QVERIFY(ended);
@@ -174,8 +174,8 @@ private slots:
     }
 
     void DisablesTheMainControls() {
-        m_window->SetMainControlsEnabled(false);
-        QVERIFY(!m_window->MainControlsEnabled());
+        m_window->SetMainControls(MainControls::Disabled);
+        QVERIFY(m_window->Controls() == MainControls::Disabled);
         const QList<QWidget*> controls = {Find<QPushButton>("Command4"), Find<QPushButton>("Command3"),
                                           Find<QPushButton>("Command2"), Find<QPushButton>("Command1"),
                                           Find<QCheckBox>("Check1"),     Find<QLineEdit>("Text1")};
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(!DragAndDrop(Find<QListWidget>("List1")->viewport(), urls, {}));
         QVERIFY(m_drops.isEmpty());
 
-        m_window->SetMainControlsEnabled(true);
+        m_window->SetMainControls(MainControls::Enabled);
         for (QWidget* control : controls) {
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         }
@@ -218,13 +218,13 @@ private slots:
     }
 
     void ShowsTheOutputChoiceAndTheRun() {
-        m_window->SetOutputChoice("/srv/out", false);
+        m_window->SetOutputChoice("/srv/out", AutoSave::Off);
         QCOMPARE(Find<QLineEdit>("Text1")->text(), QString("/srv/out"));
-        QVERIFY(!m_window->AutoSaveChecked());
+        QVERIFY(m_window->AutoSaveChoice() == AutoSave::Off);
         Find<QLineEdit>("Text1")->setText("/srv/typed");
         Find<QCheckBox>("Check1")->setChecked(true);
         QCOMPARE(m_window->OutputDirectoryText(), QString("/srv/typed"));
-        QVERIFY(m_window->AutoSaveChecked());
+        QVERIFY(m_window->AutoSaveChoice() == AutoSave::On);
 
         m_window->SetProgressRange(0, 150);
         m_window->SetProgressValue(50);
@@ -240,7 +240,7 @@ private slots:
 private:
     template <typename T> T* Find(const char* name) { return Child<T>(*m_window, name); }
 
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QList<Drop> m_drops;
 };
 

@@ -20,6 +20,8 @@ using namespace vantrel;
 using namespace vantrel::ui;
 using vantrel::ui::test::Child;
 
+Q_DECLARE_METATYPE(vantrel::ui::DebugOption)
+
 namespace {
 
 // The colour buttons in palette-target order.
@@ -53,7 +55,7 @@ private slots:
     void init() {
         m_settings = StoredSettings();
         m_saves = 0;
-        m_dialog = std::make_unique<Form2>();
+        m_dialog = std::make_unique<OptionsDialog>();
         m_dialog->SetSaveAction([this] { ++m_saves; });
     }
     void cleanup() { m_dialog.reset(); }
@@ -84,6 +86,34 @@ private slots:
         m_dialog->Open(m_settings, DebugOption::Hidden);
         Click("Command1");
         QCOMPARE(m_settings.DebugMode, 1);
+    }
+
+    void OpensOnItsFirstControlAndTabsInReadingOrder_data() {
+        QTest::addColumn<DebugOption>("debugOption");
+        QTest::addColumn<QStringList>("order");
+        const QStringList top = QStringList{"Check1", "Check3", "Check4", "Command3", "Combo1"} + kColourButtons +
+                                QStringList{"Command12", "Command5"};
+        QTest::newRow("Debug Mode hidden") << DebugOption::Hidden << top + QStringList{"Command1", "Command2"};
+        QTest::newRow("Debug Mode shown")
+            << DebugOption::Visible << top + QStringList{"Check2", "Command1", "Command2"};
+    }
+    void OpensOnItsFirstControlAndTabsInReadingOrder() {
+        QFETCH(DebugOption, debugOption);
+        QFETCH(QStringList, order);
+        for (int opening = 0; opening < 2; ++opening) {
+            m_dialog->Open(m_settings, debugOption);
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+            QStringList walked;
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                walked << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(walked, order);
+            // Round again to the first, and a second opening starts there too, not where it was left.
+            QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            m_dialog->reject();
+        }
     }
 
     void DefaultsChangeOnlyTheControls() {
@@ -146,7 +176,7 @@ private slots:
         m_dialog->Open(m_settings, DebugOption::Hidden);
         QVERIFY(m_dialog->Palette() == nullptr);
         Click("Command10"); // plot area, (200, 200, 199)
-        Form3* palette = m_dialog->Palette();
+        ColourPalette* palette = m_dialog->Palette();
         QVERIFY(palette != nullptr);
         QVERIFY(palette->isVisible());
         QCOMPARE(palette->windowTitle(), QString("Color Palette"));
@@ -185,7 +215,7 @@ private slots:
     }
 
     void PaletteHasItsControls() {
-        Form3 palette;
+        ColourPalette palette;
         QCOMPARE(palette.findChild<QLabel*>("Label1")->text(), QString("color"));
         const QList<std::tuple<const char*, const char*, const char*, QString, QString>> components = {
             {"Label2", "Text1", "SliderR", "R", "Red"},
@@ -215,7 +245,7 @@ private slots:
     }
 
     void SetTakesTheTypedComponents() {
-        Form3 palette;
+        ColourPalette palette;
         palette.findChild<QLineEdit*>("Text1")->setText("300");
         palette.findChild<QLineEdit*>("Text2")->setText("-5");
         palette.findChild<QLineEdit*>("Text3")->setText("blue");
@@ -243,7 +273,7 @@ private:
         }
     }
 
-    static void ExpectComponents(Form3* palette, const std::array<int, 3>& expected) {
+    static void ExpectComponents(ColourPalette* palette, const std::array<int, 3>& expected) {
         const std::array<const char*, 3> boxes = {"Text1", "Text2", "Text3"};
         const std::array<const char*, 3> sliders = {"SliderR", "SliderG", "SliderB"};
         for (std::size_t c = 0; c < 3; ++c) {
@@ -254,7 +284,7 @@ private:
 
     AppSettings m_settings;
     int m_saves = 0;
-    std::unique_ptr<Form2> m_dialog;
+    std::unique_ptr<OptionsDialog> m_dialog;
 };
 
 QTEST_MAIN(OptionsDialogTest)

@@ -2,6 +2,7 @@
 
 #include "settings/app_settings.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "ui/qt_frontend.h"
 
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,7 +83,7 @@ class QtFrontendTest : public QObject {
 private slots:
     void init() {
         m_settings = AppSettings{};
-        m_window = std::make_unique<Form1>();
+        m_window = std::make_unique<MainWindow>();
         m_frontend = std::make_unique<QtFrontend>(*m_window, m_settings);
         m_frontend->ShowMainWindow();
     }
@@ -108,6 +110,70 @@ private slots:
         QCOMPARE(seen.text, QString("Error occurred.\nExit from the application\n\n<b>x</b>\nend"));
         QCOMPARE(int(seen.icon), qtIcon);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void BoxesAreWideEnoughForTheirTitles_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("question");
+        QTest::newRow("error") << "Error Message" << false;
+        QTest::newRow("version") << "Version Infomation" << false;
+        QTest::newRow("overwrite") << "/srv/reports/2024/run1.xlsx already exists" << true;
+        // Wider than any screen: elided between folders, never in the file name.
+        QTest::newRow("overwrite, long path")
+            << "/srv/" + QString("measurement campaign/").repeated(12) + "run1.xlsx already exists" << true;
+    }
+    void BoxesAreWideEnoughForTheirTitles() {
+        QFETCH(QString, title);
+        QFETCH(bool, question);
+        const int screenWidth = m_window->screen()->availableGeometry().width();
+        int boxWidth = 0;
+        QString shownTitle;
+        OnNextModal([&boxWidth, &shownTitle](QWidget* modal) {
+            boxWidth = modal->width();
+            shownTitle = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (question) {
+            m_frontend->AskYesNo("Do you want to overwrite this file", title.toStdString());
+        } else {
+            m_frontend->ShowMessage("x", title.toStdString(), MessageIcon::Critical);
+        }
+        const int needed = MessageBox::TitleBarWidth(title);
+        if (needed <= screenWidth) {
+            QCOMPARE(shownTitle, title);
+            QVERIFY2(boxWidth >= needed, qPrintable(QString("%1 < %2").arg(boxWidth).arg(needed)));
+        } else {
+            QVERIFY(boxWidth >= MessageBox::TitleBarWidth(shownTitle) && boxWidth <= screenWidth);
+            QVERIFY2(shownTitle.endsWith("/run1.xlsx already exists"), qPrintable(shownTitle));
+            QVERIFY2(shownTitle.startsWith("/srv/"), qPrintable(shownTitle));
+            QVERIFY(MessageBox::TitleBarWidth(shownTitle) <= screenWidth);
+        }
+    }
+
+    void FitsATitleToItsWidth_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("fits") << "Error Message" << 400 << "Error Message";
+        QTest::newRow("path") << "/a/very/long/folder/name/here/run1.xlsx already exists" << 260
+                              << "/run1.xlsx already exists";
+        QTest::newRow("windows path") << "D:\\a\\very\\long\\folder\\name\\run1.xlsx already exists" << 260
+                                      << "\\run1.xlsx already exists";
+        QTest::newRow("file name alone too wide")
+            << "/dir/" + QString(60, 'x') + ".xlsx" << 100 << "/" + QString(60, 'x') + ".xlsx";
+    }
+    void FitsATitleToItsWidth() {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(QString, kept);
+        const QFontMetrics metrics(QApplication::font());
+        const QString fitted = FittedTitle(title, metrics, width);
+        QVERIFY2(fitted.endsWith(kept), qPrintable(fitted));
+        if (fitted != title) {
+            QVERIFY2(fitted.contains(QChar(0x2026)), qPrintable(fitted));
+            QVERIFY(metrics.horizontalAdvance(fitted) <=
+                    std::max(width, metrics.horizontalAdvance(QChar(0x2026) + kept)));
+        }
     }
 
     void AsksYesOrNo() {
@@ -172,6 +238,32 @@ private slots:
         QCOMPARE(seen.title, QString("Save Results As"));
     }
 
+    void ProcessesEventsAtEachStatusOnlyDuringARun() {
+        // Idle: a status text shown by a command lets nothing else run meanwhile.
+        bool eventRan = false;
+        QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
+        m_frontend->SetStatusText("Error");
+        QVERIFY(!eventRan);
+        // Running: each status text lets the window catch up, and the locked window takes no input.
+        m_frontend->SetMainControlsEnabled(false);
+        auto* list = m_window->findChild<QListWidget*>("List1");
+        m_window->SetFileListLines({"a.xml", "b.xml"});
+        QTimer::singleShot(0, this, [list] {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::keyClick(list, Qt::Key_Delete);
+        });
+        int removals = 0;
+        connect(m_window.get(), &MainWindow::RemoveSelectedRequested, this, [&removals] { ++removals; });
+        m_frontend->SetStatusText("Analyzing the source file");
+        QVERIFY(eventRan);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(removals, 0);
+        m_frontend->SetMainControlsEnabled(true);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(removals, 1);
+    }
+
     void ShowsTheRunWithoutProcessingEvents() {
         bool eventRan = false;
         QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
@@ -222,7 +314,7 @@ private slots:
 
 private:
     AppSettings m_settings;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QtFrontend> m_frontend;
 };
 

@@ -42,8 +42,8 @@ public:
         const QString name = QFileInfo(QString::fromStdString(std::string(initialName))).fileName();
         return QDir(m_reports).filePath(name).toStdString();
     }
-    std::string BrowseForFolder() override { return {}; }
-    void OpenWithDesktop(const std::string&) override {}
+    std::string BrowseForFolder(std::string_view) override { return {}; }
+    bool OpenWithDesktop(const std::string&) override { return true; }
 
 private:
     QWidget* m_window = nullptr;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     PicturingDialogs& picturing = *dialogs;
     DesktopApp app(DesktopSetup{root.filePath(QStringLiteral("program")).toStdString(), QDir::homePath().toStdString(),
                                 kEngineMajorVersion, std::move(dialogs)});
-    Form1* window = &app.Window();
+    MainWindow* window = &app.Window();
     picturing.SetWindow(*window);
 
     if (app.Start({})) {

@@ -17,16 +17,19 @@ namespace vantrel::ui::test {
 //
 // Entries:
 //   "message[TITLE]: TEXT"   "ask[TITLE]: TEXT -> yes|no"   "open[TITLE] -> ANSWER"
-//   "saveas[TITLE] initial=NAME -> ANSWER"   "browse -> ANSWER"   "open with desktop: PATH"
+//   "saveas[TITLE] initial=NAME -> ANSWER"   "browse at=DIR -> ANSWER"   "open with desktop: PATH"
 class ScriptedDialogs final : public ModalDialogs {
 public:
     std::deque<std::string> openAnswers;
     std::deque<std::string> saveAsAnswers;
     std::deque<std::string> folderAnswers;
     std::deque<bool> yesNoAnswers;
+    // What OpenWithDesktop answers: whether the desktop has a program for the file.
+    bool desktopOpens = true;
 
     std::vector<std::string> calls;
     std::vector<MessageIcon> messageIcons; // one per "message" entry
+    std::vector<std::string> openDirs;     // the folder each open dialog started in
     // Runs at every call, before it is answered: a look at the window while a dialog would be up.
     std::function<void(const std::string& call)> onCall;
 
@@ -40,15 +43,21 @@ public:
         calls.push_back(call + (answer ? " -> yes" : " -> no"));
         return answer;
     }
-    std::string GetOpenFilename(std::string_view, int, std::string_view title, std::string_view) override {
+    std::string GetOpenFilename(std::string_view, int, std::string_view title, std::string_view initialDir) override {
+        openDirs.emplace_back(initialDir);
         return Answer("open[" + std::string(title) + "]", openAnswers);
     }
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view, int,
                                   std::string_view title) override {
         return Answer("saveas[" + std::string(title) + "] initial=" + std::string(initialName), saveAsAnswers);
     }
-    std::string BrowseForFolder() override { return Answer("browse", folderAnswers); }
-    void OpenWithDesktop(const std::string& path) override { Record("open with desktop: " + path); }
+    std::string BrowseForFolder(std::string_view startDir) override {
+        return Answer("browse at=" + std::string(startDir), folderAnswers);
+    }
+    bool OpenWithDesktop(const std::string& path) override {
+        Record("open with desktop: " + path);
+        return desktopOpens;
+    }
 
     // The entries that start with prefix, with the prefix removed.
     std::vector<std::string> Calls(std::string_view prefix) const {

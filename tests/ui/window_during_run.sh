@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Not part of the test suite: drives the desktop program as a user would under a real X server
+# with a window manager, and leaves screenshots to look at. The program converts 100 copies of the
+# largest reference measurement named on its command line; in the middle of the run the window is
+# resized (pictured 100 ms later) and closed with Alt+F4 (pictured just after). It prints what
+# was converted and checks that the last workbook is whole.
+#
+#   xvfb-run -a -s "-screen 0 1280x800x24" tests/ui/window_during_run.sh BUILD_DIR SHOTS_DIR
+#
+# Needs openbox, xdotool, xwininfo (x11-utils) and import (imagemagick).
+set -u
+BUILD=$(realpath "$1")
+SHOTS=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/program" "$WORK/sources" "$WORK/reports" "$SHOTS"
+# "Data.ini" lives beside the program: a copy of it gets one of its own.
+cp "$BUILD/src/app/vantrel" "$WORK/program/"
+printf '%s\r\n1\r\n' "$WORK/reports" >"$WORK/program/Data.ini"
+"$BUILD/bench/generator/vantrel-gen-source" --screens 3 --points 1002 --form xml "$WORK/ref" >/dev/null
+for i in $(seq -w 1 100); do cp "$WORK/ref.xml" "$WORK/sources/f$i.xml"; done
+
+openbox >/dev/null 2>&1 &
+sleep 1
+"$WORK/program/vantrel" "$WORK"/sources/f*.xml 2>"$WORK/stderr.txt" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name '^Vantrel$' | head -1)
+sleep 0.8
+import -window root "$SHOTS/1-running.png"
+xdotool windowsize "$window" 760 560
+sleep 0.1
+import -window root "$SHOTS/2-resized.png"
+echo "workbooks at the close request: $(ls "$WORK/reports" | wc -l)"
+xdotool key alt+F4
+sleep 0.05
+import -window root "$SHOTS/3-closing.png"
+wait $program
+status=$?
+echo "workbooks once the program ended: $(ls "$WORK/reports" | wc -l), exit status $status"
+last=$(ls "$WORK/reports" | sort | tail -1)
+python3 - "$WORK/reports/$last" <<'PY'
+import sys, zipfile
+package = zipfile.ZipFile(sys.argv[1])
+print(sys.argv[1].rsplit("/", 1)[1] + ":", "whole" if package.testzip() is None else "damaged",
+      len(package.namelist()), "parts")
+PY
+grep -v QStandardPaths "$WORK/stderr.txt" || true
