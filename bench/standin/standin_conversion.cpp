@@ -151,7 +151,7 @@ void MarkerList(Worksheet& ws, int top, int column, int s, const MarkerTable& ma
     int row = top + 2;
     for (int m = 0; m < 10; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
-        if (marker.enabled != kTrue)
+        if (marker.enabled != MarkerState::On)
             continue;
         const ScaledValue x = FormatFrequency(marker.markerX);
         ws.Cells(row, column).SetValue(std::to_string(m + 1));
@@ -248,7 +248,7 @@ Workbook& BuildStandInReport(Application& app, const std::string& source, const 
         object.SetWidth(280);
         for (int m = 0; m < 10; ++m) {
             const MarkerInfo& marker = markers.At(s, m);
-            if (marker.enabled != kTrue || marker.traceIndex < 0 || marker.traceIndex >= traces)
+            if (marker.enabled != MarkerState::On || marker.traceIndex < 0 || marker.traceIndex >= traces)
                 continue;
             Point& p = screenChart.SeriesCollection(marker.traceIndex + 1).Points(marker.markerPoint + 1);
             p.SetMarkerForegroundColor(Rgb(0, 255, 255));

@@ -44,7 +44,7 @@ void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, con
         return;
     for (int m = 0; m < kDrawnMarkers; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
-        if (marker.enabled == kFalse)
+        if (marker.enabled == MarkerState::Off)
             continue;
         const Colour fill = m == summary.selectedMarker ? kSelectedMarkerFill : kMarkerFill;
         DrawMarkerPoint(context, marker, kMarkerBorder, fill, kMarkerSize, kMarkerStyle, std::to_string(m + 1));
@@ -57,7 +57,7 @@ void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, con
 
 void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour foreground, Colour background,
                      std::int32_t size, std::int32_t style, std::string_view label) {
-    if (marker.enabled == kFalse)
+    if (marker.enabled == MarkerState::Off)
         return;
     if (marker.traceIndex == -1) {
         context.port.ShowWarning("No trace identified for marker " + std::string(label), kNoTraceTitle);

@@ -56,7 +56,7 @@ void SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, Marker
 
 template <class Parameter>
 void SourceReader::FillMarker(MarkerInfo& marker, std::int32_t screen, MarkerXUnit xUnit, Parameter&& parameter) {
-    marker.enabled = Flag(parameter("MKRON") == "ON");
+    marker.enabled = parameter("MKRON") == "ON" ? MarkerState::On : MarkerState::Off;
     marker.markerY = ParseNumber(parameter("MKRPOSY"));
     marker.markerX = ParseNumber(parameter("MKRPOSX"));
     if (xUnit == MarkerXUnit::Microseconds)

@@ -21,6 +21,8 @@ constexpr std::int16_t Flag(bool value) {
 enum class AxisScale : std::int16_t { Linear = kFalse, Logarithmic = kTrue };
 // What a screen's X axis shows: frequency, or (zero span) time.
 enum class XAxisKind : std::int16_t { Frequency = kFalse, Time = kTrue };
+// Whether a marker is on.
+enum class MarkerState : std::int16_t { Off = kFalse, On = kTrue };
 // Where a delta marker's reference stands: fixed where it was set, or moving with the markers.
 enum class ReferenceMode : std::int16_t { Moving = kFalse, Fixed = kTrue };
 
@@ -133,7 +135,7 @@ struct TraceData {
 
 // One marker; the default is the empty record of a slot without marker.
 struct MarkerInfo {
-    std::int16_t enabled = kFalse;
+    MarkerState enabled = MarkerState::Off;
     std::int32_t traceIndex = -1; // 0, 1, 2 for traces "A", "B", "C"; -1 otherwise
     std::string traceName;
     std::int32_t screenIndex = -1; // -1 for a slot without marker

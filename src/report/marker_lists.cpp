@@ -108,7 +108,7 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
     std::int32_t row = top + 2;
     for (int m = 0; m < kListedMarkers; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
-        if (marker.enabled == 0)
+        if (marker.enabled == MarkerState::Off)
             continue;
         const ScreenMarkerAxis& axis = context.screens[marker.screenIndex].markerAxis;
         const std::string label = std::to_string(m + 1);
@@ -120,7 +120,7 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
         else
             WriteMarkerRow(context, sheet, row, c, label, marker.markerX, marker.markerY, axis, s);
     }
-    if (delta && reference->enabled != 0)
+    if (delta && reference->enabled == MarkerState::On)
         WriteMarkerRow(context, sheet, row, c, "Reference", reference->markerX, reference->markerY,
                        context.screens[reference->screenIndex].markerAxis, s);
 }

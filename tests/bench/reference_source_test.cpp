@@ -100,7 +100,7 @@ void ExpectMatchesMeasurement(const ReadBack& r, const ReferenceMeasurement& m) 
     EXPECT_EQ(r.summaries[0].markerCount, 10);
     for (int slot = 0; slot < 10; ++slot) {
         const MarkerInfo& marker = r.markers.At(0, slot);
-        EXPECT_EQ(marker.enabled, kTrue) << slot;
+        EXPECT_EQ(marker.enabled, MarkerState::On) << slot;
         ASSERT_GE(marker.markerPoint, 0);
         ASSERT_LT(marker.markerPoint, m.points);
         const int trace = marker.traceName == "M" ? 3 : marker.traceIndex;

@@ -23,7 +23,7 @@ struct MarkerHarness : testing::ScreenHarness {
     }
     void Enable(int slot, double x, double y) {
         MarkerInfo& m = markers.At(1, slot);
-        m.enabled = kTrue;
+        m.enabled = MarkerState::On;
         m.screenIndex = 1;
         m.markerX = x;
         m.markerY = y;
@@ -93,7 +93,7 @@ TEST(MarkerLists, DeltaModeAddsTheReferenceToOffsetsAndListsTheReferenceAsItIs) 
         h.Enable(0, 1000000, -10);
         h.Enable(1, 2000000, -30);
         if (!referenceOn)
-            h.markers.At(1, 0).enabled = kFalse;
+            h.markers.At(1, 0).enabled = MarkerState::Off;
         WriteMarkersDetails(h.context, h.summary, h.markers, 1);
 
         std::vector<ListRow> rows;
