@@ -3,6 +3,7 @@
 #include "common/errors.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,14 @@ inline double Finite(double value, std::string_view what) {
     if (!std::isfinite(value))
         throw ArithmeticError(std::string(what) + ": the result is not a finite number");
     return value;
+}
+
+// Finite, naming the screen too ("what of screen N"); the name is built only for the error, as
+// some values pass here point by point.
+inline double FiniteOnScreen(double value, const char* what, std::int32_t screen) {
+    if (std::isfinite(value))
+        return value;
+    return Finite(value, std::string(what) + " of screen " + std::to_string(screen));
 }
 
 // numerator / denominator; ArithmeticError naming `what` when there is no finite quotient (a zero

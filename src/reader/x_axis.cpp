@@ -3,23 +3,9 @@
 #include "reader/reader_support.h"
 #include "reader/source_reader.h"
 
-#include <cmath>
-
 namespace vantrel {
 
 using namespace reader_support;
-
-namespace {
-
-// Finite, naming the screen; the name is built only for the error, as the X values pass here
-// point by point.
-double FiniteOnScreen(double value, const char* what, std::int32_t screen) {
-    if (std::isfinite(value))
-        return value;
-    return Finite(value, std::string(what) + " of screen " + std::to_string(screen));
-}
-
-} // namespace
 
 void SourceReader::ComputeXValues(std::int32_t screen, TraceData& data) const {
     const int points = m_pointCount;

@@ -6,21 +6,9 @@
 #include "report/raw_data_layout.h"
 #include "settings/app_settings.h"
 
-#include <cmath>
 #include <string>
 
 namespace vantrel {
-
-namespace {
-
-// Finite, naming the screen; the name is built only for the error.
-double FiniteOnScreen(double value, const char* what, std::int32_t screen) {
-    if (std::isfinite(value))
-        return value;
-    return Finite(value, std::string(what) + " of screen " + std::to_string(screen));
-}
-
-} // namespace
 
 ScreenRecord StartScreenRecord(const ScreenConfig& config) {
     ScreenRecord screen;
