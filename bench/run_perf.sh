@@ -5,14 +5,15 @@
 #   bench/run_perf.sh [--no-build] [--skip-scaling] [--skip-batch] [--callgrind]
 #
 # Environment: BUILD_DIR (default build-perf), BUILD_TYPE (default RelWithDebInfo), RUNS
-# (hyperfine runs per command, default 20), BATCH_FILES (default 200), BATCH_RUNS (default 3).
+# (hyperfine runs per command, default 20), BATCH_FILES (default 200), BATCH_RUNS (default 3),
+# COMPARE (another vantrel-convert, for example one built from an earlier commit: it is measured
+# in the same run, on the same inputs, as "compared", and in PAIRS runs of the two in turn,
+# default 100, so a change is judged side by side).
 #
 # Steps: builds the programs, writes the reference inputs (1, 2, 3 screens x 101, 501, 1001
 # points, XML and CSV) into a temporary directory, then times with hyperfine (median of RUNS
 # whole-process runs) and takes the peak memory from /usr/bin/time -v:
 #   - vantrel-floor: parse, format, deflate (bench/floor), the least a conversion costs;
-#   - vantrel-standin: the reader and the engine writing a report-shaped workbook
-#     (bench/standin), a second program on the same engine;
 #   - vantrel-convert: the real conversion, its ratio to the floor, and the throughput of a
 #     batch with -j 1 and -j 4.
 # With --callgrind it also counts the instructions of each program on the reference input
@@ -37,7 +38,7 @@ for arg in "$@"; do
     --skip-scaling) do_scaling=0 ;;
     --skip-batch) do_batch=0 ;;
     --callgrind) do_callgrind=1 ;;
-    -h | --help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $arg" >&2; exit 2 ;;
     esac
 done
@@ -57,22 +58,23 @@ if [ $do_build = 1 ]; then
     log "building ($build_type) in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVANTREL_BUILD_GUI=OFF \
         -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build" --parallel 6 --target vantrel-gen-source vantrel-floor vantrel-standin vantrel-convert >&2
+    cmake --build "$build" --parallel 6 --target vantrel-gen-source vantrel-floor vantrel-convert >&2
 fi
 gen=$build/bench/generator/vantrel-gen-source
 floor=$build/bench/floor/vantrel-floor
-standin=$build/bench/standin/vantrel-standin
 convert=$build/src/app/vantrel-convert
-for program in "$gen" "$floor" "$standin"; do
+for program in "$gen" "$floor"; do
     [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 have_convert=0
 [ -x "$convert" ] && have_convert=1
+compare=${COMPARE:-}
+[ -z "$compare" ] || [ -x "$compare" ] || { echo "COMPARE=$compare is not a program" >&2; exit 1; }
 [ $have_convert = 1 ] || log "vantrel-convert is not built yet: its rows are left out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-perf.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/out"
+mkdir -p "$work/in" "$work/out" "$work/out-compared"
 log "reference inputs in $work/in"
 for screens in 1 2 3; do
     for points in 101 501 1001; do
@@ -85,8 +87,20 @@ reference=$work/in/ref_3s_1001p
 set_command() { # program source
     case $1 in
     floor) cmd=("$floor" "$2" "$work/out/floor.bin") ;;
-    standin) cmd=("$standin" "$2" "$work/out/standin.xlsx") ;;
     convert) cmd=("$convert" "$2" -o "$work/out" --overwrite) ;;
+    compared) cmd=("$compare" "$2" -o "$work/out-compared" --overwrite) ;;
+    esac
+}
+
+# The size in bytes of what the last command of a program on a source wrote.
+output_bytes() { # program source
+    local base
+    base=$(basename "$2")
+    base=${base%%.*}
+    case $1 in
+    floor) stat -c %s "$work/out/floor.bin" ;;
+    convert) stat -c %s "$work/out/$base.xlsx" ;;
+    compared) stat -c %s "$work/out-compared/$base.xlsx" ;;
     esac
 }
 
@@ -109,10 +123,11 @@ r = json.load(open(sys.argv[1]))["results"][0]
 print("%.1f %.1f" % (r["median"] * 1000, r["min"] * 1000))' "$json"
 }
 
-median_ms() { # command...
-    local t
-    t=$(times_ms "$@")
-    echo "${t%% *}"
+# "median (min)" in milliseconds: on a busy machine the minimum moves less with the load.
+median_min_ms() { # command...
+    local ms min
+    read -r ms min <<<"$(times_ms "$@")"
+    echo "$ms ($min)"
 }
 
 # Peak resident memory in MiB of one run.
@@ -128,13 +143,14 @@ try: print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))
 except ValueError: print("n/a")' "$1" "$2"
 }
 
-programs="floor standin"
+programs="floor"
 [ $have_convert = 1 ] && programs="$programs convert"
+[ -n "$compare" ] && programs="$programs compared"
 label() {
     case $1 in
     floor) echo "floor (parse, to_chars, deflate 1)" ;;
-    standin) echo "stand-in (reader + engine)" ;;
     convert) echo "vantrel-convert" ;;
+    compared) echo "vantrel-convert (compared)" ;;
     esac
 }
 
@@ -144,8 +160,8 @@ echo "$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1), $(nproc) co
     "$build_type; median of $runs runs (hyperfine), peak RSS from /usr/bin/time -v."
 echo "XML $(stat -c %s "$reference.xml") bytes, CSV $(stat -c %s "$reference.csv") bytes."
 echo
-echo "| program | form | median (ms) | min (ms) | peak RSS (MiB) | median / floor |"
-echo "|---|---|---:|---:|---:|---:|"
+echo "| program | form | median (ms) | min (ms) | peak RSS (MiB) | median / floor | output (bytes) |"
+echo "|---|---|---:|---:|---:|---:|---:|"
 for form in xml csv; do
     floor_ms=""
     for program in $programs; do
@@ -154,10 +170,42 @@ for form in xml csv; do
         read -r ms min <<<"$(times_ms "${cmd[@]}")"
         mib=$(peak_mib "${cmd[@]}")
         [ "$program" = floor ] && floor_ms=$ms
-        echo "| $(label "$program") | $form | $ms | $min | $mib | $(ratio "$ms" "$floor_ms") |"
+        echo "| $(label "$program") | $form | $ms | $min | $mib | $(ratio "$ms" "$floor_ms") |" \
+            "$(output_bytes "$program" "$reference.$form") |"
     done
 done
 echo
+
+if [ -n "$compare" ] && [ $have_convert = 1 ]; then
+    # On a busy machine the load drifts between the blocks of runs hyperfine makes of each program;
+    # runs of the two taken in turn, the order swapped every pair, meet the same load.
+    pairs=${PAIRS:-100}
+    echo "### Side by side: vantrel-convert against the compared one ($pairs pairs, taken in turn)"
+    echo
+    echo "| form | median (ms) | compared (ms) | median of the differences (ms) | faster in | output / compared |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    for form in xml csv; do
+        log "side by side on the $form reference"
+        "$python" - "$pairs" "$reference.$form" "$work/out" "$work/out-compared" "$convert" "$compare" <<'EOF'
+import os, statistics, subprocess, sys, time
+pairs, source, out, out_compared = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+programs = [(sys.argv[5], out, []), (sys.argv[6], out_compared, [])]
+for i in range(pairs):
+    for program, directory, times in programs if i % 2 == 0 else programs[::-1]:
+        start = time.perf_counter()
+        subprocess.run([program, source, "-o", directory, "--overwrite"], check=True)
+        times.append(time.perf_counter() - start)
+new, old = programs[0][2], programs[1][2]
+differences = [a - b for a, b in zip(new, old)]
+book = os.path.basename(source).split(".")[0] + ".xlsx"
+size = os.path.getsize(os.path.join(out, book)) / os.path.getsize(os.path.join(out_compared, book))
+print("| %s | %.1f | %.1f | %+.2f | %d of %d | %.3f |" % (
+    os.path.splitext(source)[1][1:], statistics.median(new) * 1e3, statistics.median(old) * 1e3,
+    statistics.median(differences) * 1e3, sum(d < 0 for d in differences), pairs, size))
+EOF
+    done
+    echo
+fi
 
 if [ $do_callgrind = 1 ]; then
     if ! command -v valgrind >/dev/null; then
@@ -185,7 +233,7 @@ if [ $do_callgrind = 1 ]; then
 fi
 
 if [ $do_scaling = 1 ]; then
-    echo "### Scaling (XML; time in ms)"
+    echo "### Scaling (XML; median and, in parentheses, minimum time in ms)"
     echo
     header="| screens | points | numbers |"
     rule="|---:|---:|---:|"
@@ -201,7 +249,7 @@ if [ $do_scaling = 1 ]; then
             for program in $programs; do
                 log "$program on $screens screens x $points points"
                 set_command "$program" "$work/in/ref_${screens}s_${points}p.xml"
-                row="$row $(median_ms "${cmd[@]}") |"
+                row="$row $(median_min_ms "${cmd[@]}") |"
             done
             echo "$row"
         done

@@ -5,6 +5,7 @@
 #
 #   scripts/setup.sh           build and test dependencies
 #   scripts/setup.sh --fuzz    also the clang toolchain for the fuzz harnesses
+#   scripts/setup.sh --sanitize  the same toolchain, for the sanitizer build
 #   scripts/setup.sh --view    also what renders workbooks and screenshots to look at, and drives
 #                              the desktop window under a window manager
 set -euo pipefail
@@ -12,22 +13,24 @@ set -euo pipefail
 # Every package the project needs, in one place.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    libpugixml-dev zlib1g-dev
+    libpugixml-dev libdeflate-dev zlib1g-dev
     qt6-base-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 # libzip reads the written packages back in the fuzz checks, independently of our writer.
 TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev)
+# scripts/test.sh checks the formatting and runs clang-tidy (scripts/check-style.sh).
+CHECK_PACKAGES=(clang-format clang-tidy)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
 
-wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}")
 for arg in "$@"; do
     case "$arg" in
-        --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
+        --fuzz | --sanitize) wanted+=("${FUZZ_PACKAGES[@]}") ;;
         --view) wanted+=("${VIEW_PACKAGES[@]}") ;;
-        *) echo "usage: $0 [--fuzz] [--view]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--fuzz] [--sanitize] [--view]" >&2; exit 2 ;;
     esac
 done
 

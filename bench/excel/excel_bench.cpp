@@ -49,7 +49,14 @@ void BM_SaveToMemory(benchmark::State& state) {
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveToMemory)->Args({6, 1})->Args({6, 6})->Args({10, 1})->Args({10, 6})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToMemory)
+    ->Args({6, 1})
+    ->Args({6, 2})
+    ->Args({6, 6})
+    ->Args({10, 1})
+    ->Args({10, 2})
+    ->Args({10, 6})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveAsFile(benchmark::State& state) {
     Application app;

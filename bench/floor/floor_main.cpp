@@ -7,15 +7,16 @@
 //      cells (per screen an X block of point number and X value, per trace the level twice,
 //      in <c r="E12"><v>..</v></c> cells) and the chart caches (per screen one chart, per
 //      trace one series of X and Y values in <c:pt idx=".."><c:v>..</c:v></c:pt>);
-//   3. deflate each part's text at level 1 (raw deflate, as a zip entry holds it) into OUT.
+//   3. deflate each part's text into OUT with libdeflate at level 1, the fastest deflate there
+//      is (raw deflate, as a zip entry holds it).
 // No styles, strings, headers, relationships or zip directory: the report workbook needs
 // them, but they are small and a floor leaves out what it can. Every number is formatted
 // where it appears, the chart caches included (a converter may instead copy the text it wrote
 // for the cell). The figures of this program are the yardstick for the whole-process time and
 // memory of vantrel-convert.
 
+#include <libdeflate.h>
 #include <pugixml.hpp>
-#include <zlib.h>
 
 #include <charconv>
 #include <cstdio>
@@ -213,19 +214,11 @@ std::string ChartText(const Screen& screen, std::size_t points) {
     return out;
 }
 
-void Deflate(const std::string& text, std::FILE* out) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflate cannot start");
-    std::vector<unsigned char> buffer(deflateBound(&z, static_cast<uLong>(text.size())));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = buffer.data();
-    z.avail_out = static_cast<uInt>(buffer.size());
-    const int result = deflate(&z, Z_FINISH);
-    const std::size_t size = buffer.size() - z.avail_out;
-    deflateEnd(&z);
-    if (result != Z_STREAM_END || std::fwrite(buffer.data(), 1, size, out) != size)
+void Deflate(libdeflate_compressor* compressor, const std::string& text, std::FILE* out) {
+    std::vector<unsigned char> buffer(libdeflate_deflate_compress_bound(compressor, text.size()));
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor, text.data(), text.size(), buffer.data(), buffer.size());
+    if (size == 0 || std::fwrite(buffer.data(), 1, size, out) != size)
         throw std::runtime_error("deflate or write failed");
 }
 
@@ -256,9 +249,13 @@ int main(int argc, char** argv) {
         std::FILE* out = std::fopen(argv[2], "wb");
         if (!out)
             throw std::runtime_error(std::string("cannot create ") + argv[2]);
-        Deflate(SheetText(screens), out);
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+        if (!compressor)
+            throw std::runtime_error("deflate cannot start");
+        Deflate(compressor, SheetText(screens), out);
         for (const Screen& screen : screens)
-            Deflate(ChartText(screen, PointCount(screens)), out);
+            Deflate(compressor, ChartText(screen, PointCount(screens)), out);
+        libdeflate_free_compressor(compressor);
         if (std::fclose(out) != 0)
             throw std::runtime_error(std::string("cannot write ") + argv[2]);
         return 0;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::bench {
 
@@ -181,6 +182,15 @@ std::vector<SourceParameter> ScreenParameters(const ScreenSetup& s, int markers)
     };
 }
 
+// One sweep's fluctuation of the signal and of the noise floor. The two draws are separate
+// statements because the order in which a call's arguments are evaluated differs between
+// compilers, and the bytes must not; the noise is drawn first, as the pinned bytes were made.
+std::pair<double, double> Fluctuations(Random& rng, double signalSigma, double noiseSigma) {
+    const double noise = rng.Gauss(noiseSigma);
+    const double signal = rng.Gauss(signalSigma);
+    return {signal, noise};
+}
+
 // Clear write, max hold, average, min hold and a second clear write over the same emissions.
 std::vector<std::vector<double>> TraceLevels(const ScreenSetup& s, int points, Random& rng) {
     std::vector<std::vector<double>> t(5, std::vector<double>(static_cast<std::size_t>(points)));
@@ -194,11 +204,16 @@ std::vector<std::vector<double>> TraceLevels(const ScreenSetup& s, int points, R
         const auto i = static_cast<std::size_t>(p);
         // Signals fluctuate from sweep to sweep too, less after averaging, held at their
         // extremes by the hold modes.
-        t[0][i] = PowerSum(signal + rng.Gauss(0.6), floor + rng.Gauss(1.8));
-        t[1][i] = PowerSum(signal + 0.8 + std::abs(rng.Gauss(0.6)), floor + 4.5 + std::abs(rng.Gauss(1.2)));
-        t[2][i] = PowerSum(signal + rng.Gauss(0.1), floor - 2.5 + rng.Gauss(0.35));
-        t[3][i] = PowerSum(signal - 0.8 - std::abs(rng.Gauss(0.6)), floor - 6 - std::abs(rng.Gauss(1.0)));
-        t[4][i] = PowerSum(signal + rng.Gauss(0.6), floor + rng.Gauss(1.8));
+        const auto [s0, n0] = Fluctuations(rng, 0.6, 1.8);
+        t[0][i] = PowerSum(signal + s0, floor + n0);
+        const auto [s1, n1] = Fluctuations(rng, 0.6, 1.2);
+        t[1][i] = PowerSum(signal + 0.8 + std::abs(s1), floor + 4.5 + std::abs(n1));
+        const auto [s2, n2] = Fluctuations(rng, 0.1, 0.35);
+        t[2][i] = PowerSum(signal + s2, floor - 2.5 + n2);
+        const auto [s3, n3] = Fluctuations(rng, 0.6, 1.0);
+        t[3][i] = PowerSum(signal - 0.8 - std::abs(s3), floor - 6 - std::abs(n3));
+        const auto [s4, n4] = Fluctuations(rng, 0.6, 1.8);
+        t[4][i] = PowerSum(signal + s4, floor + n4);
     }
     return t;
 }

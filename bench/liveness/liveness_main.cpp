@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> sorted;
+    sorted.reserve(gaps.size());
     for (const Gap& gap : gaps) {
         sorted.push_back(gap.ms);
     }

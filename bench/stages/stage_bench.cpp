@@ -7,14 +7,17 @@
 //   BM_WorksheetPart   the "Raw Data" part alone;
 //   BM_ChartParts      the three chart parts, copying the sheet's number texts or
 //                      formatting them again;
-//   BM_Compression     the zip of all parts at deflate level 1 and 6, against zlib's raw
-//                      deflate of the same bytes (what the container adds);
-//   BM_BuildReport     reading the source and building the report model, nothing saved;
-//   BM_Conversion      the stand-in conversion into memory: read, build, write, zip.
+//   BM_Compression     the zip of all parts at deflate levels 1, 2 (the package's), 3 and 6;
+//   BM_RawDeflate      zlib's raw deflate of the same bytes at its levels 1 and 6: the deflate
+//                      the package was written with before, which the level is chosen against;
+//   BM_SaveToMemory    the whole save of the report: every part written and zipped, no disk.
+// Each works on the workbook the converter itself makes of the reference source, built once.
+// The whole conversion (reading, building the report, both saves) is pipeline_bench's
+// BM_ConvertFile; its time less BM_SaveToMemory's and the file write's is about what reading
+// and building cost.
 // bench/reader covers loading and reading, bench/excel the engine on a synthetic book.
 
 #include "reference_source.h"
-#include "standin_conversion.h"
 
 #include "common/byte_sink.h"
 #include "excel/xlsx/chart_part.h"
@@ -22,41 +25,64 @@
 #include "excel/xlsx/package_plan.h"
 #include "excel/xlsx/worksheet_part.h"
 #include "excel/xlsx/xml_writer.h"
+#include "run/file_list.h"
+#include "run/path_text.h"
+#include "run/pipeline.h"
+#include "run/silent_frontend.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <locale>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace vantrel;
 using namespace vantrel::excel;
+namespace fs = std::filesystem;
 
-const std::string& XmlSource() {
-    static const std::string text = bench::XmlText(bench::MakeReferenceMeasurement({}));
-    return text;
-}
-
-const std::string& CsvSource() {
-    static const std::string text = bench::CsvText(bench::MakeReferenceMeasurement({}));
-    return text;
-}
-
-// The reference report, built once: its model and its written parts.
+// The reference report as the converter makes it: one conversion run of the reference XML
+// source with the default settings (the program folder has no "Data.ini"). With one listed
+// file the run leaves the saved workbook open in its engine, where the benchmarks read it.
 struct Reference {
-    Application app;
-    Workbook* book = nullptr;
+    fs::path root = fs::temp_directory_path() / ("vantrel-stage-bench-" + std::to_string(getpid()));
+    SilentFrontend frontend;
+    std::unique_ptr<ConversionRun> run;
+    const Workbook* book = nullptr;
     std::vector<xlsx::PackagePart> parts;
 
     Reference() {
-        book = &bench::BuildStandInReport(app, "reference.xml", &XmlSource(), {});
+        fs::remove_all(root);
+        fs::create_directories(root / "program");
+        fs::create_directories(root / "out");
+        const fs::path source = root / "reference.xml";
+        std::ofstream(source, std::ios::binary) << bench::XmlText(bench::MakeReferenceMeasurement({}));
+        run = std::make_unique<ConversionRun>(
+            frontend, RunSetup{root / "program", "", kEngineMajorVersion, nullptr, std::locale::classic()});
+        AddSourceFile(Utf8FromPath(source), run->State(), frontend, run->Status());
+        if (run->StartConversion(OutputChoice{Utf8FromPath(root / "out"), 1}) != RunOutcome::Converted ||
+            run->State().OutputWorkbook == nullptr)
+            throw std::runtime_error("the reference source did not convert");
+        book = run->State().OutputWorkbook;
         parts = xlsx::BuildParts(*book);
     }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+    ~Reference() {
+        run.reset();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
     const Worksheet& RawData() const { return static_cast<const Worksheet&>(*book->FindSheet("Raw Data")); }
     std::vector<double> RawNumbers() const {
         std::vector<double> numbers;
@@ -181,7 +207,7 @@ void BM_Compression(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input));
     state.counters["zip_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Compression)->ArgName("level")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compression)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_RawDeflate(benchmark::State& state) {
     const auto& parts = Ref().parts;
@@ -211,27 +237,18 @@ void BM_RawDeflate(benchmark::State& state) {
 }
 BENCHMARK(BM_RawDeflate)->ArgName("level")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
-void BM_BuildReport(benchmark::State& state, const char* name, const std::string& (*source)()) {
-    for (auto _ : state) {
-        Application app;
-        benchmark::DoNotOptimize(&bench::BuildStandInReport(app, name, &source(), {}));
-    }
-}
-BENCHMARK_CAPTURE(BM_BuildReport, xml, "reference.xml", XmlSource)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildReport, csv, "reference.csv", CsvSource)->Unit(benchmark::kMillisecond);
-
-void BM_Conversion(benchmark::State& state, const char* name, const std::string& (*source)()) {
+void BM_SaveToMemory(benchmark::State& state) {
+    const Workbook& book = *Ref().book;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        Application app;
-        const auto data = bench::BuildStandInReport(app, name, &source(), {}).SaveToMemory();
-        bytes = data.size();
-        benchmark::DoNotOptimize(data.data());
+        MemorySink sink;
+        book.SaveTo(sink);
+        bytes = sink.Bytes().size();
+        benchmark::DoNotOptimize(sink.Bytes().data());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(BM_Conversion, xml, "reference.xml", XmlSource)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Conversion, csv, "reference.csv", CsvSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "run/program_info.h"
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <ostream>
 #include <system_error>
@@ -90,11 +91,21 @@ private:
     BatchTally m_total;
 };
 
+// The exit status of a run stopped by a signal, as a shell reports one that ended by it.
+int StoppedBy(int signal, CliStreams& streams) {
+    streams.err << kCommandName << ": stopped by "
+                << (signal == SIGINT    ? "SIGINT"
+                    : signal == SIGTERM ? "SIGTERM"
+                                        : "a signal")
+                << '\n';
+    return 128 + signal;
+}
+
 // Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
 // worker threads; keepGoing (null without --keep-going) reports each run's files. Returns the exit
 // status.
 int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
-                 const ConvertOptions& options, KeepGoingReport* keepGoing) {
+                 const ConvertOptions& options, KeepGoingReport* keepGoing, const std::function<int()>& stopSignal) {
     RunState& state = run.State();
     const int jobs = JobCount(options);
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
@@ -106,6 +117,11 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
         // With one job, or one file listed, the files are converted in order on this thread.
         const RunOutcome outcome = run.RunCommandLineFiles(jobs, messages);
         frontend.EndProgressLine();
+        // Whatever the files said, a signal ends the command: the file it interrupted (a question
+        // it cut short included) was the last.
+        if (const int signal = stopSignal ? stopSignal() : 0; signal != 0) {
+            return StoppedBy(signal, streams);
+        }
         if (keepGoing != nullptr) {
             keepGoing->Add(run.LastBatch());
             ClearFileList(state, frontend);
@@ -160,6 +176,9 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
     KeepGoingReport report(streams, frontend);
     try {
         RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
+        if (environment.stopSignal) {
+            setup.stopRequested = [&environment] { return environment.stopSignal() != 0; };
+        }
         if (keepGoing) {
             setup.batchMode = BatchMode::ContinueWithNextFile;
             setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
@@ -196,7 +215,8 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr);
+        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr,
+                            environment.stopSignal);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

@@ -4,6 +4,7 @@
 #include "run/pipeline.h"
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,9 @@ enum ExitStatus : int {
     kExitUsage = 2,     // the command line could not be used
     kExitCancelled = 3, // the batch stopped because a file had no output path (with --keep-going: no file
                         // failed, but some were skipped for want of an output path)
+    // 128 + the signal (130 for SIGINT, 143 for SIGTERM): the run stopped at a signal. No further
+    // file started; every workbook in the output folder is one that was there before or was
+    // completed (temporary and set-aside files are gone, replaced workbooks put back).
 };
 
 struct ConvertEnvironment {
@@ -24,6 +28,8 @@ struct ConvertEnvironment {
     std::filesystem::path programDir;
     // The version the workbook engine reports; tests give older ones.
     int engineVersion = kEngineMajorVersion;
+    // The signal that asks the run to stop (SIGINT, SIGTERM), 0 while none came. Empty: never.
+    std::function<int()> stopSignal = {};
 };
 
 // vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in

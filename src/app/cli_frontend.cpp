@@ -136,10 +136,7 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
     bool yes = false;
     if (m_overwrite != OverwriteAnswer::Ask) {
         yes = m_overwrite == OverwriteAnswer::Yes;
-    } else if (m_streams.inIsTerminal) {
-        if (m_terminalTurn) {
-            m_terminalTurn();
-        }
+    } else if (m_streams.inIsTerminal && (!m_terminalTurn || m_terminalTurn())) {
         EndProgressLine();
         m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
         std::string answer;

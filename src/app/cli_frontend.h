@@ -61,8 +61,9 @@ public:
     // the file just completed is handed on here, for TakeRefusedOutput as in a batch in order.
     void PassRefusedOutput(std::string reason) { m_refused = std::move(reason); }
     // Called before a question is asked on the terminal: a file converted beside others waits
-    // there until the files before it are done and its messages so far are shown.
-    void SetTerminalTurn(std::function<void()> turn) { m_terminalTurn = std::move(turn); }
+    // there until the files before it are done and its messages so far are shown. false: the batch
+    // stopped before the file's turn came; the question is not asked and the answer is No.
+    void SetTerminalTurn(std::function<bool()> turn) { m_terminalTurn = std::move(turn); }
 
     void SetStatusText(std::string_view text) override;
     void SetProgressRange(int minimum, int maximum) override;
@@ -89,7 +90,7 @@ private:
     std::size_t m_barLength = 0; // characters of the bar line on screen, 0 when none is drawn
     std::string m_declined;      // the title of the last overwrite question answered No
     std::string m_refused;
-    std::function<void()> m_terminalTurn;
+    std::function<bool()> m_terminalTurn;
 };
 
 // text on one line: each run of CR and LF characters becomes one blank.

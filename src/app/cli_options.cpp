@@ -182,9 +182,10 @@ std::string UsageText() {
            "there, otherwise beside each source file.\n"
            "\n"
            "Exit status: 0 every file converted; 1 a file failed (its partly built workbook is\n"
-           "saved; without -k the files after it are not converted); 2 usage error; 3 stopped\n"
-           "(with -k: no file failed but some were skipped) because a workbook had no output\n"
-           "file (an overwrite declined, a name without a period).\n";
+           "saved where it replaces nothing; without -k the files after it are not converted);\n"
+           "2 usage error; 3 stopped (with -k: no file failed but some were skipped) because a\n"
+           "workbook had no output file (an overwrite declined, a name without a period); 130\n"
+           "or 143 stopped by SIGINT or SIGTERM.\n";
 }
 
 } // namespace vantrel::cli

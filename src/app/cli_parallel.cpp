@@ -76,7 +76,7 @@ Frontend& ParallelMessages::Begin(std::int32_t index, const RunState& state) {
     auto& slot = m_files.at(static_cast<std::size_t>(index));
     slot = std::make_unique<FileOutput>(m_streams, m_display, m_overwrite, m_fileInMessages);
     slot->frontend.SetRunState(state);
-    slot->frontend.SetTerminalTurn([this, index] { AwaitTurn(index); });
+    slot->frontend.SetTerminalTurn([this, index] { return AwaitTurn(index); });
     return slot->frontend;
 }
 
@@ -88,15 +88,24 @@ void ParallelMessages::Turn(std::int32_t index) {
     m_turnChanged.notify_all();
 }
 
-void ParallelMessages::AwaitTurn(std::int32_t index) {
+bool ParallelMessages::AwaitTurn(std::int32_t index) {
     std::unique_lock lock(m_mutex);
-    m_turnChanged.wait(lock, [&] { return m_turn == index; });
+    m_turnChanged.wait(lock, [&] { return m_turn == index || m_stopping; });
+    if (m_turn != index)
+        return false;
     // The run's thread waits for this file now, so the terminal is this file's alone.
     FileOutput& file = *m_files.at(static_cast<std::size_t>(index));
     if (!file.held.Passing()) {
         m_main.EndProgressLine();
         file.held.PassOn();
     }
+    return true;
+}
+
+void ParallelMessages::Stopping() {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    m_turnChanged.notify_all();
 }
 
 void ParallelMessages::Completed(std::int32_t index, RunOutcome /*outcome*/) {

@@ -35,10 +35,12 @@ public:
     void Turn(std::int32_t index) override;
     void Completed(std::int32_t index, RunOutcome outcome) override;
     void Discarded(std::int32_t index) override;
+    void Stopping() override;
 
 private:
     struct FileOutput;
-    void AwaitTurn(std::int32_t index);
+    // false when the batch stopped before the file's turn.
+    bool AwaitTurn(std::int32_t index);
 
     CliStreams& m_streams;
     CliFrontend& m_main;
@@ -49,6 +51,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_turnChanged;
     std::int32_t m_turn = -1;
+    bool m_stopping = false;
 };
 
 } // namespace vantrel::cli

@@ -11,5 +11,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     vantrel::cli::CliStreams streams{std::cin, std::cout, std::cerr, vantrel::cli::StandardInputIsTerminal(),
                                      vantrel::cli::StandardErrorIsTerminal()};
-    return vantrel::cli::RunConvertCommand(arguments, streams, {vantrel::ProgramDirectory()});
+    vantrel::cli::CatchStopSignals();
+    vantrel::cli::ConvertEnvironment environment{vantrel::ProgramDirectory()};
+    environment.stopSignal = vantrel::cli::StopSignal;
+    return vantrel::cli::RunConvertCommand(arguments, streams, environment);
 }

@@ -26,8 +26,9 @@ constexpr double kChartWidth = 280;
 constexpr double kChartHeight = 200;
 
 // The start and stop labels that replace a logarithmic X axis drawn from its substitute column.
+// The first screen's sit under its plot area at this top; every other screen's keep the same
+// place relative to their own chart.
 constexpr double kLabelTopBase = 285;
-constexpr double kLabelTopPerScreen = 230;
 constexpr double kStartLabelLeft = 335;
 constexpr double kStopLabelLeft = 550;
 constexpr double kLabelWidth = 35;
@@ -252,7 +253,10 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     // axis would show wrong numbers: it is removed and the true start and stop are printed instead.
     if (screen.xPlot == XAxisPlot::LinearFromColumnG) {
         xAxis.Delete();
-        const double top = kLabelTopPerScreen * s + kLabelTopBase;
+        // Measured from the rows the charts start at, not a fixed step per screen: a step fits
+        // only one row height and would drift into the plot areas below the first.
+        const double top = kLabelTopBase + report.Rows(layout::ConfigurationRow(s)).Top() -
+                           report.Rows(layout::ConfigurationRow(0)).Top();
         AddAxisEndLabel(report, kStartLabelLeft, top, logRange.startScaled);
         AddAxisEndLabel(report, kStopLabelLeft, top, logRange.stopScaled);
     }

@@ -1,11 +1,145 @@
 #include "common/file_bytes.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace vantrel {
+
+namespace {
+
+std::string TooLarge(std::uintmax_t size, std::uintmax_t limit) {
+    return "is too large: " + std::to_string(size) + " bytes, the limit is " + std::to_string(limit) + " bytes";
+}
+
+RegularFileBytes Problem(std::string problem) {
+    return RegularFileBytes{std::nullopt, std::move(problem)};
+}
+
+RegularFileBytes CannotOpen(const std::error_code& error) {
+    return Problem("cannot be opened: " + error.message());
+}
+
+RegularFileBytes CannotOpen(int error) {
+    return CannotOpen(std::error_code(error, std::generic_category()));
+}
+
+#ifndef _WIN32
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO (named pipe)";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+#else
+std::string KindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        return "a directory";
+    case std::filesystem::file_type::fifo:
+        return "a FIFO (named pipe)";
+    case std::filesystem::file_type::character:
+        return "a character device";
+    case std::filesystem::file_type::block:
+        return "a block device";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+#endif
+
+} // namespace
+
+#ifndef _WIN32
+RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer; the kind is then told by
+    // the descriptor itself, which a symbolic link cannot change between a check and the read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return CannotOpen(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return CannotOpen(errno);
+    if (!S_ISREG(info.st_mode)) {
+        const std::string kind = KindOf(info.st_mode);
+        return Problem(kind == "not a regular file" ? "is not a regular file" : "is " + kind + ", not a file");
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit)
+        return Problem(TooLarge(size, limit));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return CannotOpen(errno);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    // Whatever comes after the length the file told (it grew meanwhile) is read on, up to one byte
+    // beyond the limit, so that a growing file is noticed.
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const bool inPlace = got < bytes.size();
+        char* into = inPlace ? bytes.data() + got : chunk.data();
+        const std::size_t room = inPlace ? bytes.size() - got : chunk.size();
+        const ssize_t n = ::read(fd, into, room);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return CannotOpen(errno);
+        }
+        if (n == 0)
+            break;
+        if (!inPlace)
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+        if (got > limit)
+            return Problem(TooLarge(got, limit));
+    }
+    bytes.resize(got);
+    return RegularFileBytes{std::move(bytes), {}};
+}
+#else
+RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error)
+        return CannotOpen(error);
+    if (status.type() != std::filesystem::file_type::regular) {
+        const std::string kind = KindOf(status.type());
+        return Problem(kind == "not a regular file" ? "is not a regular file" : "is " + kind + ", not a file");
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        return CannotOpen(error);
+    if (size > limit)
+        return Problem(TooLarge(size, limit));
+    std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes)
+        return CannotOpen(EIO);
+    if (bytes->size() > limit)
+        return Problem(TooLarge(bytes->size(), limit));
+    return RegularFileBytes{std::move(bytes), {}};
+}
+#endif
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
 #ifdef _WIN32

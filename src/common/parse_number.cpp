@@ -60,7 +60,7 @@ double ParseRadixInteger(std::string_view text, std::size_t i, int radix) {
         value = value * radix + digit;
     }
     if (!std::isfinite(value))
-        throw NumberOutOfRange("the number \"" + std::string(text) + "\" is too large");
+        throw NumberOutOfRange("the number " + QuotedExcerpt(text) + " is too large");
     return value;
 }
 
@@ -128,6 +128,15 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
 }
 
 } // namespace
+
+std::string QuotedExcerpt(std::string_view text) {
+    if (text.size() <= kQuotedExcerptLength)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = kQuotedExcerptLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
 
 double ParseNumber(std::string_view text) {
     if (double value = 0; ParsePlainDecimal(text, value))
@@ -230,11 +239,11 @@ double ParseNumber(std::string_view text) {
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
         if (magnitude > 0)
-            throw NumberOutOfRange("the number \"" + std::string(text) + "\" is too large");
+            throw NumberOutOfRange("the number " + QuotedExcerpt(text) + " is too large");
         return 0;
     }
     if (ec != std::errc() || !std::isfinite(value))
-        throw NumberOutOfRange("the number \"" + std::string(text) + "\" cannot be read");
+        throw NumberOutOfRange("the number " + QuotedExcerpt(text) + " cannot be read");
     return value == 0 ? 0.0 : value;
 }
 

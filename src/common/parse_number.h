@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -21,6 +22,12 @@ namespace vantrel {
 // double ("1e400") throws NumberOutOfRange, because no report cell can hold infinity.
 // Never returns negative zero, NaN or an infinity.
 double ParseNumber(std::string_view text);
+
+// text between double quotes, as a message shows an offending text: at most kQuotedExcerptLength
+// characters of it (never half a UTF-8 sequence), followed by "..." inside the quotes when there
+// is more, so that a runaway text cannot flood a message.
+inline constexpr std::size_t kQuotedExcerptLength = 40;
+std::string QuotedExcerpt(std::string_view text);
 
 // The nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);

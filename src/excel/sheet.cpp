@@ -295,6 +295,10 @@ void Range::SetValues(const ValueTable& table) {
     Workbook& wb = m_sheet->Parent();
     // Convert and check everything first, so a failing table writes nothing.
     const int rows = RowCount(), cols = ColumnCount();
+    // In size_t before the product: rows x columns of a whole sheet exceed an int.
+    const auto slot = [cols](int r, int c) {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
+    };
     std::vector<StoredValue> prepared;
     bool anyText = false;
     for (int r = 0; r < rows; ++r)
@@ -311,7 +315,7 @@ void Range::SetValues(const ValueTable& table) {
                 const auto& e = table.Get(r, c);
                 if (e.type == CellType::Text) {
                     TypedValue t = ConvertTypedText(table.TextOf(e));
-                    prepared[static_cast<std::size_t>(r * cols + c)] = Prepare(wb, t.value, t.isDate);
+                    prepared[slot(r, c)] = Prepare(wb, t.value, t.isDate);
                 }
             }
     }
@@ -325,7 +329,7 @@ void Range::SetValues(const ValueTable& table) {
             const auto& e = table.Get(r, c);
             StoredValue v;
             if (e.type == CellType::Text)
-                v = prepared[static_cast<std::size_t>(r * cols + c)];
+                v = prepared[slot(r, c)];
             else {
                 v.type = e.type;
                 v.number = e.number;

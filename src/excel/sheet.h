@@ -3,6 +3,7 @@
 #include "excel/cells.h"
 #include "excel/chart.h"
 #include "excel/constants.h"
+#include "excel/page_setup.h"
 #include "excel/shapes.h"
 #include "excel/value_table.h"
 
@@ -219,6 +220,11 @@ public:
     ShapeCollection& Shapes() { return m_shapes; }
     const ShapeCollection& Shapes() const { return m_shapes; }
 
+    excel::PageSetup& PageSetup() { return m_pageSetup; }
+    const excel::PageSetup& PageSetup() const { return m_pageSetup; }
+    excel::HPageBreaks& HPageBreaks() { return m_pageBreaks; }
+    const excel::HPageBreaks& HPageBreaks() const { return m_pageBreaks; }
+
     // Storage, read by the writer and by ranges.
     CellStore& Store() { return m_cells; }
     const CellStore& Store() const { return m_cells; }
@@ -240,6 +246,8 @@ private:
     std::vector<std::pair<std::int32_t, double>> m_rowHeights; // sorted by row
     std::vector<std::unique_ptr<ChartObject>> m_chartObjects;
     ShapeCollection m_shapes;
+    excel::PageSetup m_pageSetup;
+    excel::HPageBreaks m_pageBreaks;
     int m_chartCounter = 0;
 };
 

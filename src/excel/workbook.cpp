@@ -4,10 +4,12 @@
 #include "excel/error.h"
 #include "excel/typed_text.h"
 #include "excel/xlsx/package.h"
+#include "excel/xlsx/zip_writer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -71,7 +73,8 @@ Worksheet& SheetCollection::Add() const {
 Worksheet& SheetCollection::Add(Placement where, Sheet& anchor) const {
     if (&anchor.Parent() != m_workbook)
         throw ExcelError("the anchor sheet belongs to another workbook");
-    auto position = static_cast<std::size_t>(m_workbook->IndexOf(anchor) + (where == Placement::After ? 1 : 0));
+    const std::size_t position =
+        static_cast<std::size_t>(m_workbook->IndexOf(anchor)) + (where == Placement::After ? 1U : 0U);
     Worksheet& sheet = m_workbook->InsertWorksheet(position, m_workbook->NextSheetName(SheetType::Worksheet));
     sheet.Activate();
     return sheet;
@@ -233,8 +236,8 @@ void Workbook::MoveSheet(Sheet& sheet, Placement where, Sheet& anchor) {
 }
 
 void Workbook::SetCompressionLevel(int level) {
-    if (level < 1 || level > 9)
-        throw ExcelError("the compression level must lie between 1 and 9");
+    if (level < xlsx::ZipWriter::kMinLevel || level > xlsx::ZipWriter::kMaxLevel)
+        throw ExcelError("the compression level must lie between 1 and 12");
     m_compression = level;
 }
 
@@ -278,8 +281,10 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         std::unique_ptr<ByteSink> sink;
         for (int attempt = 0; !sink; ++attempt) {
             const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+            // Short whatever the target's length, so that a target with a name of up to the
+            // longest legal length still gets a legal temporary name.
             std::ostringstream name;
-            name << "~$" << target.filename().string() << '.' << std::hex << tag << ".tmp";
+            name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << ".tmp";
             const std::filesystem::path candidate = dir / name.str();
             try {
                 const OutputFileFactory& factory = m_application->FileFactory();
@@ -303,6 +308,14 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     if (ec)
         fail(ec.message());
     m_path = target;
+}
+
+void Workbook::NameFile(const std::filesystem::path& path) {
+    if (path.empty())
+        throw ExcelError("cannot name the workbook's file: the file name is empty");
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    m_path = ec ? path : absolute;
 }
 
 void Workbook::Save() {

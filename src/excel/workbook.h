@@ -79,16 +79,22 @@ public:
     // directory that replaces the target only when complete: on failure ExcelError names
     // the path and the reason, and an existing file stays as it was.
     void SaveAs(const std::filesystem::path& path);
-    // Writes to the path of the last SaveAs; ExcelError when there was none.
+    // Remembers path (made absolute) for Save without writing anything: a file already there
+    // stays as it is until a Save replaces it with the complete workbook.
+    void NameFile(const std::filesystem::path& path);
+    // Writes to the path of the last SaveAs or NameFile; ExcelError when there was none.
     void Save();
     const std::filesystem::path& FullName() const { return m_path; }
     std::string Name() const;
     // The package as bytes, or into a sink: the same bytes SaveAs writes.
     void SaveTo(ByteSink& sink) const;
     std::vector<std::uint8_t> SaveToMemory() const;
-    // Deflate level of the package (1 to 9).
+    // Deflate level of the package, 1 (fastest) to 12 (smallest); ExcelError outside.
     int CompressionLevel() const { return m_compression; }
     void SetCompressionLevel(int level);
+    // Level 2 is the smallest output that takes no longer than the deflate the package was first
+    // written with (zlib's level 1): about 14 % smaller for the reference workbook.
+    static constexpr int kDefaultCompressionLevel = 2;
 
     Application& Parent() const { return *m_application; }
 
@@ -123,7 +129,7 @@ private:
     std::uint32_t m_nextSheetId = 1;
     int m_worksheetCounter = 0;
     int m_chartSheetCounter = 0;
-    int m_compression = 1;
+    int m_compression = kDefaultCompressionLevel;
 };
 
 } // namespace vantrel::excel

@@ -92,7 +92,8 @@ std::int16_t SourceReader::Load(const std::string& path, std::optional<std::stri
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
-            throw SourceOpenError("the source file " + path + " cannot be opened");
+            throw SourceOpenError(m_loadProblem.empty() ? "the source file " + path + " cannot be opened"
+                                                        : m_loadProblem);
         result = ParseCsvText(*bytes) ? 0 : -1;
     }
     m_document.sourcePath = path;
@@ -103,12 +104,18 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     // Only the two source kinds are read at all.
     const std::string_view kind = LastCharacters(path, 3);
     std::optional<std::string> bytes;
-    if (kind == "xml" || kind == "csv")
-        bytes = ReadFileBytes(path);
+    m_loadProblem.clear();
+    if (kind == "xml" || kind == "csv") {
+        RegularFileBytes read = ReadRegularFile(path, kMaxSourceBytes);
+        if (!read.bytes)
+            m_loadProblem = "the source file " + path + " " + read.problem;
+        bytes = std::move(read.bytes);
+    }
     return Load(path, std::move(bytes));
 }
 
 std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_view bytes) {
+    m_loadProblem.clear();
     return Load(path, std::string(bytes));
 }
 
@@ -132,11 +139,20 @@ void SourceReader::LoadXml(std::string bytes) {
         text = DecodeWindows1252(bytes);
         encoding = pugi::encoding_utf8;
     }
+    // A wide source is decoded by the parser itself, so its references are not looked at first.
+    XmlWellFormedness& rules = m_xmlRules;
+    if (wide)
+        rules.TrustReferences();
+    else if (!rules.CheckReferences(text)) {
+        text.clear();
+        return;
+    }
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, encoding);
     // A document that does not parse, or that a conforming parser would refuse, is left
     // empty, never half-read.
-    if (!parsed || (mayHoldInvalidText && !TextIsUtf8(document)) || !m_xmlIndex.Build(document)) {
+    if (!parsed || !rules.CheckDocument(document) || (mayHoldInvalidText && !TextIsUtf8(document)) ||
+        !m_xmlIndex.Build(document)) {
         document.reset();
         text.clear();
     }

@@ -7,6 +7,7 @@
 #include "reader/source_document.h"
 #include "reader/units.h"
 #include "reader/xml_index.h"
+#include "reader/xml_wellformed.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,12 @@ inline constexpr std::string_view kInvalidCsvDetail =
     "\xE4\xB8\x8D\xE6\xAD\xA3\xE3\x81\xA7\xE3\x81\x99"; // ファイルが不正です
 inline constexpr std::string_view kUnknownModelDetail = "Not Orvex data.";
 inline constexpr std::string_view kNoGeneralInfoDetail = "Not Orvex Data.";
+
+// The largest source file that is read. The largest valid source (three screens of five traces of
+// 1002 points, every parameter and marker) takes well under 1 MB as XML; the limit leaves room for
+// wide encodings, long number texts and generous layout, and refuses a runaway file before it is
+// read rather than after it has filled the memory.
+inline constexpr std::uintmax_t kMaxSourceBytes = 32u * 1024 * 1024;
 
 // The letter a trace is named by: "A", "B", "C", "M", "O" for traces 0..4, "A" for any other.
 std::string_view TraceLetter(std::int32_t trace);
@@ -80,9 +87,13 @@ public:
     // rule of XML the parser leaves unchecked (an element repeating an attribute the lookups
     // select by; a character reference or a UTF-16 or UTF-32 code unit that is no Unicode
     // character), leaves an empty document and still gives 0 (ReadGeneralInfo then fails).
-    // A CSV file that cannot be opened or read throws SourceOpenError. sourceKind is set
-    // first, sourcePath last.
+    // A CSV file that cannot be opened or read throws SourceOpenError. Only a regular file of at
+    // most kMaxSourceBytes is read (see ReadRegularFile): anything else is a file that cannot be
+    // read, and LoadProblem() says why. sourceKind is set first, sourcePath last.
     std::int16_t LoadSource(const std::string& path);
+    // Why the last LoadSource could not read its file ("the source file PATH is a directory, not
+    // a file"); "" when it read it.
+    const std::string& LoadProblem() const { return m_loadProblem; }
     // The same with the file's bytes given: `path` only names the source and its kind.
     std::int16_t LoadSourceText(const std::string& path, std::string_view bytes);
     // Reads CSV bytes into the document's table; false (detail "ファイルが不正です") when the
@@ -158,6 +169,7 @@ public:
 private:
     // bytes is empty when the file could not be read.
     std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
+    std::string m_loadProblem;
     void LoadXml(std::string bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }
@@ -186,6 +198,7 @@ private:
 
     SourceDocument m_document;
     XmlIndex m_xmlIndex;
+    XmlWellFormedness m_xmlRules;
     std::string m_errorDetail;
 
     UnitNames m_unitNames;

@@ -1,6 +1,8 @@
 #include "reader/reader_support.h"
 #include "reader/source_reader.h"
 
+#include <cstring>
+
 namespace vantrel {
 
 using namespace reader_support;
@@ -80,22 +82,40 @@ void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, T
     // One pass over the items finds the level text of each point, the first item in document
     // order winning, as selecting each point by its Point text would.
     m_pointLevels.assign(static_cast<std::size_t>(points), nullptr);
+    // The items are where a document would repeat an attribute or hold a bare "<" in a value, as
+    // the load leaves them to this walk over them (see XmlWellFormedness).
+    const auto malformed = [&] {
+        return XmlStructureError("an <Item> of trace " + std::to_string(trace) + " of screen " +
+                                 std::to_string(screen) + " is not well-formed XML");
+    };
     for (pugi::xml_node item = table.first_child(); item; item = item.next_sibling()) {
-        if (!NameIs(item.name(), "Item"))
-            continue;
         const char* level = kItemWithoutLevel;
-        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute())
-            if (NameIs(a.name(), "Lvl")) {
+        const char* pointText = nullptr;
+        int attributes = 0;
+        bool lessThan = false;
+        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute(), ++attributes) {
+            const char* name = a.name();
+            if (NameIs(name, "Lvl")) {
+                if (level != kItemWithoutLevel)
+                    throw malformed();
                 level = a.value();
-                break;
+                lessThan = lessThan || std::strchr(level, '<') != nullptr;
+            } else if (NameIs(name, "Point")) {
+                if (pointText != nullptr)
+                    throw malformed();
+                pointText = a.value();
+                lessThan = lessThan || std::strchr(pointText, '<') != nullptr;
             }
-        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute()) {
-            if (!NameIs(a.name(), "Point"))
-                continue;
-            const int point = PlainDecimal(a.value(), points);
-            if (point >= 0 && m_pointLevels[static_cast<std::size_t>(point)] == nullptr)
-                m_pointLevels[static_cast<std::size_t>(point)] = level;
         }
+        if (attributes > 2 && !CheckAttributes(item, lessThan))
+            throw malformed();
+        if (lessThan && !m_xmlRules.LessThanIsReferenced())
+            throw malformed();
+        if (pointText == nullptr || !NameIs(item.name(), "Item"))
+            continue;
+        const int point = PlainDecimal(pointText, points);
+        if (point >= 0 && m_pointLevels[static_cast<std::size_t>(point)] == nullptr)
+            m_pointLevels[static_cast<std::size_t>(point)] = level;
     }
 
     data.screenUnit = m_screenValues[screen].unitText;

@@ -181,7 +181,12 @@ void WriteLabelledValueWithUnit(excel::Worksheet& sheet, std::int16_t& row, std:
 std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, const ScreenConfig& config) {
     // Reached first, so a screen outside the reader's tables fails before anything is written.
     const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
-    BlockWriter w(context.workbook.ActiveWorksheet(), s);
+    excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
+    BlockWriter w(sheet, s);
+    // The printed report gives every screen's block, with the chart and marker list beside it,
+    // a page of its own, so that no chart is cut in two.
+    if (s > 0 && sheet.Name() == "Report")
+        sheet.HPageBreaks().Add(sheet.Cells(layout::ConfigurationRow(s), 1));
     w.ScreenRow(s);
     const std::int32_t status =
         digitalScreen ? WriteDigitalRows(context, w, s, config) : WriteSpectrumRows(context, w, s, config);

@@ -26,7 +26,8 @@ constexpr ColumnLayout kMarkersColumns[] = {{1, 10, false}, {2, 10, false}, {3, 
                                             {4, 10, false}, {5, 10, false}, {6, 10, false}};
 
 template <std::size_t N>
-void LayOutActiveSheet(excel::Workbook& workbook, std::string_view name, const ColumnLayout (&layout)[N]) {
+void LayOutActiveSheet(excel::Workbook& workbook, std::string_view name, const ColumnLayout (&layout)[N],
+                       excel::PageOrientation orientation) {
     workbook.Worksheets(name).Activate();
     excel::Worksheet& sheet = workbook.ActiveWorksheet();
     for (const ColumnLayout& c : layout) {
@@ -35,18 +36,27 @@ void LayOutActiveSheet(excel::Workbook& workbook, std::string_view name, const C
         if (c.italic)
             column.Font().SetItalic(true);
     }
+    // Printed one page wide, as long as the content needs. The report's screens are wider than
+    // tall, so it prints landscape, and each screen's block begins a page of its own (the breaks
+    // come with the blocks); the tables print portrait.
+    sheet.PageSetup().SetOrientation(orientation);
+    sheet.PageSetup().SetFitToPages(1, 0);
 }
 
 } // namespace
 
-void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
+void CreateResultSheets(ReportContext& context, const std::string& outputFile, FirstSave firstSave) {
     excel::Application& excel = context.excel;
     excel::Workbook& workbook = context.workbook;
 
     // Saved under its final name first, so that a failure later in the conversion still leaves
-    // the partly built workbook there.
+    // the partly built workbook there; but never over an earlier workbook, which only the
+    // complete new one may replace.
     excel.SetDisplayAlerts(false);
-    workbook.SaveAs(outputFile);
+    if (firstSave == FirstSave::Now)
+        workbook.SaveAs(outputFile);
+    else
+        workbook.NameFile(outputFile);
     excel.SetDisplayAlerts(true);
     excel.SetVisible(true);
     excel.SetStatusBar("Creating/formatting the various result sheets");
@@ -61,9 +71,9 @@ void CreateResultSheets(ReportContext& context, const std::string& outputFile) {
     workbook.Sheets().Add(excel::Placement::Before, rawData).SetName(kReportSheet);
     workbook.Sheets().Add(excel::Placement::After, rawData).SetName(kMarkersSheet);
 
-    LayOutActiveSheet(workbook, kRawDataSheet, kRawDataColumns);
-    LayOutActiveSheet(workbook, kReportSheet, kReportColumns);
-    LayOutActiveSheet(workbook, kMarkersSheet, kMarkersColumns);
+    LayOutActiveSheet(workbook, kRawDataSheet, kRawDataColumns, excel::PageOrientation::Portrait);
+    LayOutActiveSheet(workbook, kReportSheet, kReportColumns, excel::PageOrientation::Landscape);
+    LayOutActiveSheet(workbook, kMarkersSheet, kMarkersColumns, excel::PageOrientation::Portrait);
 }
 
 excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int16_t firstRow, std::int16_t lastRow) {

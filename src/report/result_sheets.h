@@ -11,10 +11,15 @@ namespace excel {
 class Range;
 }
 
-// Saves the workbook as outputFile (the full file name, extension included) and shapes it into
-// the sheets "Report", "Raw Data" and "Markers Details" with their column layout; "Markers Details"
-// is active afterwards. An existing file of that name is replaced.
-void CreateResultSheets(ReportContext& context, const std::string& outputFile);
+// When the workbook is first written: at once, or (over an existing file, which must stay until
+// it is replaced by the complete workbook) only by the conversion's last save.
+enum class FirstSave { Now, WhenComplete };
+
+// Saves the workbook as outputFile (the full file name, extension included), or with
+// FirstSave::WhenComplete only names it so for a later Save, and shapes it into the sheets
+// "Report", "Raw Data" and "Markers Details" with their column layout; "Markers Details" is active
+// afterwards.
+void CreateResultSheets(ReportContext& context, const std::string& outputFile, FirstSave firstSave = FirstSave::Now);
 
 // For screen s with traces: adds the screen's chart (XY scatter with lines, no markers) as a chart
 // object on "Report" and records it in context.chartOfScreen[s], sets the widths of the screen's X

@@ -38,4 +38,8 @@ struct BatchTally {
 // Told after each file of a batch, in list order: its index in FileList and how it ended.
 using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
 
+// Asked before a file of a batch starts, from any thread: true when no further file may start
+// (the program was asked to stop, by a signal).
+using StopRequest = std::function<bool()>;
+
 } // namespace vantrel

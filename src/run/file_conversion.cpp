@@ -29,8 +29,16 @@ constexpr std::string_view kOldExcelText = "Your Excel version is ";
 constexpr std::int16_t kOldestExcelVersion = 9;
 
 // Raised by a stage whose status is not 0. It is not a std::exception, so it reaches the failure
-// path whatever DebugMode says.
-struct StageFailure {};
+// path whatever DebugMode says. cause: the line the message ends with, "" for none.
+struct StageFailure {
+    std::string cause;
+};
+
+// The line the failure message gains when an earlier workbook was to be replaced: the failed file
+// never touched it.
+std::string KeptLine(std::string_view outputFile) {
+    return "The earlier workbook was kept: " + std::string(outputFile);
+}
 
 std::string ScreenText(std::string_view text, std::int32_t s) {
     return std::string(text) + std::to_string(s + 1);
@@ -60,7 +68,8 @@ RunOutcome FileConversion::Convert() {
         // The scope ends before the failure path, so its own status texts cannot fail again.
         const auto scope = m_env.status.EnterConversion();
         return RunStages();
-    } catch (const StageFailure&) {
+    } catch (const StageFailure& failure) {
+        cause = failure.cause;
     } catch (const std::exception& error) {
         if (!trapped) {
             throw;
@@ -84,7 +93,8 @@ void FileConversion::Require(std::int32_t status) {
 void FileConversion::RequireReader(std::int16_t status) {
     if (status != 0) {
         m_env.run.ErrorDetail = m_reader.ErrorDetail();
-        throw StageFailure{};
+        // A source that could not be read at all says why, whichever kind it is.
+        throw StageFailure{m_reader.LoadProblem()};
     }
 }
 
@@ -124,7 +134,13 @@ RunOutcome FileConversion::RunStages() {
 
     status.ShowStatus("Get output Data address");
     const std::string outputPath = GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status,
-                                                 m_env.dialogInitialDir, m_env.replaceExisting);
+                                                 m_env.dialogInitialDir, [this](const std::string& target) {
+                                                     CheckReplaceable(target);
+                                                     if (m_env.replaceExisting) {
+                                                         m_env.replaceExisting(target);
+                                                     }
+                                                     m_replacesExisting = true;
+                                                 });
     if (outputPath.empty()) {
         // The added workbook stays open in the application, unsaved.
         return RunOutcome::Cancelled;
@@ -132,7 +148,8 @@ RunOutcome FileConversion::RunStages() {
     m_outputFile = outputPath + "." + std::string(OutputExtension(version));
 
     status.ShowStatus("Creating the output workbook");
-    CreateResultSheets(context, m_outputFile);
+    CreateResultSheets(context, m_outputFile, m_replacesExisting ? FirstSave::WhenComplete : FirstSave::Now);
+    m_wroteOutputFile = !m_replacesExisting;
 
     status.ShowStatus("Saving general information to the workbook");
     WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report");
@@ -150,7 +167,10 @@ RunOutcome FileConversion::RunStages() {
 
     workbook.Worksheets("Report").Activate();
     status.ShowStatus("Saving All");
+    // One rename puts the complete workbook in place, over an earlier one at once.
     workbook.Save();
+    m_wroteOutputFile = true;
+    m_replacesExisting = false;
 
     const bool quit = run.FileCount >= 2;
     if (quit) {
@@ -227,19 +247,26 @@ void FileConversion::ConvertScreen(std::int32_t s) {
 
 void FileConversion::FailurePath(std::string_view cause) {
     StatusChannel& status = m_env.status;
-    const std::string message = FailureMessage(m_env.run.ErrorDetail, cause);
+    std::string message = FailureMessage(m_env.run.ErrorDetail, cause);
+    if (m_replacesExisting) {
+        message += '\r';
+        message += KeptLine(m_outputFile);
+    }
     status.ShowStatus(message);
     status.ShowError(message);
     status.ShowStatus(kReadyText);
     if (!m_workbookCreated) {
         return;
     }
-    if (m_env.run.OutputWorkbook != nullptr) {
-        // The partly built workbook stays under the output name chosen for it. A workbook that never
-        // got that far (no output path yet, or its first save failed) has nothing to save to, and a
-        // save that fails now leaves the last saved file as it was; the message has been shown.
+    if (m_env.run.OutputWorkbook != nullptr && !m_replacesExisting) {
+        // The partly built workbook stays under the output name chosen for it, where it replaces
+        // nothing: an earlier workbook of that name is worth more than a broken new one. A workbook
+        // that never got that far (no output path yet, or its first save failed) has nothing to
+        // save to, and a save that fails now leaves the last saved file as it was; the message has
+        // been shown.
         try {
             m_env.run.OutputWorkbook->Save();
+            m_wroteOutputFile = true;
         } catch (const std::exception&) {
         }
     }

@@ -41,8 +41,10 @@ struct ConversionEnvironment {
     StatusChannel& status;
     Frontend& frontend;
     std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
-    // Empty: a workbook that the output path replaces is deleted. A batch on worker threads moves it
-    // aside instead, to bring it back if the file is discarded (see GetOutputPath).
+    // Told of an existing workbook the output path is to replace, before the conversion goes on
+    // (it stays in place until the complete new workbook is renamed over it). A batch on worker
+    // threads keeps a second name of it here, to bring it back if the file is discarded; raises
+    // when it cannot. Empty: nobody is told.
     std::function<void(const std::string& target)> replaceExisting = {};
 };
 
@@ -69,11 +71,17 @@ public:
     // Failed: a stage reported a nonzero status, the engine was older than version 9, or (with
     // DebugMode 0) anything threw; the failure path has shown its message, shown "Ready", saved
     // a workbook already begun under its output name and quit the engine application.
+    // An existing workbook that the output path is to replace is written only once, by the last
+    // save of the complete workbook, in one rename: a failure before leaves it as it was, the
+    // partly built workbook is not saved, and the failure message ends with a line that says the
+    // earlier workbook was kept.
     // With DebugMode nonzero an exception is not trapped: it leaves this call unhandled.
     RunOutcome Convert();
 
     // The workbook file (with its extension) once the output path is known, else "".
     const std::string& OutputFile() const { return m_outputFile; }
+    // Whether this conversion wrote OutputFile() (completely or as a partly built workbook).
+    bool WroteOutputFile() const { return m_wroteOutputFile; }
 
 private:
     RunOutcome RunStages();
@@ -100,6 +108,8 @@ private:
     std::unique_ptr<excel::Application> m_versionApplication;
     std::unique_ptr<ReportContext> m_context; // exists from the added workbook on
     bool m_workbookCreated = false;
+    bool m_replacesExisting = false; // an earlier workbook waits at m_outputFile for the complete one
+    bool m_wroteOutputFile = false;
     std::string m_outputFile;
 };
 

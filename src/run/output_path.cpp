@@ -1,10 +1,15 @@
 #include "run/output_path.h"
 
+#include "common/byte_sink.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <random>
+#include <sstream>
 #include <system_error>
 
 namespace vantrel {
@@ -36,10 +41,10 @@ bool IsExistingFile(const std::string& path) {
 
 // The path without "." + extension when it ends with them (in any case, as the dialog may return
 // it). A name that does not end with the version's extension is kept whole rather than losing
-// characters of its own.
+// characters of its own, and so is one that would lose its whole file name (".xlsx").
 std::string WithoutExtension(std::string path, std::string_view extension) {
     const std::size_t length = extension.size() + 1;
-    if (path.size() <= length || path[path.size() - length] != '.') {
+    if (path.size() <= length || path[path.size() - length] != '.' || IsPathSeparator(path[path.size() - length - 1])) {
         return path;
     }
     for (std::size_t i = 0; i < extension.size(); ++i) {
@@ -52,6 +57,21 @@ std::string WithoutExtension(std::string path, std::string_view extension) {
 }
 
 } // namespace
+
+std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix) {
+    std::random_device random;
+    const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::ostringstream name;
+    name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << suffix;
+    return target.parent_path() / name.str();
+}
+
+// A short file is created beside the target and removed again: the save needs to create one there.
+void CheckReplaceable(const std::string& target) {
+    const std::filesystem::path probe = UniqueNameBeside(PathFromUtf8(target), ".tmp");
+    OpenNewFileSink(probe).reset();
+    std::filesystem::remove(probe);
+}
 
 std::string DialogInitialDir() {
 #if defined(_WIN32)
@@ -70,7 +90,8 @@ std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir,
     // Only the file name is searched for its period, so a period in a folder name is not taken.
     const std::string_view name = FileNameOf(sourcePath);
     const std::size_t period = name.find('.');
-    if (period == std::string_view::npos) {
+    // A name that starts with its period (".xml") has no stem to name a workbook after.
+    if (period == std::string_view::npos || period == 0) {
         return {};
     }
     return WithTrailingSeparator(dir) + std::string(name.substr(0, period + 1)) +
@@ -93,6 +114,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
                           const std::function<void(const std::string& target)>& replaceExisting) {
     const bool autoSave = settings.AutoSaveToDir != 0 && !state.RunOutputDir.empty();
     const std::string_view dir = autoSave ? std::string_view(state.RunOutputDir) : dialogInitialDir;
+    const std::string_view extension = OutputExtension(excelVersion);
     std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
     bool asking = !autoSave;
     if (autoSave && path.empty()) {
@@ -109,18 +131,25 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             }
             // After a declined overwrite the user picks again, starting from the declined name.
             asking = true;
+            if (path.empty()) {
+                return {};
+            }
+            // The question is about the file the save writes: a typed name with another suffix
+            // ("run 1.5 dB") gets the version's extension appended.
+            path = WithoutExtension(std::move(path), extension) + "." + std::string(extension);
             if (!IsExistingFile(path)) {
                 break;
             }
             const bool overwrite =
                 settings.WarnOverwrite != 1 || frontend.AskYesNo(kOverwriteQuestion, path + " already exists");
             if (overwrite) {
-                // Deleted now, before the workbook is written: a target that cannot be removed
-                // (locked, read-only folder) stops here instead of failing the save later.
+                // The existing workbook stays until a complete new one is renamed over it, but a
+                // target that cannot be replaced (a read-only folder) stops here instead of
+                // failing the conversion later.
                 if (replaceExisting) {
                     replaceExisting(path);
                 } else {
-                    std::filesystem::remove(PathFromUtf8(path));
+                    CheckReplaceable(path);
                 }
                 break;
             }
@@ -129,7 +158,8 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
         status.ShowError(kCannotSaveText);
         return {};
     }
-    return WithoutExtension(std::move(path), OutputExtension(excelVersion));
+    path.resize(path.size() - extension.size() - 1);
+    return path;
 }
 
 std::string BrowseForFolder(Frontend& frontend) {

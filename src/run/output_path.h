@@ -6,6 +6,7 @@
 #include "settings/app_settings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,16 @@ std::string_view OutputExtension(std::int16_t excelVersion);
 
 // dir, one separator, the source file's name up to and including its first period, then
 // OutputExtension(version): "/meas/run.old.xml" in "/out" gives "/out/run.xlsx" (version 12 or later).
-// "" when the file name has no period. An empty dir gives the bare name.
+// "" when the file name has no period or starts with it (".xml"). An empty dir gives the bare name.
 std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion);
+
+// A name beside target that no file is likely to hold: "~$", 16 random hexadecimal digits, suffix.
+// Short whatever target's length, so that it is legal wherever target is.
+std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix);
+
+// Throws (with the reason) when target's folder takes no new file, so that a save could not
+// replace target.
+void CheckReplaceable(const std::string& target);
 
 // The source file of the current conversion: FileList[CurrentIndex].path when files are listed;
 // with an empty list the path chosen in the open dialog (main window hidden meanwhile), "" on cancel.
@@ -33,14 +42,16 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 
 // Where the workbook for sourcePath goes. With AutoSaveToDir on and RunOutputDir set, the default
 // path there, without a dialog; otherwise the Save As dialog, offered the default path in
-// dialogInitialDir. An existing target is confirmed ("Do you want to overwrite this file", title
-// path + " already exists") when WarnOverwrite is 1 and then deleted; a No returns to the Save As
-// dialog starting from the declined name.
-// Returns the path without the version's extension (the saver appends "." + OutputExtension), or
-// "" when the user cancelled, the default name is empty in auto-save, or anything failed; a failure
-// (a target that cannot be deleted, a dialog that throws) first shows the error box "Can't be saved.".
-// replaceExisting, when given, takes the place of deleting the existing target (it moves the target
-// out of the way, and raises when it cannot).
+// dialogInitialDir. The target is the chosen name with "." + OutputExtension appended unless it
+// already ends so (in any case). An existing target is confirmed ("Do you want to overwrite this
+// file", title target + " already exists") when WarnOverwrite is 1; a No returns to the Save As
+// dialog starting from the declined target. An agreed target is not touched: it stays until the
+// complete new workbook is renamed over it.
+// Returns the target without its extension (the saver appends "." + OutputExtension), or "" when
+// the user cancelled, the default name is empty in auto-save, or anything failed; a failure (a
+// target that cannot be replaced, a dialog that throws) first shows the error box "Can't be saved.".
+// replaceExisting, when given, is told of the agreed existing target in place of CheckReplaceable,
+// and raises when the target cannot be replaced.
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
                           std::string_view dialogInitialDir,

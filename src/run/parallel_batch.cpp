@@ -1,6 +1,7 @@
 #include "run/parallel_batch.h"
 
 #include "excel/application.h"
+#include "run/output_path.h"
 #include "run/path_text.h"
 #include "run/pipeline.h"
 
@@ -28,13 +29,34 @@ std::string WorkbookStem(std::string_view fileName) {
 
 enum class FileState { Waiting, Running, Ended, NotStarted };
 
+// A second name for target beside it, "~$<hex>.replaced": a hard link, or a copy where the file
+// system has none. Raises when neither can be made.
+std::filesystem::path KeepSecondName(const std::filesystem::path& target) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path aside = UniqueNameBeside(target, ".replaced");
+        std::error_code error;
+        std::filesystem::create_hard_link(target, aside, error);
+        if (!error)
+            return aside;
+        if (error == std::errc::file_exists && attempt < kAttempts)
+            continue;
+        if (std::filesystem::exists(aside))
+            throw std::filesystem::filesystem_error("cannot keep the earlier workbook", target, aside, error);
+        std::filesystem::copy_file(target, aside);
+        return aside;
+    }
+}
+
 struct FileResult {
     FileState state = FileState::Waiting;
     RunOutcome outcome = RunOutcome::Converted;
     std::exception_ptr escaped; // a failure that left its conversion (DebugMode)
     std::string outputFile;     // the workbook's file once its path was known, else ""
-    std::string setAside;       // where the workbook that outputFile replaces waits, else ""
+    bool wroteOutputFile = false;
+    std::string setAside; // a second name of the workbook that outputFile replaces, else ""
     std::string errorDetail;
+    std::string logLines; // held until the file is completed
     std::int16_t excelVersion = 0;
     std::int16_t progressCount = 0;
 };
@@ -107,6 +129,8 @@ private:
             FileResult& result = m_results[static_cast<std::size_t>(index)];
             if (m_waitsForEarlier[static_cast<std::size_t>(index)])
                 m_changed.wait(lock, [&] { return m_resolved >= index || m_stopAfter < index; });
+            if (m_records.stopRequested && m_records.stopRequested())
+                m_stopAfter = std::min(m_stopAfter, index - 1);
             if (m_stopAfter < index) {
                 result.state = FileState::NotStarted;
                 m_changed.notify_all();
@@ -139,16 +163,14 @@ private:
                 excel.SetOutputFileFactory(m_records.outputFileFactory);
             StatusChannel status(frontend, state, settings, m_records.programDir, m_records.clock, m_records.logLocale);
             status.SetSpreadsheetStatusBar([&excel](std::string_view text) { excel.Application().SetStatusBar(text); });
+            status.HoldLogLines();
             ConversionEnvironment environment{excel, settings, state, status, frontend, m_records.dialogInitialDir};
-            // The workbook this file replaces waits beside it until the file is completed, and comes
-            // back if the file is discarded. A target that cannot be moved stops the file as one that
-            // cannot be deleted does.
+            // The workbook this file replaces keeps a second name beside it until the file is
+            // completed, and comes back under its own if the file is discarded. It never leaves its
+            // place meanwhile. A target that gets no second name stops the file as one that cannot
+            // be replaced does.
             environment.replaceExisting = [&result](const std::string& target) {
-                const std::filesystem::path path = PathFromUtf8(target);
-                const std::filesystem::path aside =
-                    path.parent_path() / ("~$" + Utf8FromPath(path.filename()) + ".replaced");
-                std::filesystem::rename(path, aside);
-                result.setAside = Utf8FromPath(aside);
+                result.setAside = Utf8FromPath(KeepSecondName(PathFromUtf8(target)));
             };
             // On the heap: the per-file records (trace buffers, marker table, reader) are large.
             const auto conversion = std::make_unique<FileConversion>(environment);
@@ -157,7 +179,9 @@ private:
             } catch (...) {
                 result.escaped = std::current_exception();
             }
+            result.logLines = status.TakeHeldLogLines();
             result.outputFile = conversion->OutputFile();
+            result.wroteOutputFile = conversion->WroteOutputFile();
             result.errorDetail = state.ErrorDetail;
             result.excelVersion = state.ExcelVersion;
             result.progressCount = state.ProgressCount;
@@ -190,26 +214,57 @@ void Keep(const FileResult& result) {
         std::filesystem::remove(PathFromUtf8(result.setAside), ignored);
 }
 
-// A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes back.
+// A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes
+// back (in one rename over the new one, so that the name never stands empty).
 void Undo(const FileResult& result) {
     std::error_code ignored;
-    if (!result.outputFile.empty())
-        std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
-    if (!result.setAside.empty())
+    if (!result.wroteOutputFile) {
+        // The earlier workbook never left its place; its second name only goes. (A rename of one
+        // link over another of the same file would leave both.)
+        Keep(result);
+        return;
+    }
+    if (!result.setAside.empty()) {
         std::filesystem::rename(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
+        return;
+    }
+    std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
 }
 
 } // namespace
 
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary) {
+                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary,
+                            bool& stopped) {
     Scheduler scheduler(records, files, jobs, mode);
     const std::int32_t count = records.state.FileCount;
     BatchTally tally;
+    stopped = false;
+    // Every file after index that ended is undone, as if it had never started.
+    const auto discardAfter = [&](std::int32_t index) {
+        files.Stopping();
+        scheduler.StopAndDrain(index);
+        for (std::int32_t j = index + 1; j < count; ++j) {
+            const FileResult& later = scheduler.Result(j);
+            if (later.state != FileState::Ended)
+                continue;
+            Undo(later);
+            files.Discarded(j);
+        }
+    };
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
         const FileResult& result = scheduler.AwaitEnd(i);
+        // Only a stop request leaves a file unstarted while the batch goes on.
+        if (result.state == FileState::NotStarted) {
+            stopped = true;
+            discardAfter(i);
+            return tally.Worst();
+        }
         Keep(result);
+        // Each file's lines come whole and in list order, as they do when the files are converted
+        // one after the other; a log that fails now only loses them (the file has ended).
+        AppendLogLines(records.programDir / std::string(kLogFileName), result.logLines);
         files.Completed(i, result.outcome);
         // What the file left in the run record, as a conversion on the run's own record leaves it.
         state.ExcelVersion = result.excelVersion;
@@ -222,14 +277,7 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
             fileEnded(i, result.outcome);
         }
         if (Decides(result, mode)) {
-            scheduler.StopAndDrain(i);
-            for (std::int32_t j = i + 1; j < count; ++j) {
-                const FileResult& later = scheduler.Result(j);
-                if (later.state != FileState::Ended)
-                    continue;
-                Undo(later);
-                files.Discarded(j);
-            }
+            discardAfter(i);
             if (result.escaped)
                 std::rethrow_exception(result.escaped);
             return result.outcome;

@@ -35,6 +35,9 @@ public:
     // The conversion of FileList[index] ended after the batch had stopped at an earlier file: what it
     // said is dropped. Its workbook has been removed.
     virtual void Discarded(std::int32_t index) = 0;
+    // The batch stops before every file has had its turn: a file still waiting for one gets none
+    // (it must not use the terminal), so that it can end. Called on the run's thread.
+    virtual void Stopping() {}
 };
 
 // What every file of a batch on worker threads starts from, copied from the run when the batch
@@ -48,6 +51,7 @@ struct BatchRecords {
     OutputFileFactory outputFileFactory; // empty: saves open their files themselves
     const Clock& clock;
     std::locale logLocale;
+    StopRequest stopRequested; // empty: never
 };
 
 // The batch of ConversionRun::RunBatchInParallel (see there) for records.state's files on up to jobs
@@ -58,7 +62,11 @@ struct BatchRecords {
 // next file. StopAtUnconvertedFile: the first file that is Cancelled or Failed decides the outcome.
 // ContinueWithNextFile: the outcome is Failed when a file failed, else Cancelled when one was
 // cancelled, else Converted. Either way a failure that escaped its conversion stops the batch.
+// A stop request (records.stopRequested) starts no further file: stopped turns true, and the
+// batch ends after the files before the first one not started are completed; the outcome is that
+// of the files completed.
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary);
+                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary,
+                            bool& stopped);
 
 } // namespace vantrel

@@ -21,8 +21,8 @@ ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
       m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
       m_engineVersion(setup.engineVersion), m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
-      m_status(frontend, m_state, m_settings, m_programDir, m_clock, std::move(setup.logLocale)),
-      m_excel(setup.engineVersion) {
+      m_stopRequested(std::move(setup.stopRequested)),
+      m_status(frontend, m_state, m_settings, m_programDir, m_clock, setup.logLocale), m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
 }
 
@@ -80,11 +80,16 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
     }
     m_tally = BatchTally{};
     const BatchRecords records{
-        m_state, m_settings, m_programDir, m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
-        m_clock, m_logLocale};
+        m_state, m_settings,  m_programDir,   m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
+        m_clock, m_logLocale, m_stopRequested};
+    m_stopped = false;
     const RunOutcome outcome = RunParallelBatch(
         records, jobs, files, m_state, m_batchMode,
-        [this](std::int32_t index, RunOutcome ended) { FileEnded(index, ended); }, [this] { StepToFileBoundary(); });
+        [this](std::int32_t index, RunOutcome ended) { FileEnded(index, ended); }, [this] { StepToFileBoundary(); },
+        m_stopped);
+    if (m_stopped) {
+        return outcome;
+    }
     if (outcome == RunOutcome::Converted || m_batchMode == BatchMode::ContinueWithNextFile) {
         ClearFileList(m_state, m_frontend);
     }
@@ -97,9 +102,14 @@ void ConversionRun::ResetRunState() {
 
 RunOutcome ConversionRun::RunBatch() {
     m_tally = BatchTally{};
+    m_stopped = false;
     // The first file is always attempted: with an empty list it comes from the open dialog.
     m_state.CurrentIndex = 0;
     for (;;) {
+        if (m_stopRequested && m_stopRequested()) {
+            m_stopped = true;
+            return m_tally.Worst();
+        }
         const RunOutcome outcome = ConvertSourceFile();
         FileEnded(m_state.CurrentIndex, outcome);
         if (outcome != RunOutcome::Converted && m_batchMode == BatchMode::StopAtUnconvertedFile) {
@@ -112,6 +122,7 @@ RunOutcome ConversionRun::RunBatch() {
             break;
         }
         if (m_frontend.StopRequested()) {
+            m_stopped = true;
             break;
         }
     }

@@ -38,6 +38,9 @@ struct RunSetup {
     BatchMode batchMode = BatchMode::StopAtUnconvertedFile;
     // Told after each file of either batch, on the run's thread; null: nobody is told.
     FileEndedHook fileEnded = {};
+    // Asked before each file of either batch starts (from any thread): true stops the batch there,
+    // as a signal asks. Empty: never.
+    StopRequest stopRequested = {};
 };
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
@@ -90,14 +93,17 @@ public:
     void ResetRunState();
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
+    // A stop request of the run (RunSetup::stopRequested, a signal) is asked before every file: it
+    // lets the file being converted end and starts no other; the batch returns what the files so
+    // far give (Converted when none ended), the list kept; StoppedOnRequest() tells it apart.
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
     // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
     // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
     // done like a converted one (bar on its boundary, next file); the list is always emptied, and
     // the result is Failed when any file failed, else Cancelled when any was cancelled, else
     // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
-    // Before each file after the first, the front end's StopRequested() may stop the batch: the
-    // list is kept and the outcome is that of the files done.
+    // Before each file after the first, the front end's StopRequested() (the window closed) may stop
+    // the batch as well: the list is kept and the outcome is that of the files done.
     RunOutcome RunBatch();
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
@@ -114,8 +120,10 @@ public:
     // Each file is converted by a FileConversion of its own on a worker thread, with its own copies
     // of the run state and the settings, its own engine session and its own status channel over
     // files.Begin, so nothing one file changes is seen by another; the workbooks are those of a
-    // batch in order, byte for byte. The log is written as the status texts come, so the lines of
-    // files converted at the same time alternate in it. Files start in list order; a file whose
+    // batch in order, byte for byte. Each file's log lines are held (the log is only checked to be
+    // writable as each comes, so that a log that cannot be written fails the file as in order) and
+    // appended when the file is completed, so the log is that of a batch in order, apart from the
+    // dates and times. Files start in list order; a file whose
     // workbook name (its file name up to the first period, letters folded) repeats an earlier
     // file's starts only once every earlier file has ended, so that it finds that workbook as it
     // would in order. The run's own front end sees the batch in order: each file completed in list
@@ -125,13 +133,21 @@ public:
     // StopAtUnconvertedFile: the first file in list order that is Cancelled or Failed decides the
     // outcome, as in RunBatch: no file after it starts any more, and the files after it that were
     // already being converted run to their end and are discarded: the workbooks they saved are
-    // removed, and a workbook one of them replaced, which waited beside its place (as "~$" + its
-    // name + ".replaced") until the file was completed, is put back. CurrentIndex names the deciding
+    // removed, their log lines are never written, and a workbook one of them replaced, which kept a
+    // second name beside its place ("~$" + 16 hexadecimal digits + ".replaced") until the file was
+    // completed, is put back. CurrentIndex names the deciding
     // file and ErrorDetail holds its explanation; the list stays. After a batch worked through, and
     // always with ContinueWithNextFile (every file attempted and completed, the outcome as in
     // RunBatch), the list is emptied. A failure that escaped its conversion (DebugMode) is rethrown
     // here once the files before it are completed.
+    //
+    // A stop request starts no further file; the files already started run to their end and are
+    // completed in list order up to the first file that did not start, and the files after it are
+    // discarded, as after a deciding file.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
+
+    // Whether the last batch ended at a stop request, the run's or the front end's.
+    bool StoppedOnRequest() const { return m_stopped; }
 
 private:
     ConversionEnvironment Environment();
@@ -155,6 +171,8 @@ private:
     int m_engineVersion;
     BatchMode m_batchMode;
     FileEndedHook m_fileEnded;
+    StopRequest m_stopRequested;
+    bool m_stopped = false;
     BatchTally m_tally;
     RunState m_state;
     AppSettings m_settings;

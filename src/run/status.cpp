@@ -17,6 +17,16 @@ namespace vantrel {
 LogWriteError::LogWriteError(const std::filesystem::path& logFile)
     : std::runtime_error("Can not write the log file " + Utf8FromPath(logFile)) {}
 
+bool AppendLogLines(const std::filesystem::path& logFile, std::string_view lines) {
+    if (lines.empty()) {
+        return true;
+    }
+    std::ofstream log(logFile, std::ios::binary | std::ios::app);
+    log.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    log.close();
+    return static_cast<bool>(log);
+}
+
 std::locale UserLocale() {
     try {
         return std::locale("");
@@ -43,9 +53,9 @@ std::string FormatPercentLabel(double percent) {
 }
 
 StatusChannel::StatusChannel(Frontend& frontend, RunState& state, const AppSettings& settings,
-                             std::filesystem::path programDir, const Clock& clock, std::locale logLocale)
+                             std::filesystem::path programDir, const Clock& clock, const std::locale& logLocale)
     : m_frontend(frontend), m_state(state), m_settings(settings), m_programDir(std::move(programDir)), m_clock(clock),
-      m_logLocale(std::move(logLocale)) {}
+      m_logLocale(logLocale) {}
 
 void StatusChannel::SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook) {
     m_statusBar = std::move(hook);
@@ -114,7 +124,10 @@ void StatusChannel::AppendLog(std::string_view text) {
     }
     const std::string line = FormatLogLine(m_clock.LocalNow(), text, m_logLocale);
     std::ofstream log(LogFilePath(), std::ios::binary | std::ios::app);
-    if (log) {
+    if (log && m_holdLog) {
+        m_heldLog += line;
+        log.close();
+    } else if (log) {
         log.write(line.data(), static_cast<std::streamsize>(line.size()));
         log.close();
     }

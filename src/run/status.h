@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel {
 
@@ -31,6 +32,10 @@ class LogWriteError : public std::runtime_error {
 public:
     explicit LogWriteError(const std::filesystem::path& logFile);
 };
+
+// Appends lines (whole log lines, as held by StatusChannel::HoldLogLines) to the log file, created
+// when missing; false when it cannot be written.
+bool AppendLogLines(const std::filesystem::path& logFile, std::string_view lines);
 
 // The user's own locale (the environment's), or the classic one when the environment names a locale
 // that is not installed.
@@ -52,7 +57,7 @@ std::string FormatPercentLabel(double percent);
 class StatusChannel {
 public:
     StatusChannel(Frontend& frontend, RunState& state, const AppSettings& settings, std::filesystem::path programDir,
-                  const Clock& clock, std::locale logLocale = UserLocale());
+                  const Clock& clock, const std::locale& logLocale = UserLocale());
 
     // Every status text is also given to hook (the workbook application's status bar). Empty: none.
     void SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook);
@@ -82,7 +87,13 @@ public:
     void StepProgress();
     // Appends FormatLogLine(now, text) to "Log.txt" in the program directory (created when missing).
     // A missing directory shows kMissingDirectoryText in the error box and loses the line.
+    // While lines are held (HoldLogLines), the log is opened for appending as a check that it can
+    // be written, and the line is kept for TakeHeldLogLines instead.
     void AppendLog(std::string_view text);
+    // From now on log lines are held instead of written.
+    void HoldLogLines() { m_holdLog = true; }
+    // The lines held so far, in order, each with its CR LF; the hold goes on.
+    std::string TakeHeldLogLines() { return std::exchange(m_heldLog, std::string()); }
     // A critical box titled kErrorBoxTitle; once closed, ShowStatus(text).
     void ShowError(std::string_view text);
     // Returns after the given time, the window processing events meanwhile.
@@ -103,6 +114,8 @@ private:
     std::locale m_logLocale;
     std::function<void(std::string_view)> m_statusBar;
     bool m_inConversion = false;
+    bool m_holdLog = false;
+    std::string m_heldLog;
 };
 
 } // namespace vantrel

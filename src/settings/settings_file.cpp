@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,9 +29,14 @@ enum class Style { Text, PlainNumber, ListNumber };
 using Field = std::variant<std::string AppSettings::*, std::int32_t AppSettings::*, std::int16_t AppSettings::*,
                            double AppSettings::*>;
 
+// What a number line may hold beyond its field's type: a colour is red + 256 green + 65536 blue.
+enum class Range { Type, Colour };
+constexpr std::int64_t kLargestColour = 16777215;
+
 struct Setting {
     Field field;
     Style style;
+    Range range = Range::Type;
 };
 
 // The eighteen settings in file order: reading, writing and resetting all walk this table.
@@ -42,13 +48,13 @@ const std::array<Setting, 18> kSettingsTable = {{
     {&AppSettings::AlwaysOnTop, Style::ListNumber},
     {&AppSettings::CreateGraphSheets, Style::ListNumber},
     {&AppSettings::LineWeightIndex, Style::ListNumber},
-    {&AppSettings::TraceColorA, Style::ListNumber},
-    {&AppSettings::TraceColorB, Style::ListNumber},
-    {&AppSettings::TraceColorC, Style::ListNumber},
-    {&AppSettings::TraceColorM, Style::ListNumber},
-    {&AppSettings::TraceColorO, Style::ListNumber},
-    {&AppSettings::PlotAreaColor, Style::ListNumber},
-    {&AppSettings::DivisionLineColor, Style::ListNumber},
+    {&AppSettings::TraceColorA, Style::ListNumber, Range::Colour},
+    {&AppSettings::TraceColorB, Style::ListNumber, Range::Colour},
+    {&AppSettings::TraceColorC, Style::ListNumber, Range::Colour},
+    {&AppSettings::TraceColorM, Style::ListNumber, Range::Colour},
+    {&AppSettings::TraceColorO, Style::ListNumber, Range::Colour},
+    {&AppSettings::PlotAreaColor, Style::ListNumber, Range::Colour},
+    {&AppSettings::DivisionLineColor, Style::ListNumber, Range::Colour},
     {&AppSettings::XAxisLinearOverride, Style::ListNumber},
     {&AppSettings::LogEnabled, Style::ListNumber},
     {&AppSettings::LogAxisFloor, Style::ListNumber},
@@ -59,12 +65,17 @@ std::string NumberText(std::int64_t value) {
     return std::to_string(value);
 }
 
+// The shortest text that reads back as value, in plain decimals ("1000000", "0.25"); only a
+// magnitude of 1e15 or more, whose digits a person could no longer count, has an exponent.
 std::string NumberText(double value) {
     if (value == 0) {
         value = 0; // a negative zero is written as 0
     }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    constexpr double kExponentFrom = 1e15;
+    // Room for the longest plain decimal of a double below 1e15, 5e-324 written out.
+    std::array<char, 400> buffer{};
+    const auto format = std::abs(value) < kExponentFrom ? std::chars_format::fixed : std::chars_format::general;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -78,13 +89,16 @@ template <typename Number> std::string FormatNumber(Number value, Style style) {
 }
 
 // Integers are rounded the way the reader rounds a source's numbers; a value that does not fit
-// the field is as damaged as one that is no number.
-template <typename Integer> void ReadInteger(std::string_view line, Integer& target) {
+// the field, or a colour outside the colours, is as damaged as one that is no number.
+template <typename Integer> void ReadInteger(std::string_view line, Integer& target, Range range) {
     const auto number = settings_text::ReadNumber(line);
     if (!number) {
         return;
     }
     if (const auto rounded = RoundHalfEvenTo<Integer>(*number)) {
+        if (range == Range::Colour && (*rounded < 0 || *rounded > kLargestColour)) {
+            return;
+        }
         target = *rounded;
     }
 }
@@ -179,9 +193,18 @@ std::string FormatSettingsText(const AppSettings& settings) {
 }
 
 void ReadSettingsText(std::string_view text, AppSettings& settings) {
+    // An editor's byte-order mark is no part of the first line's directory.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     const std::vector<std::string_view> lines = SplitLines(text);
     for (std::size_t i = 0; i < kSettingsTable.size() && i < lines.size(); ++i) {
         const std::string_view line = lines[i];
+        // No setting holds a NUL, and a path cut off at one would name another file.
+        if (line.find('\0') != std::string_view::npos) {
+            continue;
+        }
         std::visit(
             [&](auto member) {
                 using Value = std::remove_reference_t<decltype(settings.*member)>;
@@ -192,7 +215,7 @@ void ReadSettingsText(std::string_view text, AppSettings& settings) {
                         settings.*member = *number;
                     }
                 } else {
-                    ReadInteger(line, settings.*member);
+                    ReadInteger(line, settings.*member, kSettingsTable[i].range);
                 }
             },
             kSettingsTable[i].field);

@@ -279,11 +279,11 @@ TEST(FormatScreenChart, LookPlacementAndSurplusSeries) {
 }
 
 TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
-    for (std::int16_t override : {0, 1}) {
+    for (const std::int16_t override : {std::int16_t{0}, std::int16_t{1}}) {
         SCOPED_TRACE(override);
         ChartBench bench;
         ScreenConfig config = SpectrumConfig(bench);
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < 3; ++s) {
             bench.screens[s].logRange = {1e7, 100, 3.14159, -0.125, kFalse, AxisScale::Logarithmic};
             bench.screens[s].xPlot = override != 0 ? XAxisPlot::LinearFromColumnG : XAxisPlot::Values;
             bench.screens[s].scales = bench.screens[0].scales;
@@ -304,12 +304,15 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
             EXPECT_EQ(shapes.Count(), 0);
             continue;
         }
-        // Start and stop of each screen, two decimals, halves to even.
-        ASSERT_EQ(shapes.Count(), 4);
-        const std::tuple<double, double, const char*> expected[] = {
-            {335, 285, "-0.12"}, {550, 285, "3.14"}, {335, 515, "-0.12"}, {550, 515, "3.14"}};
-        for (int i = 0; i < 4; ++i) {
+        // Start and stop of each screen, two decimals, halves to even. Every screen's pair keeps
+        // the first screen's place on its own chart (165 pt below the chart's top, rows of 15 pt).
+        ASSERT_EQ(shapes.Count(), 6);
+        const std::tuple<double, double, const char*> expected[] = {{335, 285, "-0.12"}, {550, 285, "3.14"},
+                                                                    {335, 540, "-0.12"}, {550, 540, "3.14"},
+                                                                    {335, 795, "-0.12"}, {550, 795, "3.14"}};
+        for (int i = 0; i < 6; ++i) {
             const excel::Shape& box = *shapes.All()[static_cast<std::size_t>(i)];
+            EXPECT_DOUBLE_EQ(box.Top() - bench.ChartObjectOf(i / 2).Top(), 165);
             EXPECT_EQ(box.Kind(), excel::ShapeKind::TextBox);
             EXPECT_DOUBLE_EQ(box.Left(), std::get<0>(expected[i]));
             EXPECT_DOUBLE_EQ(box.Top(), std::get<1>(expected[i]));

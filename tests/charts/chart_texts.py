@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """chart_texts.py BOOK.xlsx: prints, per sheet in tab order, what openpyxl does not read from the
 charts, one line per chart and one for the sheet's own text boxes:
-    SHEET: "TITLE"[ x deleted][ labels SERIES:POINT=TEXT ...][ shapes TEXT|TEXT...]
+    SHEET: "TITLE"[ x deleted[ "AXIS TITLE"]][ labels SERIES:POINT=TEXT ...][ shapes TEXT|TEXT...]
     SHEET: text boxes TEXT TEXT...
 Series count from 1, points from 0 (the file's index); a shape without text shows as "-"."""
 import posixpath
@@ -40,7 +40,8 @@ def chart_of(book, part):
     line = '"%s"' % (" ".join(texts(title)) if title is not None else "")
     axes = root.findall("c:chart/c:plotArea/c:valAx", NS)
     if axes and axes[0].find("c:delete", NS).get("val") == "1":
-        line += " x deleted"
+        axis_title = axes[0].find("c:title", NS)
+        line += " x deleted" + (' "%s"' % " ".join(texts(axis_title)) if axis_title is not None else "")
     labels = []
     for i, ser in enumerate(root.iter("{%s}ser" % NS["c"])):
         for lbl in ser.findall("c:dLbls/c:dLbl", NS):

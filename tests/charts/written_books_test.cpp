@@ -130,9 +130,21 @@ std::vector<Book> Books() {
                      .settings = [](AppSettings& s) { s.LogAxisFloorOn = 0; },
                      .screens = {below},
                      .openpyxl = {"\"x\": \"'Raw Data'!$G$12:$G$33\"", "\"delete\": true"},
-                     .texts = "Report: \"Screen 1 Traces\" x deleted labels 1:4=1\n"
+                     .texts = "Report: \"Screen 1 Traces\" x deleted \"Frequency (MHz)\" labels 1:4=1\n"
                               "Report: text boxes 0 3\n"
-                              "Screen1: \"Screen 1 Traces\" x deleted labels 1:4=1 shapes -0.00005|3\n"});
+                              "Screen1: \"Screen 1 Traces\" x deleted \"Frequency (MHz)\" labels 1:4=1 shapes "
+                              "-0.00005|3\n"});
+
+    // Every screen's X axis replaced: each chart keeps its axis title, and each pair of boxes sits
+    // under its own chart's plot area.
+    books.push_back({.name = "override-three-screens",
+                     .settings = [](AppSettings& s) { s.LogAxisFloorOn = 0; },
+                     .screens = {below, below, below},
+                     .openpyxl = {"\"delete\": true"},
+                     .texts = "Report: \"Screen 1 Traces\" x deleted \"Frequency (MHz)\"\n"
+                              "Report: \"Screen 2 Traces\" x deleted \"Frequency (MHz)\"\n"
+                              "Report: \"Screen 3 Traces\" x deleted \"Frequency (MHz)\"\n"
+                              "Report: text boxes 0 3 0 3 0 3\n"});
 
     SourceScreen markers = WithTraces(SweptScreen(0, 1e9), 3);
     testing::SetMarkerMode(markers, 5, true, true, 2);

@@ -114,6 +114,28 @@ TEST(ParseNumber, TooLargeForADoubleIsAnError) {
     EXPECT_EQ(ParseNumber("1.7976931348623157e308"), 1.7976931348623157e308);
 }
 
+// The message names the number, but only by its first few dozen characters.
+TEST(ParseNumber, TheMessageQuotesAnExcerptOfTheText) {
+    const std::string huge = "1" + std::string(10 * 1000 * 1000, '0');
+    try {
+        ParseNumber(huge);
+        ADD_FAILURE() << "no NumberOutOfRange";
+    } catch (const NumberOutOfRange& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the number \"" + huge.substr(0, kQuotedExcerptLength) + "...\" is too large");
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"1e400", "\"1e400\""},
+        {std::string(40, '9'), "\"" + std::string(40, '9') + "\""},
+        {std::string(41, '9'), "\"" + std::string(40, '9') + "...\""},
+        // Never half a character: the cut moves back to where the last whole one ends.
+        {std::string(39, 'a') + "\xC3\xA9zz", "\"" + std::string(39, 'a') + "...\""},
+    };
+    for (const auto& [text, quoted] : cases) {
+        EXPECT_EQ(QuotedExcerpt(text), quoted) << text;
+    }
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, double> cases[] = {
         {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {7, 7},

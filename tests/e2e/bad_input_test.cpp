@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +30,7 @@ using testing::User;
 constexpr const char* kInvalidCsv = "ファイルが不正です";
 // Far above what any of these sources needs, far below what an expanded entity or an unbounded
 // table would take.
-constexpr long kMaxResidentKilobytes = 256 * 1024;
+constexpr long kMaxResidentKilobytes = 256L * 1024;
 constexpr int kMaxSeconds = 60;
 
 enum class Book { None, Partial, Complete };
@@ -39,7 +41,7 @@ MakeSource Fixture(const std::string& name) {
     return [name](const fs::path& file) { fs::copy_file(fs::path(VANTREL_TEST_DATA_DIR) / "e2e" / name, file); };
 }
 
-MakeSource Bytes(std::string bytes) {
+MakeSource Bytes(const std::string& bytes) {
     return [bytes](const fs::path& file) {
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
@@ -70,11 +72,15 @@ std::string CsvOfLines(std::size_t lines) {
     return text;
 }
 
-std::string XmlWithTitle(const std::string& title) {
+// The example with its first occurrence of from replaced by to.
+std::string ExampleWith(const std::string& from, const std::string& to) {
     std::string text = Example("spectrum_three_traces.xml");
-    const std::string old = "Value=\"WLAN channel 7 emission\"";
-    text.replace(text.find(old), old.size(), "Value=\"" + title + "\"");
+    text.replace(text.find(from), from.size(), to);
     return text;
+}
+
+std::string XmlWithTitle(const std::string& title) {
+    return ExampleWith("Value=\"WLAN channel 7 emission\"", "Value=\"" + title + "\"");
 }
 
 struct Row {
@@ -89,6 +95,10 @@ struct Row {
     Book book = Book::None;
     Args cells = {}; // "SHEET!CELL=VALUE" lines the workbook shows
     User user = User::Any;
+    // A complete workbook of the source's name is in the output folder before the run (replaced
+    // with -y): a failure keeps it, and one after the workbook was begun (Book::Partial) says so
+    // and saves no partial workbook over it.
+    bool earlier = false;
 };
 
 std::vector<Row> Rows() {
@@ -117,11 +127,12 @@ std::vector<Row> Rows() {
         {"0-byte XML", "empty.xml", Bytes(""), 1, "Not Orvex Data."},
         {"0-byte CSV", "empty.csv", Bytes(""), 1, kInvalidCsv},
         {"a directory as XML", "folder.xml", [](const fs::path& file) { fs::create_directory(file); }, 1,
-         "Not Orvex Data."},
+         "Not Orvex Data.", "folder.xml is a directory, not a file"},
         {"a directory as CSV", "folder.csv", [](const fs::path& file) { fs::create_directory(file); }, 1, "",
-         "cannot be opened"},
-        {"missing XML", "missing.xml", nullptr, 1, "Not Orvex Data."},
-        {"missing CSV", "missing.csv", nullptr, 1, "", "cannot be opened"},
+         "folder.csv is a directory, not a file"},
+        // Either kind says why the file could not be read.
+        {"missing XML", "missing.xml", nullptr, 1, "Not Orvex Data.", "missing.xml cannot be opened"},
+        {"missing CSV", "missing.csv", nullptr, 1, "", "missing.csv cannot be opened"},
         {"unreadable CSV",
          "locked.csv",
          [](const fs::path& file) {
@@ -200,6 +211,92 @@ std::vector<Row> Rows() {
          Book::Partial,
          {"Report!A9=Screen"}},
         {"unknown model", "model.xml", Fixture("xml_unknown_model.xml"), 1, "Not Orvex data."},
+        {"unreadable XML",
+         "locked.xml",
+         [](const fs::path& file) {
+             Bytes(Example("spectrum_three_traces.xml"))(file);
+             fs::permissions(file, fs::perms::none);
+         },
+         1,
+         "Not Orvex Data.",
+         "locked.xml cannot be opened: Permission denied",
+         Book::None,
+         {},
+         User::Unprivileged},
+        // Only regular files are read, and only up to a size no real source reaches: each of these
+        // fails at once, in bounded time and memory, saying what the file is.
+        {"a FIFO as XML", "pipe.xml", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, 1,
+         "Not Orvex Data.", "pipe.xml is a FIFO (named pipe), not a file"},
+        {"a link to /dev/zero as CSV", "zero.csv", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         1, "", "zero.csv is a character device, not a file"},
+        {"a sparse XML of 1 GiB", "sparse.xml",
+         [](const fs::path& file) {
+             std::ofstream(file).put('<');
+             fs::resize_file(file, std::uintmax_t{1} << 30);
+         },
+         1, "Not Orvex Data.", "sparse.xml is too large: 1073741824 bytes, the limit is 33554432 bytes"},
+        // A level of ten million digits: the message quotes its start only.
+        {"a 10 MB number", "digits.xml",
+         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"1" + std::string(10 * 1000 * 1000, '0') + "\"")), 1, "",
+         "the number \"1000000000000000000000000000000000000000...\" is too large", Book::Partial},
+        // Not well-formed: refused as a document the parser cannot load.
+        {"a repeated attribute", "twice.xml", Bytes(ExampleWith("Model=\"TQ5620\"", "Model=\"TQ5620\" Model=\"X\"")), 1,
+         "Not Orvex Data."},
+        {"an undeclared entity", "entity.xml", Bytes(XmlWithTitle("&foo;")), 1, "Not Orvex Data."},
+        {"a bare &", "amp.xml", Bytes(XmlWithTitle("R&D")), 1, "Not Orvex Data."},
+        {"a bare < in a value", "lt.xml", Bytes(XmlWithTitle("a<b")), 1, "Not Orvex Data."},
+        {"a second root element", "roots.xml", Bytes(Example("spectrum_three_traces.xml") + "<AnalyserData/>"), 1,
+         "Not Orvex Data."},
+        // A point that repeats its level is found as its trace is read.
+        {"a repeated attribute of a point", "point.xml",
+         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"-89.55\" Lvl=\"0\"")), 1, "", "is not well-formed XML",
+         Book::Partial},
+        // A name without a stem gets no workbook, as a name without a period.
+        {"an empty stem", ".xml", Bytes(Example("spectrum_three_traces.xml")), 3,
+         "vantrel-convert: stopped at .xml: no output file for its workbook\n"},
+        {"an empty stem of two periods", "..xml", Bytes(Example("spectrum_three_traces.xml")), 3,
+         "vantrel-convert: stopped at ..xml: no output file for its workbook\n"},
+        // Over an earlier workbook: it stays, and the failure message says so.
+        {"four screens over an earlier workbook",
+         "fourth.xml",
+         Fixture("xml_four_screens.xml"),
+         1,
+         "",
+         "screen 3",
+         Book::Partial,
+         {},
+         User::Any,
+         true},
+        {"a bad trace over an earlier workbook",
+         "level.xml",
+         Fixture("xml_level_beyond_double_range.xml"),
+         1,
+         "",
+         "1e400",
+         Book::Partial,
+         {},
+         User::Any,
+         true},
+        {"a source that cannot be read over an earlier workbook",
+         "missing.xml",
+         nullptr,
+         1,
+         "Not Orvex Data.",
+         "missing.xml cannot be opened",
+         Book::None,
+         {},
+         User::Any,
+         true},
+        {"a good source over an earlier workbook",
+         "good.xml",
+         Bytes(Example("spectrum_three_traces.xml")),
+         0,
+         "",
+         "",
+         Book::Complete,
+         {"Report!B6=WLAN channel 7 emission"},
+         User::Any,
+         true},
     };
 }
 
@@ -232,6 +329,13 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
     std::vector<fs::path> books;
     std::vector<std::string> notRun;
     OpenToEveryUser();
+    // A complete workbook of another measurement, the earlier one that rows replace.
+    fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / "two_screens_harmonics_and_burst.xml",
+                  m_dir / "work" / "earlier.xml");
+    ASSERT_EQ(Convert({"-o", Path("out"), "earlier.xml"}).status, 0);
+    fs::rename(m_dir / "out" / "earlier.xlsx", m_dir / "earlier.xlsx");
+    fs::remove(m_dir / "work" / "earlier.xml");
+    const std::string earlierBytes = TempDir::Read(m_dir / "earlier.xlsx");
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.what);
         const std::string launcher = Launcher(row.user);
@@ -245,17 +349,30 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
         if (row.make) {
             row.make(m_dir / "work" / row.file);
         }
+        const fs::path book = m_dir / "out" / fs::path(row.file).replace_extension(".xlsx");
+        if (row.earlier) {
+            fs::copy_file(m_dir / "earlier.xlsx", book);
+        }
+        const std::vector<fs::path> before = OutputFiles();
 
         const testing::ProgramRun run = Convert({"-y", "-o", Path("out"), row.file}, launcher);
 
         ASSERT_NE(run.status, 124) << "no answer within " << kMaxSeconds << " s";
         EXPECT_EQ(run.status, row.status) << run.err;
+        EXPECT_LT(run.err.size(), 1000U) << "a message stays short";
         if (row.status == 0) {
             EXPECT_EQ(run.err, "");
+        } else if (row.status == 3) {
+            EXPECT_EQ(run.err, row.detail);
         } else {
             const std::string message = kFailureHeading + row.detail + "\n";
             ASSERT_EQ(run.err.substr(0, message.size()), message);
-            const std::string rest = run.err.substr(message.size());
+            std::string rest = run.err.substr(message.size());
+            if (row.earlier && row.book == Book::Partial) {
+                const std::string kept = "The earlier workbook was kept: " + Utf8FromPath(book) + "\n";
+                ASSERT_TRUE(rest.ends_with(kept)) << rest;
+                rest.resize(rest.size() - kept.size());
+            }
             if (row.cause.empty()) {
                 EXPECT_EQ(rest, "");
             } else {
@@ -273,9 +390,18 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
             EXPECT_LT(std::stol(rss.substr(rss.rfind('\n') + 1)), kMaxResidentKilobytes) << "kilobytes at the peak";
         }
 
-        // Only the workbook, and only when one was begun: no temporary file is left behind.
-        const fs::path book = m_dir / "out" / fs::path(row.file).replace_extension(".xlsx");
-        EXPECT_EQ(OutputFiles(), row.book == Book::None ? std::vector<fs::path>{} : std::vector<fs::path>{book});
+        // Only the workbook, and only when one was begun or was there: no temporary file is left
+        // behind. An earlier workbook is the same file, or the complete new one.
+        EXPECT_EQ(before, row.earlier ? std::vector<fs::path>{book} : std::vector<fs::path>{});
+        EXPECT_EQ(OutputFiles(),
+                  row.book == Book::None && !row.earlier ? std::vector<fs::path>{} : std::vector<fs::path>{book});
+        if (row.earlier && row.status != 0) {
+            EXPECT_EQ(TempDir::Read(book), earlierBytes) << "the earlier workbook is kept byte for byte";
+            const testing::ProgramRun inspected = Inspect(book);
+            EXPECT_EQ(inspected.status, 0) << inspected.err;
+            EXPECT_EQ(inspected.out, "Report|Raw Data|Markers Details\n");
+            continue;
+        }
         if (row.book == Book::None || !fs::exists(book)) {
             continue;
         }

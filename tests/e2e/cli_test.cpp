@@ -272,10 +272,16 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         for (const auto& [name, bytes] : c.sources) {
             arguments.push_back(h.Source(name, bytes));
         }
+        // Logging on, so that the log is compared too.
+        h.dir.Write("program/Data.ini", "\r\n1\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n"
+                                        " 6053069 \r\n 13150975 \r\n 38655 \r\n 13093064 \r\n 13499135 \r\n 0 \r\n"
+                                        "-1 \r\n 1000 \r\n 1 \r\n");
         std::string oneJob;
+        std::string oneJobLog;
         std::map<std::string, std::string> oneJobBooks;
         for (const char* jobs : {"1", "3", "4"}) {
             SCOPED_TRACE(jobs);
+            std::filesystem::remove(h.dir / "program" / "Log.txt");
             std::filesystem::remove_all(h.dir / "out");
             std::filesystem::create_directories(h.dir / "out");
             for (const std::string& name : c.existing) {
@@ -289,10 +295,20 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
             for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
                 books[entry.path().filename().string()] = TempDir::Read(entry.path());
             }
+            // The log without the date and time that begin each line.
+            std::string log;
+            const std::string logText = h.Read("program/Log.txt");
+            for (std::size_t start = 0, end; (end = logText.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::size_t date = logText.find(' ', start);
+                const std::size_t time = logText.find(' ', date + 1);
+                log += logText.substr(time + 1, end + 1 - (time + 1));
+            }
             if (std::string(jobs) == "1") {
                 oneJob = h.err.str();
+                oneJobLog = log;
                 oneJobBooks = books;
             } else {
+                EXPECT_EQ(log, oneJobLog);
                 EXPECT_EQ(h.err.str(), oneJob);
                 EXPECT_TRUE(books == oneJobBooks)
                     << books.size() << " workbooks, " << oneJobBooks.size() << " with -j 1";

@@ -175,20 +175,21 @@ TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
 
 // What package_digest.py reads from each workbook of the large measurement. The XML and CSV forms
 // give the same entries but for the shared strings, which hold the source's file name.
-constexpr std::string_view kLargeMeasurementEntries = R"(  [Content_Types].xml 1818 de9eecc2edc1b5c0
-  xl/worksheets/sheet1.xml 7305 9f91f259e1260e66
+constexpr std::string_view kLargeMeasurementEntries = R"(  [Content_Types].xml 1931 7044e10e449e1a5e
+  xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
   xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
-  xl/worksheets/sheet2.xml 1140524 fb5c05aaf9015419
-  xl/worksheets/sheet3.xml 2740 0e8f438c9d845152
-  xl/drawings/drawing1.xml 2641 49af2bb4b203d904
+  xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
+  xl/worksheets/sheet3.xml 2838 f1a815ff4e7e5310
+  xl/drawings/drawing1.xml 2587 97899d378c8f534f
   xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
   xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
   xl/charts/chart2.xml 404700 d3bfae380c336f9e
   xl/charts/chart3.xml 447953 40dbf542a4951f25
-  xl/styles.xml 2277 5ce4920cd6377534
+  xl/theme/theme1.xml 6994 75104b2164c20dab
+  xl/styles.xml 2433 fef47611e4ab60d6
   xl/sharedStrings.xml 1534 {sharedStrings}
-  xl/workbook.xml 549 79f18524693c538c
-  xl/_rels/workbook.xml.rels 847 2877b8c818647324
+  xl/workbook.xml 530 44181dfc916bb3c0
+  xl/_rels/workbook.xml.rels 979 ba2fcc557a7bfa6c
   docProps/core.xml 396 4fd8f6db0cbea4a4
   docProps/app.xml 333 42874b756055c442
   _rels/.rels 587 1285b20099c64699

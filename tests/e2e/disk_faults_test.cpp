@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantrel {
@@ -55,8 +64,18 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         std::function<void(const TempDir& dir)> prepare;
         Args arguments;
         int status;
-        std::string err; // OUT stands for the output folder's path
+        std::string err;                       // OUT stands for the output folder's path
+        std::vector<std::string> written = {}; // new workbooks below the directory, each of which opens
     };
+    // Temporary names do not grow with the target's: a workbook name of the longest legal length
+    // saves as a short one does.
+    const auto named = [](std::size_t stemLength) {
+        return [stemLength](const TempDir& dir) {
+            fs::copy_file(dir / "work" / "run.xml", dir / "work" / (std::string(stemLength, 'n') + ".xml"));
+        };
+    };
+    const std::string stem233 = std::string(228, 'n');
+    const std::string stem255 = std::string(250, 'n');
     const std::string cannotSave = kFailureHeading + "\ncannot save the workbook as \"OUT/run.xlsx\": ";
     const std::string notReplaced = "error: Can't be saved.\nvantrel-convert: stopped at run.xml: no output file for "
                                     "its workbook\n";
@@ -116,6 +135,30 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          {"run.xml"},
          1,
          kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt\n"},
+        {"a workbook name of 233 characters",
+         User::Any,
+         named(228),
+         {"-o", "OUT", stem233 + ".xml"},
+         0,
+         "",
+         {"out/" + stem233 + ".xlsx"}},
+        {"a workbook name of 255 characters",
+         User::Any,
+         named(250),
+         {"-y", "-o", "OUT", stem255 + ".xml"},
+         0,
+         "",
+         {"out/" + stem255 + ".xlsx"}},
+        {"a workbook name of 255 characters over an earlier one",
+         User::Any,
+         [&](const TempDir& dir) {
+             named(250)(dir);
+             dir.Write("out/" + stem255 + ".xlsx", "the workbook of last week");
+         },
+         {"-y", "-o", "OUT", stem255 + ".xml"},
+         0,
+         "",
+         {"out/" + stem255 + ".xlsx"}},
     };
     std::vector<std::string> notRun;
     for (const Row& row : rows) {
@@ -133,7 +176,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
                 argument = Path("out");
             }
         }
-        const auto before = Snapshot(m_dir.path());
+        auto before = Snapshot(m_dir.path());
 
         const testing::ProgramRun run = Convert(arguments, *launcher);
 
@@ -145,7 +188,16 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         }
         EXPECT_EQ(run.status, row.status) << run.err;
         EXPECT_EQ(run.err, expected);
-        EXPECT_EQ(Snapshot(m_dir.path()), before) << "a file was changed, lost or left behind";
+        auto after = Snapshot(m_dir.path());
+        for (const std::string& name : row.written) {
+            ASSERT_EQ(after.count(name), 1U) << name;
+            const testing::ProgramRun inspected = Inspect(m_dir / name);
+            EXPECT_EQ(inspected.status, 0) << inspected.err;
+            EXPECT_EQ(inspected.out, "Report|Raw Data|Markers Details\n");
+            after.erase(name);
+            before.erase(name);
+        }
+        EXPECT_EQ(after, before) << "a file was changed, lost or left behind";
     }
     if (!notRun.empty()) {
         GTEST_SKIP() << "no unprivileged user to run " << notRun.size() << " of the rows";
@@ -186,6 +238,94 @@ TEST_F(DiskFaults, TwoProcessesWritingIntoOneFolderBothFinishEveryWorkbook) {
     // Every workbook is complete: byte for byte the one a single run writes. Nothing else is there.
     const auto written = Snapshot(m_dir / "out");
     EXPECT_EQ(written, Snapshot(m_dir / "alone"));
+}
+
+// Runs the program in work/ with arguments, standard error into errFile, and sends it signal once
+// out/ holds the file waitFor; returns the exit status (-1 when it did not exit).
+int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
+                       const fs::path& errFile, const fs::path& waitFor) {
+    std::vector<std::string> words = {program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0 || ::chdir((dir / "work").c_str()) != 0)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    while (!fs::exists(waitFor) && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// SIGINT or SIGTERM in the middle of a batch, at one job and at several: the exit status says
+// which, no further file starts, and the output folder holds only workbooks complete before or
+// after the run (each byte for byte what an uninterrupted run writes, or the earlier one), with no
+// temporary or set-aside file.
+TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
+    constexpr int kFiles = 120;
+    Args sources;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "m" + std::to_string(i) + ".xml";
+        fs::copy_file(m_dir / "work" / "run.xml", m_dir / "work" / name);
+        sources.push_back(name);
+    }
+    fs::create_directories(m_dir / "alone");
+    Args alone = {"-o", Path("alone")};
+    alone.insert(alone.end(), sources.begin(), sources.end());
+    ASSERT_EQ(Convert(alone).status, 0);
+    const auto complete = Snapshot(m_dir / "alone");
+    const std::string earlier = TempDir::Read(m_dir / "alone" / "m0.xlsx");
+
+    for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}}) {
+        for (const char* jobs : {"1", "4"}) {
+            SCOPED_TRACE(std::string(name) + " at -j " + jobs);
+            fs::remove_all(m_dir / "out");
+            fs::create_directories(m_dir / "out");
+            // Earlier workbooks among the later files, replaced with -y: at -j 4 some are set aside
+            // while their files run.
+            std::set<std::string> present;
+            for (int i = 20; i < 40; i += 3) {
+                const std::string book = "m" + std::to_string(i) + ".xlsx";
+                m_dir.Write("out/" + book, earlier);
+                present.insert(book);
+            }
+            Args arguments = {"-y", "-j", jobs, "-o", Path("out")};
+            arguments.insert(arguments.end(), sources.begin(), sources.end());
+
+            // Amid the replaced workbooks.
+            const int status = ConvertUntilSignal(m_program, m_dir.path(), arguments, signal, m_dir / "err.txt",
+                                                  m_dir / "out" / "m22.xlsx");
+
+            EXPECT_EQ(status, 128 + signal);
+            const std::string err = TempDir::Read(m_dir / "err.txt");
+            EXPECT_TRUE(err.ends_with("vantrel-convert: stopped by " + std::string(name) + "\n")) << err;
+            const auto left = Snapshot(m_dir / "out");
+            int converted = 0;
+            for (const auto& [book, bytes] : left) {
+                EXPECT_FALSE(book.starts_with("~$")) << book << " left behind";
+                if (bytes == earlier && present.count(book)) {
+                    continue;
+                }
+                ASSERT_EQ(complete.count(book), 1U) << book;
+                EXPECT_EQ(bytes, complete.at(book)) << book << " is not complete";
+                ++converted;
+            }
+            for (const std::string& book : present)
+                EXPECT_EQ(left.count(book), 1U) << book << " was lost";
+            EXPECT_LT(converted, kFiles) << "the signal came after the last file";
+        }
+    }
 }
 
 } // namespace

@@ -59,6 +59,7 @@ protected:
         }
         return paths;
     }
+    void ReadBackAtLevel(int level);
     fs::path m_dir;
 };
 
@@ -91,8 +92,15 @@ TEST_F(InteropTest, OpenpyxlReadsCellsChartsAndReferences) {
 
 // The archive itself, read by Python's zipfile (which checks every CRC while extracting) and by
 // unzip: an empty entry, a name outside ASCII, a large compressible part and an incompressible
-// one come back byte for byte.
+// one come back byte for byte, at the fastest level, the package's and the smallest.
 TEST_F(InteropTest, ZipReadersGetEveryEntryBack) {
+    for (const int level : {1, Workbook::kDefaultCompressionLevel, 12}) {
+        SCOPED_TRACE(level);
+        ReadBackAtLevel(level);
+    }
+}
+
+void InteropTest::ReadBackAtLevel(int level) {
     std::string repetitive;
     for (int i = 0; i < 40000; ++i)
         repetitive += "<c r=\"E" + std::to_string(i + 12) + "\"><v>-" + std::to_string(i % 97) + ".25</v></c>";
@@ -105,13 +113,13 @@ TEST_F(InteropTest, ZipReadersGetEveryEntryBack) {
         {"xl/worksheets/sheet1.xml", repetitive}, {"xl/media/noise.bin", noise},
         {"xl/über/messung.xml", "<m>測定</m>"},
     };
-    const fs::path archive = m_dir / "entries.zip";
+    const fs::path archive = m_dir / ("entries-" + std::to_string(level) + ".zip");
     {
         std::unique_ptr<ByteSink> sink = OpenFileSink(archive);
-        xlsx::WriteZip(parts, 1, *sink);
+        xlsx::WriteZip(parts, level, *sink);
         sink->Finish();
     }
-    const fs::path extracted = m_dir / "extracted";
+    const fs::path extracted = m_dir / ("extracted-" + std::to_string(level));
     using vantrel::testing::ShellQuote;
     CommandResult r = vantrel::testing::RunCommand(
         ShellQuote(VANTREL_PYTHON) +

@@ -346,6 +346,42 @@ TEST_F(BookTest, SheetNamesTheFormatForbidsAreRefused) {
     EXPECT_NO_THROW(ws.SetName("it's"));
 }
 
+// A sheet prints portrait at 100 % until told otherwise; fitting turns the zoom off and a zoom
+// turns fitting off again; out-of-range values leave the setup as it was.
+TEST_F(BookTest, PageSetupScalesByZoomOrByPages) {
+    PageSetup& setup = ws.PageSetup();
+    EXPECT_EQ(setup.Orientation(), PageOrientation::Portrait);
+    EXPECT_FALSE(setup.FitsToPages());
+    EXPECT_EQ(setup.Zoom(), 100);
+    setup.SetOrientation(PageOrientation::Landscape);
+    setup.SetFitToPages(1, 0);
+    EXPECT_TRUE(setup.FitsToPages());
+    EXPECT_EQ(setup.Zoom(), 0);
+    EXPECT_EQ(setup.FitToPagesWide(), 1);
+    EXPECT_EQ(setup.FitToPagesTall(), 0);
+    for (const auto& bad : {std::pair{-1, 1}, std::pair{1, 32768}})
+        EXPECT_THROW(setup.SetFitToPages(bad.first, bad.second), ExcelError) << bad.first << "x" << bad.second;
+    for (int bad : {9, 401, 0})
+        EXPECT_THROW(setup.SetZoom(bad), ExcelError) << bad;
+    EXPECT_TRUE(setup.FitsToPages());
+    EXPECT_EQ(setup.FitToPagesTall(), 0);
+    setup.SetZoom(75);
+    EXPECT_FALSE(setup.FitsToPages());
+    EXPECT_EQ(setup.Zoom(), 75);
+    EXPECT_EQ(setup.Orientation(), PageOrientation::Landscape);
+}
+
+TEST_F(BookTest, PageBreaksAreKeptOncePerRowInOrder) {
+    HPageBreaks& breaks = ws.HPageBreaks();
+    breaks.Add(ws.Cells(43, 1));
+    breaks.Add(ws.Range(26, 3, 30, 5));
+    breaks.Add(ws.Cells(43, 10));
+    EXPECT_EQ(breaks.Rows(), (std::vector<std::int32_t>{26, 43}));
+    EXPECT_EQ(breaks.Count(), 2);
+    EXPECT_THROW(breaks.Add(ws.Cells(1, 1)), ExcelError) << "row 1 has no row above it";
+    EXPECT_EQ(breaks.Count(), 2);
+}
+
 // ---- application ------------------------------------------------------------------------
 
 TEST(ApplicationTest, VersionSessionAndQuit) {

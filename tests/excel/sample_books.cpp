@@ -120,6 +120,11 @@ Workbook& BuildFeatureBook(Application& app) {
 
     GeneralInfo(report, "Measurement Report");
     GeneralInfo(raw, "Configuration and Traces");
+    // Printed: the report landscape with a page per screen, the data one page wide at half size.
+    report.PageSetup().SetOrientation(PageOrientation::Landscape);
+    report.PageSetup().SetFitToPages(1, 0);
+    report.HPageBreaks().Add(report.Cells(26, 1));
+    raw.PageSetup().SetZoom(50);
     for (Worksheet* ws : {&report, &raw}) {
         ws->Cells(9, 1).SetValue("Screen");
         ws->Cells(9, 2).SetValue("1");
@@ -182,9 +187,10 @@ Workbook& BuildFeatureBook(Application& app) {
         object.SetWidth(280);
         if (s == 1) {
             chart.Axes(AxisType::Category).Delete();
+            // Under the plot area of the screen's own chart, wherever its rows put it.
+            const double top = 285 + report.Rows(17 * s + 9).Top() - report.Rows(9).Top();
             for (int i = 0; i < 2; ++i) {
-                Shape& box =
-                    report.Shapes().AddTextbox(TextOrientation::Horizontal, i ? 550 : 335, 230 * s + 285, 35, 20);
+                Shape& box = report.Shapes().AddTextbox(TextOrientation::Horizontal, i ? 550 : 335, top, 35, 20);
                 box.SetText(i ? 10000.0 : 10.0);
                 box.SetHorizontalAlignment(HorizontalAlignment::Center);
                 box.Fill().SetTransparency(0.0);

@@ -9,7 +9,8 @@ namespace vantrel::excel::testing {
 // title, control characters), number formats, bold and italic cells, value blocks, two
 // XY charts with several series, axis scales (linear and logarithmic, crossings, tick
 // marks and labels, a deleted axis), gridlines, plot-area colour, point markers with
-// labels, worksheet text boxes, and a chart sheet holding a copy with chart shapes.
+// labels, worksheet text boxes, page setups (landscape fitted to a page wide with a break, a
+// zoom), and a chart sheet holding a copy with chart shapes.
 Workbook& BuildFeatureBook(Application& app);
 
 // Three screens on "Raw Data", each with blocksPerScreen two-column blocks of 1001 numbers

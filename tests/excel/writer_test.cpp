@@ -186,6 +186,11 @@ TEST(ChartElements, WriteInSchemaOrder) {
     star.SetMarkerSize(6);
     star.SetMarkerForegroundColor(Rgb(255, 0, 255));
     star.SetMarkerBackgroundColorIndex(-4142);
+    Point plain;
+    plain.SetMarkerStyle(MarkerStyle::Square);
+    Border trace;
+    trace.SetColor(Rgb(0, 0, 255));
+    trace.SetWeight(BorderWeight::Medium);
     const std::string txPr = "<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr sz=\"800\"/></a:pPr>"
                              "<a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
     struct Row {
@@ -209,15 +214,22 @@ TEST(ChartElements, WriteInSchemaOrder) {
              txPr +
              "<c:crossAx val=\"1\"/><c:crossesAt val=\"10\"/>"
              "<c:crossBetween val=\"midCat\"/><c:majorUnit val=\"10\"/></c:valAx>"},
-        {"point marker with fill", [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 10, diamond); },
+        {"point marker with fill: the fill, then the series line",
+         [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 10, diamond, ChartType::XYScatterLinesNoMarkers, trace); },
          "<c:dPt><c:idx val=\"10\"/><c:marker><c:symbol val=\"diamond\"/><c:size val=\"6\"/><c:spPr><a:solidFill>"
          "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"00FFFF\"/>"
          "</a:solidFill></a:ln></c:spPr></c:marker><c:bubble3D val=\"0\"/><c:spPr><a:solidFill>"
-         "<a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:dPt>"},
-        {"point marker without fill", [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 0, star); },
+         "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+         "</a:solidFill></a:ln></c:spPr></c:dPt>"},
+        {"point marker without fill on a chart of markers only: no line",
+         [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 0, star, ChartType::XYScatter, Border()); },
          "<c:dPt><c:idx val=\"0\"/><c:marker><c:symbol val=\"star\"/><c:size val=\"6\"/><c:spPr><a:noFill/>"
          "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"FF00FF\"/></a:solidFill></a:ln></c:spPr></c:marker>"
-         "<c:bubble3D val=\"0\"/><c:spPr><a:noFill/></c:spPr></c:dPt>"},
+         "<c:bubble3D val=\"0\"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr></c:dPt>"},
+        {"point of an automatic series with nothing of its own: no shape properties",
+         [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 3, plain, ChartType::XYScatterLines, Border()); },
+         "<c:dPt><c:idx val=\"3\"/><c:marker><c:symbol val=\"square\"/><c:size val=\"5\"/></c:marker>"
+         "<c:bubble3D val=\"0\"/></c:dPt>"},
         {"series without markers", [&](XmlWriter& w) { xlsx::WriteMarker(w, MarkerStyle::None, 5, nullptr); },
          "<c:marker><c:symbol val=\"none\"/></c:marker>"},
         {"title", [&](XmlWriter& w) { xlsx::WriteTitle(w, "Level (dBm)", true, 1000); },
@@ -263,7 +275,7 @@ TEST(SheetElements, ColumnsAnchorsAndReferences) {
 
     // Column A 131 px, others 64 px; rows 15 pt. A point 213.75 pt right, 120 pt down lies in
     // column D (index 3), 22.5 pt in; row 9 (index 8) at its top.
-    xlsx::CellAnchor a = xlsx::AnchorAt(ws, 213.75 * 12700, 120 * 12700);
+    xlsx::CellAnchor a = xlsx::AnchorAt(ws, 213.75 * 12700, std::int64_t{120} * 12700);
     EXPECT_EQ(a.column, 3);
     EXPECT_EQ(a.columnOffset, (213 * 4 + 3) * 12700 / 4 - (131 + 64 + 64) * 9525);
     EXPECT_EQ(a.row, 8);
@@ -314,16 +326,56 @@ TEST_F(PackageTest, ThePackageListsEveryPartOnce) {
                      "xl/charts/chart2.xml\nxl/charts/chart3.xml\nxl/chartsheets/_rels/sheet1.xml.rels\n"
                      "xl/chartsheets/sheet1.xml\nxl/drawings/_rels/drawing1.xml.rels\n"
                      "xl/drawings/_rels/drawing2.xml.rels\nxl/drawings/drawing1.xml\nxl/drawings/drawing2.xml\n"
-                     "xl/drawings/drawing3.xml\nxl/sharedStrings.xml\nxl/styles.xml\nxl/workbook.xml\n"
+                     "xl/drawings/drawing3.xml\nxl/sharedStrings.xml\nxl/styles.xml\nxl/theme/theme1.xml\n"
+                     "xl/workbook.xml\n"
                      "xl/worksheets/_rels/sheet1.xml.rels\nxl/worksheets/sheet1.xml\nxl/worksheets/sheet2.xml\n"
                      "xl/worksheets/sheet3.xml\n");
     auto types = Parse("[Content_Types].xml");
     EXPECT_STREQ(
         types.select_node("//*[@PartName='/xl/drawings/drawing3.xml']").node().attribute("ContentType").value(),
         "application/vnd.openxmlformats-officedocument.drawingml.chartshapes+xml");
+    EXPECT_STREQ(types.select_node("//*[@PartName='/xl/theme/theme1.xml']").node().attribute("ContentType").value(),
+                 "application/vnd.openxmlformats-officedocument.theme+xml");
     auto book = Parse("xl/workbook.xml");
     EXPECT_STREQ(book.select_node("//sheet[2]").node().attribute("name").value(), "Screen1");
     EXPECT_EQ(book.select_node("//workbookView").node().attribute("activeTab").as_int(), 0);
+    EXPECT_TRUE(book.select_node("//calcPr")) << "the workbook is not recalculated on load";
+    EXPECT_FALSE(book.select_node("//calcPr/@fullCalcOnLoad"));
+    EXPECT_TRUE(Parse("xl/_rels/workbook.xml.rels")
+                    .select_node("//*[@Target='theme/theme1.xml' and @Type='http://schemas.openxmlformats.org/"
+                                 "officeDocument/2006/relationships/theme']"));
+}
+
+// Text in charts and shapes names no typeface, so it takes the theme's minor font, as the cells do.
+TEST_F(PackageTest, TextFollowsTheThemesFonts) {
+    auto theme = Parse("xl/theme/theme1.xml");
+    EXPECT_STREQ(theme.select_node("//a:minorFont/a:latin").node().attribute("typeface").value(), "Calibri");
+    EXPECT_STREQ(theme.select_node("//a:majorFont/a:latin").node().attribute("typeface").value(), "Cambria");
+    EXPECT_STREQ(theme.select_node("//a:clrScheme/a:accent1/a:srgbClr").node().attribute("val").value(), "4F81BD");
+    for (const auto& [name, content] : parts) {
+        if (name.starts_with("xl/charts/") || name.starts_with("xl/drawings/")) {
+            EXPECT_EQ(content.find("typeface"), std::string::npos) << name;
+        }
+    }
+    auto styles = Parse("xl/styles.xml");
+    EXPECT_EQ(styles.select_nodes("//fonts/font[scheme/@val='minor' and name/@val='Calibri']").size(), 4u);
+}
+
+// A fitted sheet says so first; its counts, orientation and breaks follow the margins.
+TEST_F(PackageTest, SheetsCarryTheirPageSetups) {
+    const std::string& report = parts["xl/worksheets/sheet1.xml"];
+    EXPECT_TRUE(report.find("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension") != std::string::npos)
+        << report.substr(0, 400);
+    EXPECT_NE(report.find("footer=\"0.3\"/><pageSetup fitToHeight=\"0\" orientation=\"landscape\"/>"
+                          "<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"25\" max=\"16383\" man=\"1\"/>"
+                          "</rowBreaks><drawing r:id=\"rId1\"/>"),
+              std::string::npos);
+    const std::string& raw = parts["xl/worksheets/sheet2.xml"];
+    EXPECT_EQ(raw.find("<sheetPr>"), std::string::npos);
+    EXPECT_NE(raw.find("<pageSetup scale=\"50\" orientation=\"portrait\"/>"), std::string::npos);
+    EXPECT_EQ(raw.find("rowBreaks"), std::string::npos);
 }
 
 TEST_F(PackageTest, CellsCarryTheirTypesValuesAndMergedStyles) {
@@ -416,7 +468,8 @@ TEST_F(PackageTest, AxesOfTheLogChartAndTheDeletedAxis) {
     auto y = chart.select_node("//c:valAx[c:axPos/@val='l']").node();
     EXPECT_STREQ(x.select_node("c:scaling/c:logBase").node().attribute("val").value(), "10");
     EXPECT_STREQ(x.child("c:delete").attribute("val").value(), "1");
-    EXPECT_FALSE(x.child("c:title")) << "a deleted axis takes its title with it";
+    EXPECT_STREQ(x.select_node("c:title//a:t").node().text().get(), "Frequency (Hz)")
+        << "a deleted axis leaves its title on the chart";
     EXPECT_STREQ(
         x.child("c:minorGridlines").select_node("c:spPr/a:ln/a:solidFill/a:srgbClr").node().attribute("val").value(),
         "FFFACD");
@@ -430,8 +483,9 @@ TEST_F(PackageTest, AxesOfTheLogChartAndTheDeletedAxis) {
 
 TEST_F(PackageTest, DrawingsPlaceChartsAndShapesInPoints) {
     auto drawing = Parse("xl/drawings/drawing1.xml");
-    auto anchors = drawing.select_nodes("/xdr:wsDr/xdr:twoCellAnchor[@editAs='absolute']");
+    auto anchors = drawing.select_nodes("/xdr:wsDr/xdr:twoCellAnchor");
     ASSERT_EQ(anchors.size(), 4u) << "two charts, two text boxes";
+    EXPECT_FALSE(drawing.select_node("//@editAs")) << "objects move and size with their cells";
     // Chart 1 at left 213.75 pt = 285 px (column D at 253 px + 32 px), top 120 pt (row 9), 280 x 200 pt.
     auto from = anchors[0].node().child("xdr:from");
     EXPECT_EQ(from.child("xdr:col").text().as_int(), 3);
@@ -448,6 +502,8 @@ TEST_F(PackageTest, DrawingsPlaceChartsAndShapesInPoints) {
     EXPECT_TRUE(box.select_node("xdr:spPr/a:noFill"));
     EXPECT_TRUE(box.select_node("xdr:spPr/a:ln/a:noFill"));
     EXPECT_STREQ(box.select_node("xdr:txBody/a:p/a:pPr").node().attribute("algn").value(), "ctr");
+    EXPECT_STREQ(box.select_node("xdr:style/a:fontRef").node().attribute("idx").value(), "minor")
+        << "the text takes the theme's body font";
     EXPECT_STREQ(box.select_node(".//a:t").node().text().get(), "10");
     std::set<std::string> ids;
     for (auto n : drawing.select_nodes("//xdr:cNvPr"))
@@ -479,6 +535,18 @@ TEST(Saving, TheSameModelGivesTheSameBytes) {
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(bytes[0], 'P');
     EXPECT_EQ(bytes[1], 'K');
+}
+
+TEST(Saving, TheLevelIsOneOfTheDeflateLevels) {
+    Application app;
+    Workbook& wb = app.Workbooks().Add();
+    EXPECT_EQ(wb.CompressionLevel(), Workbook::kDefaultCompressionLevel);
+    const auto fastest = (wb.SetCompressionLevel(1), wb.SaveToMemory());
+    const auto smallest = (wb.SetCompressionLevel(12), wb.SaveToMemory());
+    EXPECT_LE(smallest.size(), fastest.size());
+    for (int bad : {0, 13})
+        EXPECT_THROW(wb.SetCompressionLevel(bad), ExcelError) << bad;
+    EXPECT_EQ(wb.CompressionLevel(), 12);
 }
 
 TEST(Saving, WorkbooksOnSeveralThreadsDoNotMeet) {

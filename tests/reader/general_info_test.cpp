@@ -1,8 +1,20 @@
 #include "fixtures.h"
+#include "reader/reader_errors.h"
 #include "reader/source_reader.h"
 #include "source_builder.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -22,7 +34,7 @@ Outcome ReadText(const std::string& path, const std::string& text) {
     SourceReader reader;
     Outcome o{};
     o.load = reader.LoadSourceText(path, text);
-    o.general = o.load == 0 ? reader.ReadGeneralInfo(o.info, o.counts) : -99;
+    o.general = o.load == 0 ? reader.ReadGeneralInfo(o.info, o.counts) : std::int16_t{-99};
     o.detail = reader.ErrorDetail();
     return o;
 }
@@ -131,6 +143,16 @@ TEST(GeneralInfo, Failures) {
         {"reference to a surrogate", "a.xml", SourceBuilder().General("TITLE", "a&#xD800;b").Xml(), "Not Orvex Data."},
         {"reference beyond U+10FFFF", "a.xml", SourceBuilder().General("TITLE", "&#x110000;").Xml(), "Not Orvex Data."},
         {"UTF-32 code point beyond U+10FFFF", "a.xml", Utf32Source(0x110000), "Not Orvex Data."},
+        {"repeated attribute the lookups do not select by", "a.xml",
+         Replaced(SourceBuilder().General("TITLE", "x").Xml(), "Value=\"x\"", "Value=\"x\" Value=\"y\""),
+         "Not Orvex Data."},
+        {"undeclared entity", "a.xml", SourceBuilder().General("TITLE", "&foo;").Xml(), "Not Orvex Data."},
+        {"bare ampersand", "a.xml", SourceBuilder().General("TITLE", "R&D").Xml(), "Not Orvex Data."},
+        {"reference without its semicolon", "a.xml", SourceBuilder().General("TITLE", "&amp").Xml(), "Not Orvex Data."},
+        {"bare < in a value", "a.xml", SourceBuilder().General("TITLE", "a<b").Xml(), "Not Orvex Data."},
+        {"bare < in a text", "a.xml", Replaced(SourceBuilder().Xml(), "</AnalyserData>", "1 < 2</AnalyserData>"),
+         "Not Orvex Data."},
+        {"second root element", "a.xml", SourceBuilder().Xml() + "<AnalyserData/>", "Not Orvex Data."},
     };
     for (const Case& c : cases) {
         const Outcome o = ReadText(c.path, c.text);
@@ -167,6 +189,61 @@ TEST(LoadSource, MissingFiles) {
     EXPECT_EQ(reader.Document().sourceKind, "csv");
 }
 
+// Only a regular file of bounded size is read; anything else fails at once, saying what it is,
+// the XML form through "Not Orvex Data." and the CSV form through SourceOpenError.
+TEST(LoadSource, OnlyRegularFilesOfBoundedSizeAreRead) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string problem; // after "the source file PATH "
+    };
+    std::vector<Case> cases = {
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "is a directory, not a file"},
+        {"a missing file", [](const std::filesystem::path&) {}, "cannot be opened: No such file or directory"},
+        // Sparse: its size is what counts, not what it holds.
+        {"a file above the limit",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p).put('<');
+             std::filesystem::resize_file(p, kMaxSourceBytes + 1);
+         },
+         "is too large: " + std::to_string(kMaxSourceBytes + 1) + " bytes, the limit is " +
+             std::to_string(kMaxSourceBytes) + " bytes"},
+    };
+#if !defined(_WIN32)
+    cases.push_back({"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                     "is a FIFO (named pipe), not a file"});
+    cases.push_back({"a link to /dev/zero",
+                     [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "is a character device, not a file"});
+#endif
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"xml", "csv"}) {
+            const std::string path = (dir / (std::to_string(n++) + "." + kind)).string();
+            c.make(path);
+            SourceReader reader;
+            if (std::string_view(kind) == "xml") {
+                EXPECT_EQ(reader.LoadSource(path), 0);
+                GeneralInfo info;
+                FileCounts counts;
+                EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 1);
+                EXPECT_EQ(reader.ErrorDetail(), "Not Orvex Data.");
+            } else {
+                try {
+                    reader.LoadSource(path);
+                    ADD_FAILURE() << "no SourceOpenError";
+                } catch (const SourceOpenError& error) {
+                    EXPECT_EQ(error.what(), "the source file " + path + " " + c.problem);
+                }
+            }
+            EXPECT_EQ(reader.LoadProblem(), "the source file " + path + " " + c.problem);
+        }
+    }
+}
+
 TEST(LoadSource, ReadsFilesFromDisk) {
     for (const char* name : {"xml_entities_are_not_expanded.xml", "csv_crlf_last_line_key.csv"}) {
         SourceReader reader;
@@ -176,6 +253,61 @@ TEST(LoadSource, ReadsFilesFromDisk) {
         EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 0) << name;
         EXPECT_EQ(info.sourcePath, FixturePath(name));
     }
+}
+
+// What XML allows of "&" and "<" still loads, and reads as written.
+TEST(LoadSource, WellFormedReferencesAndMarkupLoad) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* title;
+    };
+    const std::string plain = SourceBuilder().General("TITLE", "T").Xml();
+    const Case cases[] = {
+        {"predefined and character references",
+         SourceBuilder().General("TITLE", "&lt;&amp;&gt;&quot;&apos;&#65;&#x42;").Xml(), "<&>\"'AB"},
+        {"& and < in a comment, CDATA and a processing instruction",
+         Replaced(plain, "<Parameter", "<!-- a & b < c --><?pi a & b?><Parameter"), "T"},
+        {"an entity the DOCTYPE declares",
+         "<!DOCTYPE AnalyserData [<!ENTITY site \"Lab & Co\">]>" +
+             Replaced(SourceBuilder().General("TITLE", "&site;").Xml(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                      ""),
+         "&site;"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = ReadText("a.xml", c.text);
+        EXPECT_EQ(o.general, 0) << c.name;
+        EXPECT_EQ(o.info.title, c.title) << c.name;
+    }
+}
+
+// The points of a trace are checked as they are read: an item that repeats an attribute or holds
+// a bare "<" fails the trace.
+TEST(LoadSource, MalformedPointsFailTheirTrace) {
+    const std::string source =
+        SourceBuilder().General("TP", "2").Screen({{"CF", "1"}}).Trace("dBm", {"-1", "-2"}).Xml();
+    const std::string cases[] = {
+        Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2\" Lvl=\"-3\""),
+        Replaced(source, "<Item Point=\"1\"", "<Item Point=\"1\" Point=\"0\""),
+        Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2\" X=\"a\" X=\"b\""),
+        Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2<5\""),
+    };
+    for (const std::string& text : cases) {
+        SourceReader reader;
+        ASSERT_EQ(reader.LoadSourceText("a.xml", text), 0);
+        GeneralInfo info;
+        FileCounts counts;
+        ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0);
+        TraceData data;
+        EXPECT_THROW(reader.ReadTraceLevels(0, 0, data), XmlStructureError) << text;
+    }
+    SourceReader reader;
+    ASSERT_EQ(reader.LoadSourceText("a.xml", Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2&lt;5\"")), 0);
+    GeneralInfo info;
+    FileCounts counts;
+    ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0);
+    TraceData data;
+    EXPECT_NO_THROW(reader.ReadTraceLevels(0, 0, data));
 }
 
 TEST(LoadSource, DocumentTypeDeclarationsAreHarmless) {

@@ -285,6 +285,20 @@ TEST(ConfigurationBlock, SecondSheetGetsTheSameRowsAndKeepsTheUnits) {
     }
 }
 
+// On the printed report every screen after the first begins a page at its block; the same block
+// on "Raw Data" breaks nothing.
+TEST(ConfigurationBlock, EachLaterScreenBeginsAPageOfTheReport) {
+    ScreenHarness h;
+    h.LoadScreens({testing::SweptSpectrum(), testing::ZeroSpan(), testing::PartialFft()});
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_EQ(WriteOnReport(h, s), 0);
+        h.Sheet("Raw Data").Activate();
+        ASSERT_EQ(WriteConfigurationBlock(h.context, s, h.config), 0);
+    }
+    EXPECT_EQ(h.Sheet("Report").HPageBreaks().Rows(), (std::vector<std::int32_t>{26, 43}));
+    EXPECT_EQ(h.Sheet("Raw Data").HPageBreaks().Count(), 0);
+}
+
 TEST(ConfigurationBlock, ReferenceLevelByUnitCode) {
     struct Case {
         const char* units;

@@ -158,7 +158,7 @@ Params LogAxisScreen() {
 }
 
 TEST(RawDataColumns, LogAxisPositionsOnlyWithTheLinearOverride) {
-    for (std::int16_t override : {0, 1}) {
+    for (const std::int16_t override : {std::int16_t{0}, std::int16_t{1}}) {
         SCOPED_TRACE(override);
         ScreenHarness h(11);
         h.settings.XAxisLinearOverride = override;

@@ -67,6 +67,21 @@ TEST(CreateResultSheets, SetsTheColumnLayoutOfEachSheet) {
               b.book.Worksheets("Markers Details").Columns(7).ColumnWidth());
 }
 
+TEST(CreateResultSheets, EverySheetPrintsOnePageWide) {
+    NewBook b;
+    CreateResultSheets(b.bookContext, b.Target("out.xlsx").string());
+    for (const auto& [name, orientation] : {std::pair{"Report", excel::PageOrientation::Landscape},
+                                            std::pair{"Raw Data", excel::PageOrientation::Portrait},
+                                            std::pair{"Markers Details", excel::PageOrientation::Portrait}}) {
+        SCOPED_TRACE(name);
+        const excel::PageSetup& setup = b.book.Worksheets(name).PageSetup();
+        EXPECT_EQ(setup.Orientation(), orientation);
+        EXPECT_TRUE(setup.FitsToPages());
+        EXPECT_EQ(setup.FitToPagesWide(), 1);
+        EXPECT_EQ(setup.FitToPagesTall(), 0) << "as many pages down as the content needs";
+    }
+}
+
 TEST(CreateResultSheets, ReplacesAnExistingFileSilently) {
     NewBook b;
     std::ofstream(b.Target("out.xlsx")) << "old content";

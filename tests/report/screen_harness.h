@@ -16,7 +16,7 @@ using Params = SourceBuilder::Params;
 // base with each of changes replacing the parameter of the same name (or added).
 inline Params With(Params base, const Params& changes) {
     for (const auto& [id, value] : changes) {
-        auto it = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == id; });
+        auto it = std::find_if(base.begin(), base.end(), [&name = id](const auto& p) { return p.first == name; });
         if (it != base.end())
             it->second = value;
         else

@@ -44,9 +44,11 @@ TEST(DiskFaults, AFullDiskFailsTheFileAndLeavesTheLastCompleteWorkbook) {
     const Case cases[] = {
         // The workbook has no file yet, so the failure path has nothing to save it to.
         {"full at the first save", 0, false, false, 1},
-        {"full at the first save, replacing a workbook", 0, true, false, 1},
         // The failure path tries once more to save what was built, in vain.
         {"full at the last save", 1, false, true, 3},
+        // Over an earlier workbook only the complete one is saved: that save fails, the earlier
+        // workbook stays whole, and the failure path saves nothing over it.
+        {"full at the only save, replacing a workbook", 0, true, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,12 +71,17 @@ TEST(DiskFaults, AFullDiskFailsTheFileAndLeavesTheLastCompleteWorkbook) {
 
         const Texts messages = h.frontend.Calls("message[Error Message]: ");
         ASSERT_EQ(messages.size(), 1U);
-        EXPECT_EQ(messages[0], kHeading + "\rcannot save the workbook as \"" + h.OutFile("run.xlsx") +
-                                   "\": No space left on device");
+        EXPECT_EQ(messages[0],
+                  kHeading + "\rcannot save the workbook as \"" + h.OutFile("run.xlsx") +
+                      "\": No space left on device" +
+                      (c.targetExisted ? "\rThe earlier workbook was kept: " + h.OutFile("run.xlsx") : ""));
         EXPECT_EQ(saves, c.saves);
         const auto files = FilesIn(h.work / "out");
         EXPECT_EQ(files.at("other.xlsx"), "another workbook");
-        EXPECT_EQ(files.size(), c.workbookLeft ? 2U : 1U) << "no temporary file is left";
+        EXPECT_EQ(files.size(), c.workbookLeft || c.targetExisted ? 2U : 1U) << "no temporary file is left";
+        if (c.targetExisted) {
+            EXPECT_EQ(files.at("run.xlsx"), "the workbook the user agreed to replace");
+        }
         if (c.workbookLeft) {
             EXPECT_TRUE(IsCompletePackage(files.at("run.xlsx")));
         }

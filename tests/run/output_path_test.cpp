@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
         {"/meas/run1.xml", "", 16, "run1.xlsx"},
         {"/meas/run", "/out", 16, ""}, // no period: no default name
         {"/me.as/run", "/out", 16, ""},
+        {"/meas/.xml", "/out", 16, ""}, // an empty stem names no workbook either
+        {"/meas/..xml", "/out", 16, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -107,45 +110,79 @@ TEST_F(GetOutputPathTest, DecliningTheOverwriteReturnsToSaveAs) {
     run.frontend.saveAsAnswers = {target};
     EXPECT_EQ(Get(), out + "/run1");
     EXPECT_EQ(run.frontend.CallsWithoutProgress().size(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(GetOutputPathTest, AnExistingTargetIsDeletedOnYesOrWithoutWarning) {
+// Agreeing to replace a workbook leaves it where it is: only the complete new one replaces it.
+TEST_F(GetOutputPathTest, AnExistingTargetIsKeptOnYesOrWithoutWarning) {
     const std::string target = out + "/run1.xlsx";
     run.programDir.Write("out/run1.xlsx", "old");
     run.frontend.yesNoAnswers = {true};
     EXPECT_EQ(Get(), out + "/run1");
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(TempDir::Read(target), "old");
 
-    run.programDir.Write("out/run1.xlsx", "old");
     run.settings.WarnOverwrite = 0;
     run.frontend.calls.clear();
     EXPECT_EQ(Get(), out + "/run1");
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(TempDir::Read(target), "old");
     EXPECT_TRUE(run.frontend.calls.empty());
+    EXPECT_EQ(testing::FilesIn(out).size(), 1u) << "the folder check leaves nothing behind";
 
     // A folder of that name is no file to overwrite: it is neither asked about nor removed.
     run.settings.WarnOverwrite = 1;
+    std::filesystem::remove(target);
     std::filesystem::create_directory(target);
     EXPECT_EQ(Get(), out + "/run1");
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(run.frontend.calls.empty());
 }
 
-TEST_F(GetOutputPathTest, ATargetThatCannotBeDeletedCannotBeSaved) {
-#if defined(__linux__)
-    // No process may delete this file, whoever runs the test.
-    run.settings.AutoSaveToDir = 0;
+TEST_F(GetOutputPathTest, ATargetThatCannotBeReplacedCannotBeSaved) {
+    run.programDir.Write("out/run1.xlsx", "old");
     run.settings.WarnOverwrite = 0;
-    run.frontend.saveAsAnswers = {"/proc/self/status"};
-    EXPECT_EQ(Get(), "");
+    const auto refuse = [](const std::string&) { throw std::runtime_error("no second name"); };
+    EXPECT_EQ(GetOutputPath("/meas/run1.xml", 16, run.state, run.settings, run.frontend, run.status, kHome, refuse),
+              "");
     EXPECT_EQ(run.frontend.CallsWithoutProgress(),
-              (std::vector<std::string>{"saveas[Save Results As] initial=/home/user/run1.xlsx "
-                                        "filter=Excel Files (*.xlsx),*.xlsx -> /proc/self/status",
-                                        "message[Error Message]: Can't be saved.", "status: Can't be saved."}));
-#else
-    GTEST_SKIP() << "needs a file that cannot be deleted";
+              (std::vector<std::string>{"message[Error Message]: Can't be saved.", "status: Can't be saved."}));
+    EXPECT_EQ(TempDir::Read(out + "/run1.xlsx"), "old");
+#if defined(__linux__)
+    // A folder that takes no new file, whoever runs the test.
+    EXPECT_THROW(CheckReplaceable("/proc/self/status.xlsx"), std::exception);
 #endif
+    EXPECT_NO_THROW(CheckReplaceable(out + "/run1.xlsx"));
+}
+
+// A typed name is asked about as the file that is written: the version's extension is appended to
+// any other ending, so that is the file whose existence counts.
+TEST_F(GetOutputPathTest, SaveAsTypedNameIsAskedAboutAsTheFileWritten) {
+    struct Case {
+        const char* typed;
+        const char* written; // an existing file, named as the save names it
+    };
+    const Case cases[] = {
+        {"foo.txt", "foo.txt.xlsx"},   {"run 1.5 dB", "run 1.5 dB.xlsx"},
+        {"bar.XLSX", "bar.xlsx"},      {".xlsx", ".xlsx.xlsx"}, // the extension alone is a name, not an empty one
+        {"kept.xls", "kept.xls.xlsx"},
+    };
+    run.settings.AutoSaveToDir = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string written = out + "/" + c.written;
+        run.programDir.Write("out/" + std::string(c.written), "the earlier workbook");
+        run.frontend.calls.clear();
+        run.frontend.saveAsAnswers = {out + "/" + c.typed, ""};
+        run.frontend.yesNoAnswers = {false};
+
+        EXPECT_EQ(Get(), "");
+        EXPECT_EQ(run.frontend.CallsWithoutProgress(),
+                  (std::vector<std::string>{
+                      "saveas[Save Results As] initial=/home/user/run1.xlsx filter=Excel Files (*.xlsx),*.xlsx -> " +
+                          out + "/" + c.typed,
+                      "ask[" + written + " already exists]: Do you want to overwrite this file -> no",
+                      "saveas[Save Results As] initial=" + written + " filter=Excel Files (*.xlsx),*.xlsx -> "}));
+        EXPECT_EQ(TempDir::Read(written), "the earlier workbook");
+        std::filesystem::remove(written);
+    }
 }
 
 TEST(GetSourcePath, TakesTheCurrentEntryOrAsksWithAnEmptyList) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,49 @@ TEST(PipelineFailure, MessageReadyAndWhatIsLeftBehind) {
             EXPECT_EQ(testing::TempDir::Read(output).substr(0, 2), "PK");
         }
         EXPECT_EQ(h.run.Excel().IsRunning(), !c.workbookBegun);
+    }
+}
+
+// An earlier workbook is replaced by the complete new one only: a file that fails after the output
+// path was agreed leaves it byte for byte, saves no partial workbook over it, and says so in one
+// more line; the status texts are those of the same failure into a new name.
+TEST(PipelineFailure, AFailureOverAnEarlierWorkbookKeepsIt) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"unknown digital function on screen 2", "digital.xml", UnknownDigitalFunctionOnScreen2()},
+        {"four screens", "four.xml", FourScreens()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PipelineHarness fresh;
+        fresh.List({fresh.Source(c.name, c.bytes)});
+        ASSERT_EQ(fresh.StartIntoOutDir(), RunOutcome::Failed);
+
+        PipelineHarness h;
+        h.run.Settings().WarnOverwrite = 0;
+        const std::string book = h.OutFile(std::filesystem::path(c.name).replace_extension(".xlsx").string());
+        h.work.Write("out/" + std::filesystem::path(book).filename().string(), "the earlier workbook");
+        h.List({h.Source(c.name, c.bytes)});
+
+        ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
+
+        const Texts calls = FailureCalls(h);
+        ASSERT_EQ(calls.size(), 4U);
+        const std::string message = calls[0].substr(8);
+        EXPECT_EQ(message, FailureCalls(fresh)[0].substr(8) + "\rThe earlier workbook was kept: " + book);
+        Texts statuses = h.frontend.StatusTexts();
+        Texts freshStatuses = fresh.frontend.StatusTexts();
+        std::erase(statuses, message);
+        std::erase(freshStatuses, FailureCalls(fresh)[0].substr(8));
+        EXPECT_EQ(statuses, freshStatuses);
+        EXPECT_EQ(testing::FilesIn(h.work / "out"),
+                  (std::map<std::string, std::string>{
+                      {std::filesystem::path(book).filename().string(), "the earlier workbook"}}));
+        EXPECT_FALSE(h.run.Excel().IsRunning());
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -106,7 +108,20 @@ struct Result {
     BatchTally tally;
     std::map<std::string, std::string> files;              // below out/: name and bytes
     std::vector<std::int32_t> turns, completed, discarded; // what the files' front ends were told
+    Texts log;                                             // Log.txt, each line without its date and time
 };
+
+// The log's lines without the date and time that begin each (two words in the classic locale).
+Texts LogLines(const fs::path& logFile) {
+    Texts lines;
+    const std::string text = testing::TempDir::Read(logFile);
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start);
+        const std::size_t date = line.find(' ');
+        lines.push_back(line.substr(line.find(' ', date + 1) + 1));
+    }
+    return lines;
+}
 
 // The batch in order (jobs 1: RunCommandLineFiles) or on worker threads, in one harness's folders,
 // so that the paths the workbooks show are the same whatever the jobs. out/ starts with the
@@ -123,6 +138,8 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode)
                                              r.ended.emplace_back(index, outcome);
                                          }});
     run.State().RunOutputDir = h.OutDir();
+    run.Settings().LogEnabled = -1;
+    fs::remove(h.programDir / "Log.txt");
     for (const Listed& file : batch.files)
         AddSourceFile(h.Source(file.name, file.bytes), run.State(), frontend, run.Status());
     frontend.calls.clear();
@@ -143,6 +160,7 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode)
     r.turns = files.turns;
     r.completed = files.completed;
     r.discarded = files.discarded;
+    r.log = LogLines(h.programDir / "Log.txt");
     return r;
 }
 
@@ -200,6 +218,21 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
          {{1, {true}}},
          RunOutcome::Converted,
          3},
+        // The workbook the failing file was to replace stays, and so does the one a file after it
+        // replaced while the batch was deciding.
+        {"a failure over an earlier workbook, then a replacing file",
+         {{"a.xml", good}, {"four.xml", fourScreens}, {"c.xml", good}, {"d.xml", good}},
+         {"four.xlsx", "c.xlsx"},
+         {{1, {true}}, {2, {true}}},
+         RunOutcome::Failed,
+         1},
+        // A discarded file that fails over an earlier workbook leaves it, and no second name of it.
+        {"a failure, then a failing file over an earlier workbook",
+         {{"a.xml", good}, {"bad.xml", "<Other/>"}, {"c.xml", fourScreens}, {"d.xml", fourScreens}},
+         {"c.xlsx", "d.xlsx"},
+         {{2, {true}}, {3, {true}}},
+         RunOutcome::Failed,
+         1},
         {"two files of one workbook name",
          {{"same.xml", large}, {"b.xml", good}, {"same.csv", goodCsv}, {"d.xml", good}},
          {},
@@ -236,6 +269,8 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
                 EXPECT_EQ(parallel.state.FileCount, inOrder.state.FileCount);
                 EXPECT_EQ(parallel.state.ErrorDetail, inOrder.state.ErrorDetail);
                 EXPECT_EQ(parallel.state.ProgressCount, inOrder.state.ProgressCount);
+                // Each file's lines whole and in list order; none of a discarded file.
+                EXPECT_EQ(parallel.log, inOrder.log);
                 // The same workbooks byte for byte, old ones that a later file would replace kept, and
                 // nothing else left in the folder.
                 EXPECT_EQ(Differences(parallel.files, inOrder.files), "");
@@ -249,6 +284,47 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
                     EXPECT_GT(index, last);
             }
         }
+    }
+}
+
+// A stop request (a signal) starts no further file: in order the batch ends after the file it came
+// during; on worker threads the files already started end and are completed in order. Either way
+// the workbooks left are complete ones of the files started, a replaced workbook is the old one or
+// the complete new one, and nothing else is in the folder.
+TEST(PipelineParallel, AStopRequestStartsNoFurtherFile) {
+    const std::string good = SpectrumSource({2, 1}).Xml();
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        PipelineHarness h;
+        h.work.Write("out/c.xlsx", "old workbook");
+        ScriptedFrontend frontend;
+        ScriptedFiles files(frontend, {});
+        RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
+        // Asked once before each file starts, in list order: the request comes at the third file
+        // in order, at the fourth on worker threads.
+        std::atomic<int> asked{0};
+        setup.stopRequested = [&, jobs] { return asked++ >= (jobs == 1 ? 2 : 3); };
+        ConversionRun run(frontend, std::move(setup));
+        run.State().RunOutputDir = h.OutDir();
+        run.Settings().WarnOverwrite = 0;
+        const char* names[] = {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml", "f.xml", "g.xml", "h.xml"};
+        for (const char* name : names)
+            AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
+        const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
+
+        EXPECT_EQ(outcome, RunOutcome::Converted);
+        EXPECT_TRUE(run.StoppedOnRequest());
+        const std::size_t started = jobs == 1 ? 2 : 3;
+        EXPECT_EQ(static_cast<std::size_t>(run.LastBatch().converted), started);
+        const auto written = testing::FilesIn(h.work / "out");
+        EXPECT_EQ(written.size(), std::max<std::size_t>(started, 3));
+        for (std::size_t i = 0; i < started; ++i) {
+            const std::string book = fs::path(names[i]).replace_extension(".xlsx").string();
+            ASSERT_EQ(written.count(book), 1U) << book;
+            EXPECT_TRUE(written.at(book).starts_with("PK")) << book;
+        }
+        // Replaced only by a file that started.
+        EXPECT_EQ(written.at("c.xlsx") == "old workbook", started < 3);
     }
 }
 
@@ -267,15 +343,17 @@ TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
                                                   {"f.xml", good}})
         h.List({h.Source(file.name, file.bytes)});
     ScriptedFiles files(h.frontend, {{3, {false}}});
-    const BatchRecords records{h.run.State(),  h.run.Settings(),      h.programDir.path(),
-                               h.HomeFile(""), kEngineMajorVersion,   {},
-                               h.clock,        std::locale::classic()};
+    const BatchRecords records{h.run.State(),  h.run.Settings(),       h.programDir.path(),
+                               h.HomeFile(""), kEngineMajorVersion,    {},
+                               h.clock,        std::locale::classic(), {}};
     std::vector<std::pair<std::int32_t, RunOutcome>> ended;
     int boundaries = 0;
+    bool stopped = true;
     const RunOutcome outcome = RunParallelBatch(
         records, 3, files, h.run.State(), BatchMode::ContinueWithNextFile,
         [&](std::int32_t index, RunOutcome fileOutcome) { ended.emplace_back(index, fileOutcome); },
-        [&] { ++boundaries; });
+        [&] { ++boundaries; }, stopped);
+    EXPECT_FALSE(stopped);
 
     EXPECT_EQ(outcome, RunOutcome::Failed);
     EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));

@@ -34,7 +34,7 @@ AppSettings NonDefaultSettings() {
     settings.WarnOverwrite = 0;
     settings.DebugMode = 1;
     settings.LineWeightIndex = 3;
-    settings.TraceColorA = -5;
+    settings.TraceColorA = 255;
     settings.DivisionLineColor = 0;
     settings.XAxisLinearOverride = -1;
     settings.LogEnabled = -1;
@@ -133,6 +133,70 @@ TEST(SettingsFile, NumberLinesMustReadAsANumberOfTheSettingsType) {
         EXPECT_EQ(settings.XAxisLinearOverride, c.linearOverride);
         EXPECT_EQ(settings.LogAxisFloor, c.floor);
         EXPECT_EQ(settings.WarnOverwrite, 1); // the "#" lines keep their defaults
+    }
+}
+
+// A file as people and editors leave it: each damaged line reads as a missing one.
+TEST(SettingsFile, LinesAsEditorsLeaveThem) {
+    struct Case {
+        const char* what;
+        std::string line1;
+        std::string colourLine; // line 8, TraceColorA
+        std::string outputDir;  // expected
+        std::int32_t colour;    // expected
+    };
+    const AppSettings defaults;
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF/srv/out", " 255 ", "/srv/out", 255},
+        {"a NUL in the directory", std::string("/srv/out\0/x", 11), " 255 ", "", 255},
+        {"a NUL in a number", "/srv/out", std::string(" 25\0 ", 5), "/srv/out", defaults.TraceColorA},
+        {"the largest colour", "/srv/out", " 16777215 ", "/srv/out", 16777215},
+        {"a colour above the largest", "/srv/out", " 16777216 ", "/srv/out", defaults.TraceColorA},
+        {"a colour of 32 bits", "/srv/out", " 2147483647 ", "/srv/out", defaults.TraceColorA},
+        {"a negative colour", "/srv/out", "-1 ", "/srv/out", defaults.TraceColorA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.line1 + "\r\n0\r\n";
+        for (int line = 3; line <= 18; ++line) {
+            text += (line == 8 ? c.colourLine : std::string(" 0 ")) + "\r\n";
+        }
+        AppSettings settings;
+        ReadSettingsText(text, settings);
+        EXPECT_EQ(settings.OutputDir, c.outputDir);
+        EXPECT_EQ(settings.TraceColorA, c.colour);
+        EXPECT_EQ(settings.AutoSaveToDir, 0) << "the other lines are read";
+        EXPECT_EQ(settings.DivisionLineColor, 0);
+    }
+}
+
+// Numbers are written in plain decimals that read back exactly; an exponent only from 1e15 on.
+TEST(SettingsFile, NumbersAreWrittenAsTheyReadBack) {
+    const std::pair<double, const char*> cases[] = {
+        {1000, " 1000 "},
+        {1e6, " 1000000 "},
+        {0.25, " 0.25 "},
+        {-2.5, "-2.5 "},
+        {123456.789, " 123456.789 "},
+        {1e-7, " 0.0000001 "},
+        {999999999999999, " 999999999999999 "},
+        {1e15, " 1e+15 "},
+        {1e20, " 1e+20 "},
+        {-0.0, " 0 "},
+    };
+    for (const auto& [value, line] : cases) {
+        SCOPED_TRACE(line);
+        AppSettings settings;
+        settings.LogAxisFloor = value;
+        const std::string text = FormatSettingsText(settings);
+        std::size_t start = 0;
+        for (int i = 1; i < 17; ++i) {
+            start = text.find("\r\n", start) + 2;
+        }
+        EXPECT_EQ(text.substr(start, text.find("\r\n", start) - start), line);
+        AppSettings read;
+        ReadSettingsText(text, read);
+        EXPECT_EQ(read.LogAxisFloor, value);
     }
 }
 

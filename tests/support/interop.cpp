@@ -39,8 +39,8 @@ bool SchemasAvailable() {
 }
 
 CommandResult ValidateWorkbooks(const std::vector<std::filesystem::path>& books) {
-    std::string command = "bash " + ShellQuote(ToolPath("validate_xlsx.sh").string()) + " " +
-                          ShellQuote(VANTREL_SCHEMA_DIR);
+    std::string command =
+        "bash " + ShellQuote(ToolPath("validate_xlsx.sh").string()) + " " + ShellQuote(VANTREL_SCHEMA_DIR);
     for (const auto& book : books)
         command += " " + ShellQuote(book.string());
     return RunCommand(command);

@@ -100,20 +100,20 @@ public:
 
     std::string GetOpenFilename(std::string_view filter, int /*filterIndex*/, std::string_view title,
                                 std::string_view initialDir) override {
-        const std::string answer = Take(openAnswers, "open dialog", title);
+        std::string answer = Take(openAnswers, "open dialog", title);
         Record("open[" + std::string(title) + "] dir=" + std::string(initialDir) + " filter=" + std::string(filter) +
                " -> " + answer);
         return answer;
     }
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int /*filterIndex*/,
                                   std::string_view title) override {
-        const std::string answer = Take(saveAsAnswers, "Save As dialog", title);
+        std::string answer = Take(saveAsAnswers, "Save As dialog", title);
         Record("saveas[" + std::string(title) + "] initial=" + std::string(initialName) +
                " filter=" + std::string(filter) + " -> " + answer);
         return answer;
     }
     std::string BrowseForFolder() override {
-        const std::string answer = Take(folderAnswers, "folder browser", "");
+        std::string answer = Take(folderAnswers, "folder browser", "");
         Record("browse -> " + answer);
         return answer;
     }

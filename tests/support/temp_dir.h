@@ -53,7 +53,7 @@ public:
 
     // Writes bytes to name (below this directory, folders created) and returns its path.
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
-        const auto file = m_path / name;
+        auto file = m_path / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -21,6 +21,7 @@ for book in "$@"; do
       *.rels) xsd=opc-relationships.xsd ;;
       docProps/app.xml) xsd=shared-documentPropertiesExtended.xsd ;;
       xl/charts/*) xsd=dml-chart.xsd ;;
+      xl/theme/*) xsd=dml-main.xsd ;;
       xl/drawings/*) if grep -q '<c:userShapes' "$part"; then xsd=dml-chart.xsd; else xsd=dml-spreadsheetDrawing.xsd; fi ;;
       *) xsd=sml.xsd ;;
     esac

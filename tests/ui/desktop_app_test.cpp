@@ -878,7 +878,7 @@ private:
     fs::path Path(const std::string& name) const { return m_root / "sources" / name; }
     // A copy of an example source under the test's own name.
     fs::path Example(const char* example, const char* name) const {
-        const fs::path copy = Path(name);
+        fs::path copy = Path(name);
         fs::copy_file(fs::path(VANTREL_EXAMPLES_DIR) / example, copy, fs::copy_options::overwrite_existing);
         return copy;
     }

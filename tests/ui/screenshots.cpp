@@ -26,7 +26,7 @@ namespace {
 // window is pictured while the second file's Save As dialog would be up.
 class PicturingDialogs final : public ModalDialogs {
 public:
-    PicturingDialogs(QDir out, QString reports) : m_out(std::move(out)), m_reports(std::move(reports)) {}
+    PicturingDialogs(const QDir& out, QString reports) : m_out(out), m_reports(std::move(reports)) {}
     // The dialogs come before the window they picture.
     void SetWindow(QWidget& window) { m_window = &window; }
 

@@ -116,6 +116,25 @@ bool IsSmooth(ChartType type) {
     return type == ChartType::XYScatterSmooth || type == ChartType::XYScatterSmoothNoMarkers;
 }
 
+// A chart of markers only draws no line; otherwise the series line is written when it has a
+// colour or a weight of its own.
+bool HasSeriesLine(ChartType type, const Border& border) {
+    return type == ChartType::XYScatter || border.HasColor() || border.HasWeight();
+}
+
+void WriteSeriesLine(XmlWriter& w, ChartType type, const Border& border) {
+    if (type == ChartType::XYScatter) {
+        WriteNoLine(w);
+        return;
+    }
+    w.Start("a:ln");
+    if (border.HasWeight())
+        w.Attr("w", LineEmu(border.Weight()));
+    if (border.HasColor())
+        WriteSolidFill(w, border.Color());
+    w.End("a:ln");
+}
+
 } // namespace
 
 void WriteRichText(XmlWriter& w, std::string_view text, bool rotated, int size) {
@@ -166,7 +185,7 @@ void WriteMarker(XmlWriter& w, MarkerStyle style, int size, const Point* point) 
     w.End("c:marker");
 }
 
-void WriteDataPoint(XmlWriter& w, int index, const Point& point) {
+void WriteDataPoint(XmlWriter& w, int index, const Point& point, ChartType type, const Border& seriesLine) {
     w.Start("c:dPt");
     w.Val("c:idx", index);
     // A point marker carries its own symbol and size: without them it would take the
@@ -175,10 +194,16 @@ void WriteDataPoint(XmlWriter& w, int index, const Point& point) {
         WriteMarker(w, point.MarkerStyle(), point.MarkerSize(), &point);
     w.ValBool("c:bubble3D", false);
     // The point's own fill repeats the marker fill: a line has no surface for it to paint,
-    // and viewers that draw markers in the point's colour show the right one.
-    if (point.MarkerBackground() != Point::Fill::Unset) {
+    // and viewers that draw markers in the point's colour show the right one. The point's
+    // shape properties also stand for the line segment into the point, so the series line
+    // is repeated: without it that segment would take an automatic colour and weight.
+    const bool hasFill = point.MarkerBackground() != Point::Fill::Unset;
+    const bool hasLine = HasSeriesLine(type, seriesLine);
+    if (hasFill || hasLine) {
         w.Start("c:spPr");
         WriteMarkerFill(w, point);
+        if (hasLine)
+            WriteSeriesLine(w, type, seriesLine);
         w.End("c:spPr");
     }
     w.End("c:dPt");
@@ -307,8 +332,9 @@ void WriteValueAxis(XmlWriter& w, const Axis& axis, const Axis& other, int id, i
         WriteGridlines(w, "c:majorGridlines", axis.MajorGridlines());
     if (axis.HasMinorGridlines())
         WriteGridlines(w, "c:minorGridlines", axis.MinorGridlines());
-    // A viewer draws the title of a deleted axis all the same, so it goes with the axis.
-    if (axis.HasTitle() && !axis.IsDeleted())
+    // A deleted axis keeps its title: the title is a chart element of its own and stays on the
+    // chart, where it names what the replacement labels show.
+    if (axis.HasTitle())
         WriteTitle(w, axis.AxisTitle().Text(), !isX, 1000);
     if (axis.TickLabels().HasNumberFormat())
         w.Start("c:numFmt")
@@ -355,26 +381,16 @@ void WriteSeries(XmlWriter& w, const Chart& chart, const Series& s, int index, c
         w.Leaf("c:v", s.Name());
         w.End("c:tx");
     }
-    const bool markersOnly = chart.ChartType() == ChartType::XYScatter;
-    if (markersOnly) {
+    if (HasSeriesLine(chart.ChartType(), s.Border())) {
         w.Start("c:spPr");
-        WriteNoLine(w);
-        w.End("c:spPr");
-    } else if (s.Border().HasColor() || s.Border().HasWeight()) {
-        w.Start("c:spPr");
-        w.Start("a:ln");
-        if (s.Border().HasWeight())
-            w.Attr("w", LineEmu(s.Border().Weight()));
-        if (s.Border().HasColor())
-            WriteSolidFill(w, s.Border().Color());
-        w.End("a:ln");
+        WriteSeriesLine(w, chart.ChartType(), s.Border());
         w.End("c:spPr");
     }
     if (s.MarkerStyle() != MarkerStyle::Automatic)
         WriteMarker(w, s.MarkerStyle(), 5, nullptr);
     for (const auto& [pointIndex, point] : s.FormattedPoints())
         if (point.HasMarkerStyle())
-            WriteDataPoint(w, pointIndex, point);
+            WriteDataPoint(w, pointIndex, point, chart.ChartType(), s.Border());
     if (s.HasDataLabels())
         WriteDataLabels(w, s);
     if (s.XValues().sheetId)

@@ -26,7 +26,9 @@ std::string ChartPart(const Chart& chart, const ChartContext& context);
 void WriteRichText(XmlWriter& w, std::string_view text, bool rotated, int sizeHundredths);
 void WriteTitle(XmlWriter& w, std::string_view text, bool rotated, int sizeHundredths);
 void WriteMarker(XmlWriter& w, MarkerStyle style, int size, const Point* point);
-void WriteDataPoint(XmlWriter& w, int index, const Point& point);
+// A formatted point of a series of a chart of `type`; seriesLine is the series' border, repeated
+// in the point's shape properties.
+void WriteDataPoint(XmlWriter& w, int index, const Point& point, ChartType type, const Border& seriesLine);
 void WriteDataLabels(XmlWriter& w, const Series& series);
 // 'Sheet name'!$F$12:$F$1013, or #REF! when the sheet is gone.
 std::string RangeFormula(const Workbook& workbook, const SheetRangeRef& ref);

@@ -44,6 +44,7 @@ std::string ContentTypesPart(const PackagePlan& plan, bool hasSharedStrings) {
                 Override(w, "/xl/drawings/drawing" + std::to_string(cp.userShapesDrawing) + ".xml",
                          "drawingml.chartshapes+xml");
         }
+    Override(w, "/xl/theme/theme1.xml", "theme+xml");
     Override(w, "/xl/styles.xml", "spreadsheetml.styles+xml");
     if (hasSharedStrings)
         Override(w, "/xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml");

@@ -80,7 +80,9 @@ std::string WorksheetDrawingPart(const Worksheet& sheet) {
     int id = 1;
     auto startAnchor = [&](const Frame& frame) {
         const std::int64_t x = PointsToEmu(frame.Left()), y = PointsToEmu(frame.Top());
-        w.Start("xdr:twoCellAnchor").Attr("editAs", "absolute");
+        // Two cells with no editAs: the object moves and sizes with the cells under it, as an
+        // embedded chart or a text box added to a sheet does.
+        w.Start("xdr:twoCellAnchor");
         WriteAnchorCell(w, "xdr:from", AnchorAt(sheet, x, y));
         WriteAnchorCell(w, "xdr:to", AnchorAt(sheet, x + PointsToEmu(frame.Width()), y + PointsToEmu(frame.Height())));
     };

@@ -24,7 +24,8 @@ CellAnchor AnchorAt(const Worksheet& sheet, std::int64_t x, std::int64_t y);
 void WriteAnchorCell(XmlWriter& w, std::string_view element, const CellAnchor& anchor);
 
 // xl/drawings/drawingN.xml of a worksheet: its chart objects (chart i is relationship rIdi)
-// then its shapes, each in an absolute two-cell anchor computed from the geometry.
+// then its shapes, each in a two-cell anchor (moving and sizing with the cells) computed from the
+// geometry.
 std::string WorksheetDrawingPart(const Worksheet& sheet);
 
 // xl/drawings/drawingN.xml of a chart sheet: the chart (rId1) in an absolute anchor at 0, 0.

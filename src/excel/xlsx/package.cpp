@@ -9,6 +9,7 @@
 #include "excel/xlsx/relationships_part.h"
 #include "excel/xlsx/shared_strings_part.h"
 #include "excel/xlsx/styles_part.h"
+#include "excel/xlsx/theme_part.h"
 #include "excel/xlsx/user_shapes_part.h"
 #include "excel/xlsx/workbook_part.h"
 #include "excel/xlsx/worksheet_part.h"
@@ -103,6 +104,8 @@ void WriteParts(const Workbook& workbook, const PartConsumer& consume) {
     numbers.clear();
     sheetXml.clear();
 
+    consume("xl/theme/theme1.xml", ThemePart());
+    workbookRels.push_back({OfficeRelType("theme"), "theme/theme1.xml"});
     consume("xl/styles.xml", StylesPart(styles));
     workbookRels.push_back({OfficeRelType("styles"), "styles.xml"});
     if (hasStrings) {

@@ -28,7 +28,7 @@ void WriteParts(const Workbook& workbook, const PartConsumer& consume);
 // The parts of WriteParts, collected.
 std::vector<PackagePart> BuildParts(const Workbook& workbook);
 
-// The parts as a zip archive (see ZipWriter), deflated at `level` (1 to 9), every entry dated
+// The parts as a zip archive (see ZipWriter), deflated at `level` (1 to 12), every entry dated
 // 1980-01-01 00:00 so that the archive depends on its content only. ExcelError when the
 // archive cannot be built; the sink's own exceptions pass through.
 void WriteZip(const std::vector<PackagePart>& parts, int level, ByteSink& sink);

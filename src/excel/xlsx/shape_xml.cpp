@@ -171,6 +171,23 @@ void WriteTextBody(XmlWriter& w, std::string_view prefix, const Shape& s) {
     w.End(body);
 }
 
+// The theme references a shape added to a sheet gets: no theme line, fill or effect (the shape
+// properties say what is drawn) and the theme's minor font in its first text colour, so that text
+// naming no typeface is set in the same face as the cells.
+void WriteShapeStyle(XmlWriter& w, std::string_view prefix) {
+    const std::string style = std::string(prefix) + ":style";
+    w.Start(style);
+    for (const char* reference : {"a:lnRef", "a:fillRef", "a:effectRef"}) {
+        w.Start(reference).Attr("idx", 0);
+        w.Start("a:scrgbClr").Attr("r", 0).Attr("g", 0).Attr("b", 0).End("a:scrgbClr");
+        w.End(reference);
+    }
+    w.Start("a:fontRef").Attr("idx", "minor");
+    w.Val("a:schemeClr", "tx1");
+    w.End("a:fontRef");
+    w.End(style);
+}
+
 } // namespace
 
 void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& s, int id) {
@@ -184,6 +201,7 @@ void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& s, int id) {
     w.End(p + ":cNvSpPr");
     w.End(p + ":nvSpPr");
     WriteShapeProperties(w, prefix, s);
+    WriteShapeStyle(w, prefix);
     if (s.Kind() != ShapeKind::AutoShape || !s.Text().empty())
         WriteTextBody(w, prefix, s);
     w.End(p + ":sp");

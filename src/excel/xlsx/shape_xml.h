@@ -19,7 +19,8 @@ void WriteLine(XmlWriter& w, Colour colour, std::int64_t widthEmu);
 void WriteNoLine(XmlWriter& w);
 
 // A shape's <P:sp> element (P is "xdr" on worksheets, "cdr" on charts) with drawing id `id`;
-// its transform is the shape's position and size in EMU.
+// its transform is the shape's position and size in EMU, and its style takes the theme's minor
+// font for its text.
 void WriteShape(XmlWriter& w, std::string_view prefix, const Shape& shape, int id);
 
 // Preset geometry name of an auto shape type.

@@ -21,10 +21,13 @@ void WriteFont(XmlWriter& w, bool bold, bool italic) {
         w.Start("b").End("b");
     if (italic)
         w.Start("i").End("i");
-    // No theme part goes with the package, so nothing here refers to theme colours or fonts.
     w.ValNumber("sz", 11);
+    // The text colour and the face are the theme's (dark 1, the minor font), as in a new workbook;
+    // the name stays for readers that do not look at the theme.
+    w.Start("color").Attr("theme", 1).End("color");
     w.Val("name", "Calibri");
     w.Val("family", 2);
+    w.Val("scheme", "minor");
     w.End("font");
 }
 

@@ -32,7 +32,9 @@ std::string WorkbookPart(const PackagePlan& plan) {
         w.End("sheet");
     }
     w.End("sheets");
-    w.Start("calcPr").Attr("calcId", 124519).Attr("fullCalcOnLoad", "1").End("calcPr");
+    // No recalculation on load: the workbook holds no formulas, and a recalculated workbook
+    // counts as changed, so closing a report that was only read would ask to save it.
+    w.Start("calcPr").Attr("calcId", 124519).End("calcPr");
     w.End("workbook");
     return out;
 }

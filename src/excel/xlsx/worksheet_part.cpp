@@ -52,6 +52,37 @@ void WriteDimension(XmlWriter& w, const CellStore& store) {
     w.Start("dimension").Attr("ref", ref).End("dimension");
 }
 
+// A sheet fitted to pages says so before anything else; the page counts follow in pageSetup.
+void WriteSheetProperties(XmlWriter& w, const PageSetup& setup) {
+    if (!setup.FitsToPages())
+        return;
+    w.Start("sheetPr").Start("pageSetUpPr").Attr("fitToPage", "1").End("pageSetUpPr");
+    w.End("sheetPr");
+}
+
+void WritePageSetup(XmlWriter& w, const PageSetup& setup) {
+    w.Start("pageSetup");
+    if (!setup.FitsToPages() && setup.Zoom() != 100)
+        w.Attr("scale", setup.Zoom());
+    // The counts are read only with fitToPage; 1 is the default of both, 0 means automatic.
+    if (setup.FitsToPages() && setup.FitToPagesWide() != 1)
+        w.Attr("fitToWidth", setup.FitToPagesWide());
+    if (setup.FitsToPages() && setup.FitToPagesTall() != 1)
+        w.Attr("fitToHeight", setup.FitToPagesTall());
+    w.Attr("orientation", setup.Orientation() == PageOrientation::Landscape ? "landscape" : "portrait");
+    w.End("pageSetup");
+}
+
+// Each break is stored under the last row above it, across every column.
+void WriteRowBreaks(XmlWriter& w, const HPageBreaks& breaks) {
+    if (breaks.Count() == 0)
+        return;
+    w.Start("rowBreaks").Attr("count", breaks.Count()).Attr("manualBreakCount", breaks.Count());
+    for (const std::int32_t row : breaks.Rows())
+        w.Start("brk").Attr("id", row - 1).Attr("max", kMaxColumns - 1).Attr("man", "1").End("brk");
+    w.End("rowBreaks");
+}
+
 void WriteSheetViews(XmlWriter& w, bool selected) {
     w.Start("sheetViews").Start("sheetView");
     if (selected)
@@ -191,6 +222,7 @@ void WorksheetPart(const Worksheet& sheet, WorksheetContext& ctx, std::string& o
     XmlWriter w(out);
     w.Declaration();
     w.Start("worksheet").Attr("xmlns", kNsMain).Attr("xmlns:r", kNsRel);
+    WriteSheetProperties(w, sheet.PageSetup());
     WriteDimension(w, sheet.Store());
     WriteSheetViews(w, ctx.tabSelected);
     w.Start("sheetFormatPr").Attr("defaultRowHeight", kDefaultRowHeight).End("sheetFormatPr");
@@ -198,6 +230,8 @@ void WorksheetPart(const Worksheet& sheet, WorksheetContext& ctx, std::string& o
     WriteSheetData(w, sheet, ctx);
     w.Start("pageMargins").Attr("left", 0.7).Attr("right", 0.7).Attr("top", 0.75).Attr("bottom", 0.75);
     w.Attr("header", 0.3).Attr("footer", 0.3).End("pageMargins");
+    WritePageSetup(w, sheet.PageSetup());
+    WriteRowBreaks(w, sheet.HPageBreaks());
     if (ctx.hasDrawing)
         w.Start("drawing").Attr("r:id", "rId1").End("drawing");
     w.End("worksheet");

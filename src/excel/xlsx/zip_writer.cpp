@@ -2,7 +2,7 @@
 
 #include "excel/error.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <limits>
 
@@ -63,22 +63,21 @@ std::uint32_t Zip32(std::uint64_t value, std::string_view what) {
 
 } // namespace
 
-// One raw-deflate stream, reset for every entry, so its tables are allocated once per archive.
+// One compressor for the whole archive: its tables are allocated once and reused by every entry.
 struct ZipWriter::Deflater {
-    z_stream stream{};
-    explicit Deflater(int level) {
-        // Raw deflate (negative window bits): a zip entry holds no zlib header or checksum.
-        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    libdeflate_compressor* compressor = nullptr;
+    explicit Deflater(int level) : compressor(libdeflate_alloc_compressor(level)) {
+        if (!compressor)
             throw ExcelError("cannot build the package: deflate cannot start");
     }
-    ~Deflater() { deflateEnd(&stream); }
+    ~Deflater() { libdeflate_free_compressor(compressor); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 };
 
 ZipWriter::ZipWriter(ByteSink& sink, int level) : m_sink(sink) {
-    if (level < 1 || level > 9)
-        throw ExcelError("the compression level must lie between 1 and 9");
+    if (level < kMinLevel || level > kMaxLevel)
+        throw ExcelError("the compression level must lie between 1 and 12");
     m_deflater = std::make_unique<Deflater>(level);
 }
 
@@ -100,28 +99,21 @@ void ZipWriter::Add(std::string_view name, std::string_view content) {
     entry.name = std::string(name);
     entry.size = Zip32(content.size(), entry.name);
     entry.offset = Zip32(m_written, "the archive");
-    entry.crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
+    entry.crc = libdeflate_crc32(0, content.data(), content.size());
 
-    z_stream& z = m_deflater->stream;
-    if (deflateReset(&z) != Z_OK)
-        throw ExcelError("cannot build the package: deflate cannot restart");
-    // The bound holds whatever the content, so one call finishes the stream. The buffer is
-    // left uninitialised: only the pages the data reaches are ever touched.
-    const std::size_t bound = deflateBound(&z, static_cast<uLong>(entry.size));
-    if (bound > std::numeric_limits<uInt>::max())
-        TooLarge(entry.name);
+    // Raw deflate, as a zip entry holds it: no zlib header or checksum. The bound holds whatever
+    // the content, so one call compresses the whole entry. The buffer is left uninitialised:
+    // only the pages the data reaches are ever touched.
+    const std::size_t bound = libdeflate_deflate_compress_bound(m_deflater->compressor, content.size());
     if (m_bufferSize < bound) {
         m_buffer = std::make_unique_for_overwrite<unsigned char[]>(bound);
         m_bufferSize = bound;
     }
     unsigned char* out = m_buffer.get();
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    z.avail_in = static_cast<uInt>(entry.size);
-    z.next_out = out;
-    z.avail_out = static_cast<uInt>(bound);
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+    const std::size_t compressed =
+        libdeflate_deflate_compress(m_deflater->compressor, content.data(), content.size(), out, bound);
+    if (compressed == 0)
         throw ExcelError("cannot build the package: deflate failed for " + entry.name);
-    const std::size_t compressed = bound - z.avail_out;
     entry.compressedSize = Zip32(compressed, entry.name);
 
     const std::uint16_t flags = NameFlags(name);

@@ -22,7 +22,10 @@ namespace vantrel::excel::xlsx {
 // the archive is unfinished and the writer must not be used again.
 class ZipWriter {
 public:
-    // level: 1 (fastest) to 9 (smallest).
+    // The deflate levels: 1 is the fastest, 12 the smallest output.
+    static constexpr int kMinLevel = 1;
+    static constexpr int kMaxLevel = 12;
+
     ZipWriter(ByteSink& sink, int level);
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;

@@ -1,0 +1,237 @@
+#include "reader/xml_wellformed.h"
+
+#include <cstring>
+#include <set>
+
+namespace vantrel {
+
+namespace {
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The name at text[at...], "" when none starts there.
+std::string_view NameAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    if (end < text.size() && IsNameStart(text[end]))
+        while (++end < text.size() && IsNameChar(text[end])) {
+        }
+    return text.substr(at, end - at);
+}
+
+// Where the markup that opens at text[at] ("<!--", "<![CDATA[", "<?", "<!DOCTYPE") ends, one past
+// its last character; npos when it does not open such markup or never ends.
+std::size_t EndOfOpaqueMarkup(std::string_view text, std::size_t at) {
+    const std::string_view rest = text.substr(at);
+    auto after = [&](std::string_view close, std::size_t from) {
+        const std::size_t found = text.find(close, at + from);
+        return found == std::string_view::npos ? found : found + close.size();
+    };
+    if (rest.starts_with("<!--"))
+        return after("-->", 4);
+    if (rest.starts_with("<![CDATA["))
+        return after("]]>", 9);
+    if (rest.starts_with("<?"))
+        return after("?>", 2);
+    if (rest.starts_with("<!DOCTYPE")) {
+        // Up to the ">" outside quotes and outside the internal subset's brackets.
+        char quote = 0;
+        int depth = 0;
+        for (std::size_t i = at + 9; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']') {
+                --depth;
+            } else if (c == '>' && depth <= 0) {
+                return i + 1;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The general entities an internal DOCTYPE subset declares ("<!ENTITY name", not "<!ENTITY % name").
+std::set<std::string, std::less<>> DeclaredEntities(std::string_view doctype) {
+    std::set<std::string, std::less<>> names;
+    for (std::size_t at = doctype.find("<!ENTITY"); at != std::string_view::npos;
+         at = doctype.find("<!ENTITY", at + 8)) {
+        std::size_t i = at + 8;
+        while (i < doctype.size() &&
+               (doctype[i] == ' ' || doctype[i] == '\t' || doctype[i] == '\r' || doctype[i] == '\n'))
+            ++i;
+        const std::string_view name = NameAt(doctype, i);
+        if (!name.empty())
+            names.emplace(name);
+    }
+    return names;
+}
+
+enum class Reference { Invalid, LessThan, Other };
+
+// The reference that starts with the "&" at text[at]; the entity names declared are allowed too.
+Reference ReferenceAt(std::string_view text, std::size_t at, const std::set<std::string, std::less<>>& declared) {
+    std::size_t i = at + 1;
+    if (i < text.size() && text[i] == '#') {
+        const bool hex = i + 1 < text.size() && text[i + 1] == 'x';
+        std::size_t digits = i + (hex ? 2 : 1);
+        std::size_t end = digits;
+        unsigned long value = 0;
+        while (end < text.size() && (hex ? IsHexDigit(text[end]) : (text[end] >= '0' && text[end] <= '9'))) {
+            if (value < 0x110000) {
+                const char c = text[end];
+                const unsigned digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+                value = value * (hex ? 16 : 10) + digit;
+            }
+            ++end;
+        }
+        if (end == digits || end >= text.size() || text[end] != ';')
+            return Reference::Invalid;
+        return value == '<' ? Reference::LessThan : Reference::Other;
+    }
+    const std::string_view name = NameAt(text, i);
+    if (name.empty() || i + name.size() >= text.size() || text[i + name.size()] != ';')
+        return Reference::Invalid;
+    if (name == "lt")
+        return Reference::LessThan;
+    if (name == "amp" || name == "gt" || name == "quot" || name == "apos" || declared.contains(name))
+        return Reference::Other;
+    return Reference::Invalid;
+}
+
+// Whether text[at] lies inside a comment, CDATA section, processing instruction or the DOCTYPE.
+// Only asked about an "&" that is no reference, so the walk from the start costs nothing in a
+// document without one.
+bool InOpaqueMarkup(std::string_view text, std::size_t at) {
+    for (std::size_t i = text.find('<'); i != std::string_view::npos && i < at; i = text.find('<', i + 1)) {
+        const std::size_t end = EndOfOpaqueMarkup(text, i);
+        if (end == std::string_view::npos)
+            continue;
+        if (at < end)
+            return true;
+        i = end - 1;
+    }
+    return false;
+}
+
+// A "<" inside a quoted attribute value of a start tag, in text before the parse.
+bool HasBareLessThanInAttribute(std::string_view text) {
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        const std::size_t opaque = EndOfOpaqueMarkup(text, i);
+        if (opaque != std::string_view::npos) {
+            i = opaque - 1;
+            continue;
+        }
+        char quote = 0;
+        for (++i; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+                else if (c == '<')
+                    return true;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// The next node in document order, the children of node left out when skipChildren; empty after
+// the last.
+pugi::xml_node NextNode(pugi::xml_node node, bool skipChildren) {
+    if (!skipChildren)
+        if (const pugi::xml_node child = node.first_child())
+            return child;
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+// A trace table's points: by far the most elements, so they are checked as they are read
+// (CheckItemAttributes) instead of in a walk of their own.
+bool IsTraceTable(pugi::xml_node node) {
+    return std::strcmp(node.name(), "Table") == 0 && std::strcmp(node.parent().name(), "Trace") == 0;
+}
+
+} // namespace
+
+bool XmlWellFormedness::CheckReferences(std::string_view text) {
+    m_textWithLessThanReference.clear();
+    m_trusted = false;
+    std::set<std::string, std::less<>> declared;
+    // A DOCTYPE stands before the root element: only the prolog is looked through for it.
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::size_t end = EndOfOpaqueMarkup(text, at);
+        if (end == std::string_view::npos)
+            break;
+        if (text.substr(at).starts_with("<!DOCTYPE")) {
+            declared = DeclaredEntities(text.substr(at, end - at));
+            break;
+        }
+        at = end - 1;
+    }
+    bool lessThan = false;
+    for (const char* p = static_cast<const char*>(std::memchr(text.data(), '&', text.size())); p != nullptr;
+         p = static_cast<const char*>(std::memchr(p + 1, '&', text.size() - (p + 1 - text.data())))) {
+        const std::size_t at = static_cast<std::size_t>(p - text.data());
+        const Reference reference = ReferenceAt(text, at, declared);
+        if (reference == Reference::Invalid && !InOpaqueMarkup(text, at))
+            return false;
+        lessThan = lessThan || reference == Reference::LessThan;
+    }
+    if (lessThan)
+        m_textWithLessThanReference = text;
+    return true;
+}
+
+bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue) {
+    const pugi::xml_attribute first = element.first_attribute();
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+        for (pugi::xml_attribute b = first; b != a; b = b.next_attribute())
+            if (std::strcmp(a.name(), b.name()) == 0)
+                return false;
+        lessThanInValue = lessThanInValue || std::strchr(a.value(), '<') != nullptr;
+    }
+    return true;
+}
+
+bool XmlWellFormedness::CheckDocument(const pugi::xml_document& document) const {
+    int roots = 0;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element && ++roots > 1)
+            return false;
+    bool lessThanInValue = false;
+    for (pugi::xml_node node = document.first_child(); node;) {
+        if (node.type() == pugi::node_element && !CheckAttributes(node, lessThanInValue))
+            return false;
+        node = NextNode(node, node.type() == pugi::node_element && IsTraceTable(node));
+    }
+    return !lessThanInValue || LessThanIsReferenced();
+}
+
+bool XmlWellFormedness::LessThanIsReferenced() const {
+    if (m_trusted)
+        return true;
+    return !m_textWithLessThanReference.empty() && !HasBareLessThanInAttribute(m_textWithLessThanReference);
+}
+
+} // namespace vantrel

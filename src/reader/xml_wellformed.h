@@ -1,0 +1,44 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
+// for. Checked in two halves around the parse, as the parse rewrites its buffer in place.
+// The same two rules for one element: false when it repeats an attribute; lessThanInValue turns
+// true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced).
+bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue);
+
+class XmlWellFormedness {
+public:
+    // Before the parse, on the UTF-8 text that is parsed: every "&" outside comments, CDATA
+    // sections, processing instructions and the DOCTYPE starts a reference to one of the five
+    // predefined entities, to a character (decimal or hexadecimal), or to an entity the DOCTYPE's
+    // internal subset declares (never expanded: such a reference stays as it is written). False
+    // when one does not.
+    bool CheckReferences(std::string_view text);
+    // For a text that is not looked at before the parse (a wide encoding): a "<" in a value is then
+    // taken to have been written as a reference.
+    void TrustReferences() {
+        m_textWithLessThanReference.clear();
+        m_trusted = true;
+    }
+    // After the parse: one root element; no element repeats an attribute; no attribute value
+    // holds a "<" that was written bare (a "&lt;" gives one too, in which case the text checked
+    // before the parse is looked at again). False when the document breaks one of them. The
+    // items of a trace table ("Trace/Table/*") are left to CheckAttributes as they are read.
+    bool CheckDocument(const pugi::xml_document& document) const;
+    // Whether a "<" found in a parsed attribute value was written as a reference, not bare.
+    bool LessThanIsReferenced() const;
+
+private:
+    // A copy of the text, kept only when it holds a reference that stands for "<".
+    std::string m_textWithLessThanReference;
+    bool m_trusted = false;
+};
+
+} // namespace vantrel
