@@ -29,7 +29,7 @@ inline constexpr std::string_view kNoGeneralInfoDetail = "Not Orvex Data.";
 // 1002 points, every parameter and marker) takes well under 1 MB as XML; the limit leaves room for
 // wide encodings, long number texts and generous layout, and refuses a runaway file before it is
 // read rather than after it has filled the memory.
-inline constexpr std::uintmax_t kMaxSourceBytes = 32u * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{32} * 1024 * 1024;
 
 // The letter a trace is named by: "A", "B", "C", "M", "O" for traces 0..4, "A" for any other.
 std::string_view TraceLetter(std::int32_t trace);

@@ -116,7 +116,7 @@ TEST(ParseNumber, TooLargeForADoubleIsAnError) {
 
 // The message names the number, but only by its first few dozen characters.
 TEST(ParseNumber, TheMessageQuotesAnExcerptOfTheText) {
-    const std::string huge = "1" + std::string(10 * 1000 * 1000, '0');
+    const std::string huge = "1" + std::string(std::size_t{10} * 1000 * 1000, '0');
     try {
         ParseNumber(huge);
         ADD_FAILURE() << "no NumberOutOfRange";
