@@ -34,7 +34,7 @@ enum class FileState { Waiting, Running, Ended, NotStarted };
 std::filesystem::path KeepSecondName(const std::filesystem::path& target) {
     constexpr int kAttempts = 16;
     for (int attempt = 0;; ++attempt) {
-        const std::filesystem::path aside = UniqueNameBeside(target, ".replaced");
+        std::filesystem::path aside = UniqueNameBeside(target, ".replaced");
         std::error_code error;
         std::filesystem::create_hard_link(target, aside, error);
         if (!error)

@@ -237,8 +237,8 @@ std::vector<Row> Rows() {
          1, "Not Orvex Data.", "sparse.xml is too large: 1073741824 bytes, the limit is 33554432 bytes"},
         // A level of ten million digits: the message quotes its start only.
         {"a 10 MB number", "digits.xml",
-         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"1" + std::string(10 * 1000 * 1000, '0') + "\"")), 1, "",
-         "the number \"1000000000000000000000000000000000000000...\" is too large", Book::Partial},
+         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"1" + std::string(std::size_t{10} * 1000 * 1000, '0') + "\"")), 1,
+         "", "the number \"1000000000000000000000000000000000000000...\" is too large", Book::Partial},
         // Not well-formed: refused as a document the parser cannot load.
         {"a repeated attribute", "twice.xml", Bytes(ExampleWith("Model=\"TQ5620\"", "Model=\"TQ5620\" Model=\"X\"")), 1,
          "Not Orvex Data."},
