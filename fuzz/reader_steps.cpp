@@ -2,6 +2,8 @@
 
 #include "reader/source_reader.h"
 #include "reader/text_decoding.h"
+#include "report/screen_record.h"
+#include "settings/app_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,10 +40,9 @@ StepOptions OptionsFor(std::string_view bytes) {
     return options;
 }
 
-void ReadScreens(SourceReader& reader, const FileCounts& counts, StepOptions& options) {
+void ReadScreens(SourceReader& reader, const FileCounts& counts, const StepOptions& options) {
     ScreenConfig config;
     MarkerTable markers;
-    LogXAxisTable logRanges;
     // Four arrays of 1002 doubles: kept off the stack.
     const auto data = std::make_unique<TraceData>();
     const int screens = std::clamp(counts.screenCount, 0, kScreensTried);
@@ -49,25 +50,20 @@ void ReadScreens(SourceReader& reader, const FileCounts& counts, StepOptions& op
         if (reader.ReadScreenConfig(s, config) != 0)
             return;
         RequireUtf8(config.unitText, "the unit text");
-        reader.SetupXAxisKind(config, s);
-        MarkerSummary summary;
-        reader.ReadMarkers(markers, s, summary);
+        ScreenRecord screen = StartScreenRecord(config);
+        reader.ReadMarkers(markers, s, screen.markerSummary);
         for (int m = 0; m < MarkerTable::kSlots; ++m)
             RequireUtf8(markers.At(s, m).traceName, "a marker's trace name");
-        reader.SetupLogXAxis(config, logRanges, s, options.settings, options.excelVersion);
+        DecideXAxis(screen, reader, s, options.settings, options.excelVersion);
         data->traceCount = reader.CountTraces(s);
         if (data->traceCount > 0) {
-            if (reader.ComputeXValues(s, *data) != 0)
-                return;
+            reader.ComputeXValues(s, *data);
             for (int t = 0; t < data->traceCount; ++t) {
-                if (reader.ReadTraceLevels(s, t, *data) != 0)
-                    return;
+                reader.ReadTraceLevels(s, t, *data);
                 RequireUtf8(data->tableUnit, "a trace table's unit");
             }
         }
-        reader.DigitalVerticalRange(s);
-        if (options.settings.LogAxisFloorOn == 0 && logRanges[s].startBelowZero != kFalse)
-            options.settings.XAxisLinearOverride = 0;
+        reader.DigitalVerticalRange(s, screen.scales.verticalFactor);
     }
 }
 
@@ -75,9 +71,8 @@ void ReadScreens(SourceReader& reader, const FileCounts& counts, StepOptions& op
 
 void RunEveryReaderStep(const std::string& name, std::string_view bytes) {
     SourceReader reader;
-    reader.ResetDisplayScales();
     reader.InitUnitTables();
-    StepOptions options = OptionsFor(bytes);
+    const StepOptions options = OptionsFor(bytes);
     try {
         if (reader.LoadSourceText(name, bytes) != 0)
             return;

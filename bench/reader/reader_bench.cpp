@@ -28,8 +28,6 @@ const std::string& CsvSource() {
 // The reading steps of one conversion, in the pipeline's order.
 void ReadEverything(const std::string& path, const std::string& bytes) {
     SourceReader reader;
-    AppSettings settings;
-    LogXAxisTable ranges;
     MarkerTable markers;
     TraceData data;
     reader.InitUnitTables();
@@ -42,10 +40,8 @@ void ReadEverything(const std::string& path, const std::string& bytes) {
     ScreenConfig config;
     for (int s = 0; s < counts.screenCount; ++s) {
         reader.ReadScreenConfig(s, config);
-        reader.SetupXAxisKind(config, s);
         MarkerSummary summary;
         reader.ReadMarkers(markers, s, summary);
-        reader.SetupLogXAxis(config, ranges, s, settings, 16);
         const int traces = reader.CountTraces(s);
         reader.ComputeXValues(s, data);
         for (int t = 0; t < traces; ++t)

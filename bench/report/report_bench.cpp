@@ -5,6 +5,8 @@
 #include "reader/source_reader.h"
 #include "report/configuration_block.h"
 #include "report/raw_data_columns.h"
+#include "report/screen_record.h"
+#include "run/run_stage_port.h"
 #include "run/run_state.h"
 #include "run/silent_frontend.h"
 #include "run/status.h"
@@ -54,18 +56,20 @@ void BM_RawDataBlocks(benchmark::State& state) {
         excel::Application excel;
         excel::Workbook& workbook = excel.Workbooks().Add();
         workbook.Worksheets(1).SetName("Raw Data");
-        ReportContext context{excel, workbook, reader, settings, run, status, frontend};
-        LogXAxisTable logRanges;
+        ScreenRecords screens;
+        RunStagePort port(run, status, frontend);
+        ReportContext context{excel, workbook, reader, settings, screens, port};
         ScreenConfig config;
+        data.tableUnit = "dBm";
+        data.screenUnit = "dBm";
         for (int s = 0; s < 3; ++s) {
             reader.ReadScreenConfig(s, config);
-            reader.SetupXAxisKind(config, s);
+            screens[s] = StartScreenRecord(config);
             WriteConfigurationBlock(context, s, config);
             reader.ComputeXValues(s, data);
-            WriteRawDataXColumns(context, s, data, counts, logRanges);
+            WriteRawDataXBlock(context, s, data, counts.pointsPerTrace);
             for (int t = 0; t < 5; ++t)
-                WriteRawDataColumns(context, s, t, data.levels.data(), data.levelsCopy.data(), counts.pointsPerTrace,
-                                    "dBm", "dBm", logRanges);
+                WriteRawDataTraceBlock(context, s, t, data, counts.pointsPerTrace);
         }
         cells = workbook.Worksheets(1).Store().Rows().size();
         benchmark::DoNotOptimize(&workbook);

@@ -19,7 +19,7 @@
 
 #include "reference_source.h"
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "excel/xlsx/chart_part.h"
 #include "excel/xlsx/package.h"
 #include "excel/xlsx/package_plan.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/cli_options.h"
-#include "run/frontend.h"
 #include "run/run_state.h"
+#include "run/silent_frontend.h"
 
 #include <functional>
 #include <iosfwd>
@@ -41,8 +41,9 @@ enum class FileInMessages { Omitted, Named };
 // (cancel); the Save As dialog, the first time it is asked for a file, gives the default name
 // beside the source file, and after a declined overwrite "" (there is no other name to offer).
 // Window operations do nothing; the half-second wait returns at once (there is no window to
-// repaint); the finished workbook is not opened.
-class CliFrontend final : public Frontend {
+// repaint); the finished workbook is not opened: what it does not override is the silent front
+// end's.
+class CliFrontend final : public SilentFrontend {
 public:
     CliFrontend(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite,
                 FileInMessages fileInMessages = FileInMessages::Omitted);
@@ -68,22 +69,12 @@ public:
     void SetProgressRange(int minimum, int maximum) override;
     int ProgressMaximum() const override { return m_maximum; }
     void SetProgressValue(int value) override;
-    void SetPercentText(std::string_view) override {}
 
     void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
 
-    std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                   std::string_view title) override;
-    std::string BrowseForFolder() override { return {}; }
-
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    void SetMainControlsEnabled(bool) override {}
-    void FileListChanged() override {}
-    void ShowFinishedWorkbook(const std::string&) override {}
-    void WaitWithEvents(double) override {}
 
 private:
     void DrawBar();

@@ -56,22 +56,6 @@ void SetSeriesRowOffset(ReportContext& context, std::int32_t s, int offset) {
     context.seriesRowOffset[CheckedScreen(s, "series row offset")] = offset;
 }
 
-double Quotient(double numerator, double denominator, std::string_view what) {
-    const double value = numerator / denominator;
-    if (!std::isfinite(value)) {
-        if (denominator == 0)
-            throw ArithmeticError(std::string(what) + ": division by zero");
-        throw ArithmeticError(std::string(what) + ": the result is not a finite number");
-    }
-    return value;
-}
-
-double Finite(double value, std::string_view what) {
-    if (!std::isfinite(value))
-        throw ArithmeticError(std::string(what) + ": the result is not a finite number");
-    return value;
-}
-
 std::string ScreenName(std::int32_t s) {
     return "screen " + std::to_string(static_cast<long long>(s) + 1);
 }

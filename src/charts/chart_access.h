@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/checked.h"
 #include "report/report_context.h"
 
 #include <cstdint>
@@ -26,12 +27,6 @@ excel::ChartObject& ScreenChart(ReportContext& context, std::int32_t s);
 // How many rows of their value block screen s's series skip; ScreenOutOfRange outside 0..2.
 int SeriesRowOffset(const ReportContext& context, std::int32_t s);
 void SetSeriesRowOffset(ReportContext& context, std::int32_t s, int offset);
-
-// numerator / denominator; throws ArithmeticError naming `what` when the result is not a finite
-// number (a zero display factor, or an overflow), so a bad factor never reaches a chart as inf.
-double Quotient(double numerator, double denominator, std::string_view what);
-// value itself; ArithmeticError naming `what` when it is not finite.
-double Finite(double value, std::string_view what);
 
 // "Screen " + (s + 1), the way error texts name a screen.
 std::string ScreenName(std::int32_t s);

@@ -1,15 +1,16 @@
 #include "charts/chart_format.h"
 
 #include "charts/chart_access.h"
+#include "common/parse_number.h"
 #include "excel/number_format.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
-#include "reader/parse_number.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
 #include "report/report_support.h"
-#include "run/status.h"
+#include "report/stage_port.h"
+#include "settings/app_settings.h"
 
 #include <string>
 
@@ -114,7 +115,7 @@ ChartAxisScale XAxisScale(const ScreenConfig& config, const DigitalSettings& dig
 }
 
 void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXAxisRange& logRange) {
-    if (logRange.logAxis != kFalse) {
+    if (logRange.logAxis == AxisScale::Logarithmic) {
         axis.SetMaximumScale(logRange.axisMaximum);
         axis.SetMinimumScale(logRange.axisMinimum);
         axis.SetMinorUnit(10);
@@ -144,7 +145,7 @@ void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCo
     // A digital screen's vertical range comes from its function's scale and position, whatever its
     // level display says: on the linear level scale its values (negative ones too, in the vertical
     // unit of its title) would fall outside the axis.
-    if (config.logScale != kFalse || range.top != range.bottom) {
+    if (config.logScale == AxisScale::Logarithmic || range.top != range.bottom) {
         if (range.top != range.bottom) {
             axis.SetMinimumScale(range.bottom);
             axis.SetMaximumScale(range.top);
@@ -196,9 +197,8 @@ void AddAxisEndLabel(excel::Worksheet& report, double left, double top, double v
 } // namespace
 
 void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const FileCounts& counts,
-                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount,
-                       const LogXAxisTable& logRanges) {
-    context.status.ShowStatus("Formatting the graph");
+                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount) {
+    context.port.ShowStatus("Formatting the graph");
 
     excel::Worksheet& report = ReportSheet(context);
     excel::ChartObject& object = ScreenChart(context, s);
@@ -211,11 +211,12 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
         series.Item(n).Delete();
 
     const SourceReader& reader = context.reader;
-    const VerticalRange range = reader.DigitalVerticalRange(s);
+    const ScreenRecord& screen = context.screens[s];
+    const DisplayScales& scales = screen.scales;
+    const VerticalRange range = reader.DigitalVerticalRange(s, scales.verticalFactor);
     const DigitalSettings& digital = reader.Digital(s);
-    const DisplayScales& scales = reader.Scales(s);
-    const XAxisInfo& xAxisInfo = reader.XAxis(s);
-    const LogXAxisRange& logRange = logRanges[s];
+    const XAxisInfo& xAxisInfo = screen.xAxis;
+    const LogXAxisRange& logRange = screen.logRange;
 
     chart.SetHasTitle(true);
     chart.ChartTitle().SetText("Screen " + std::to_string(s + 1) + " Traces");
@@ -242,7 +243,7 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     WriteYAxisScale(yAxis, config, counts, range, scales);
 
     object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
-    object.SetTop(report.Rows(kRowsPerScreen * s + kFirstScreenRow).Top());
+    object.SetTop(report.Rows(layout::ConfigurationRow(s)).Top());
     object.SetHeight(kChartHeight);
     object.SetWidth(kChartWidth);
     object.Activate();
@@ -250,12 +251,12 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
 
     // With the linear override the series are drawn against axis positions, not X values, so the
     // axis would show wrong numbers: it is removed and the true start and stop are printed instead.
-    if ((logRange.logAxis & context.settings.XAxisLinearOverride) != 0) {
+    if (screen.xPlot == XAxisPlot::LinearFromColumnG) {
         xAxis.Delete();
         // Measured from the rows the charts start at, not a fixed step per screen: a step fits
         // only one row height and would drift into the plot areas below the first.
-        const double top = kLabelTopBase + report.Rows(kRowsPerScreen * s + kFirstScreenRow).Top() -
-                           report.Rows(kFirstScreenRow).Top();
+        const double top = kLabelTopBase + report.Rows(layout::ConfigurationRow(s)).Top() -
+                           report.Rows(layout::ConfigurationRow(0)).Top();
         AddAxisEndLabel(report, kStartLabelLeft, top, logRange.startScaled);
         AddAxisEndLabel(report, kStopLabelLeft, top, logRange.stopScaled);
     }

@@ -8,7 +8,6 @@
 namespace vantrel {
 
 struct FileCounts;
-struct LogXAxisTable;
 struct ScreenConfig;
 
 // Turns screen s's chart into the report chart: series beyond traceCount removed, titles, gridlines,
@@ -18,7 +17,6 @@ struct ScreenConfig;
 // screen when a display factor of zero (or an overflow) leaves a scale without a finite value, and
 // ExcelError when the screen has no chart.
 void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const FileCounts& counts,
-                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount,
-                       const LogXAxisTable& logRanges);
+                       std::string_view tableUnit, std::int32_t s, std::int32_t traceCount);
 
 } // namespace vantrel

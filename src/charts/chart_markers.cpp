@@ -4,8 +4,7 @@
 #include "excel/sheet.h"
 #include "reader/reader_errors.h"
 #include "reader/records.h"
-#include "run/frontend.h"
-#include "run/program_info.h"
+#include "report/stage_port.h"
 
 #include <cstdint>
 #include <limits>
@@ -45,24 +44,23 @@ void DrawScreenMarkers(ReportContext& context, const MarkerSummary& summary, con
         return;
     for (int m = 0; m < kDrawnMarkers; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
-        if (marker.enabled == kFalse)
+        if (marker.enabled == MarkerState::Off)
             continue;
         const Colour fill = m == summary.selectedMarker ? kSelectedMarkerFill : kMarkerFill;
         DrawMarkerPoint(context, marker, kMarkerBorder, fill, kMarkerSize, kMarkerStyle, std::to_string(m + 1));
     }
     // The reference of a moving delta marker is the restyled point of its slot.
-    if (summary.markerMode == kDeltaMarkers && summary.fixedReference == kFalse)
+    if (summary.markerMode == kDeltaMarkers && summary.fixedReference == ReferenceMode::Moving)
         DrawMarkerPoint(context, markers.At(s, summary.referenceMarker), kReferenceBorder, kNoFill, kMarkerSize,
                         kReferenceStyle, "R");
 }
 
 void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour foreground, Colour background,
                      std::int32_t size, std::int32_t style, std::string_view label) {
-    if (marker.enabled == kFalse)
+    if (marker.enabled == MarkerState::Off)
         return;
     if (marker.traceIndex == -1) {
-        context.frontend.ShowMessage("No trace identified for marker " + std::string(label), kNoTraceTitle,
-                                     MessageIcon::Warning);
+        context.port.ShowWarning("No trace identified for marker " + std::string(label), kNoTraceTitle);
         return;
     }
     // Only the first screen's chart has a series for every trace a marker can sit on.
@@ -70,7 +68,7 @@ void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour fo
     if (marker.screenIndex == 0) {
         seriesNumber = marker.traceIndex + 1;
     } else if (marker.traceIndex != 0) {
-        context.frontend.ShowMessage("impossible trace/screen configuration", kProgramName, MessageIcon::Warning);
+        context.port.ShowWarning("impossible trace/screen configuration", context.port.ProgramName());
         return;
     }
 

@@ -1,10 +1,10 @@
 #include "charts/graph_sheets.h"
 
 #include "charts/chart_access.h"
+#include "common/parse_number.h"
 #include "excel/application.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
-#include "reader/parse_number.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
 
@@ -37,44 +37,24 @@ void AddAxisEndLabel(excel::Chart& chart, double left, double value) {
     box.Font().SetSize(kLabelFontSize);
 }
 
-// Restores the setting when the screen is done, also when a step fails on the way.
-class OverrideScope {
-public:
-    OverrideScope(std::int16_t& setting, std::int16_t value) : m_setting(setting), m_previous(setting) {
-        m_setting = value;
-    }
-    ~OverrideScope() { m_setting = m_previous; }
-    OverrideScope(const OverrideScope&) = delete;
-    OverrideScope& operator=(const OverrideScope&) = delete;
-
-private:
-    std::int16_t& m_setting;
-    std::int16_t m_previous;
-};
-
 } // namespace
 
-void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const MarkerSummary& summary,
-                        const MarkerTable& markers, const LogXAxisTable& logRanges) {
+void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const MarkerTable& markers) {
     excel::Workbook& workbook = context.workbook;
     context.excel.SetDisplayAlerts(false);
     // Chart sheets follow "Report" in screen order; screens without traces have none.
     excel::Sheet* previous = &workbook.Sheets("Report");
     for (std::int32_t s = 0; s < counts.screenCount; ++s) {
         excel::ChartSheet* sheet = nullptr;
-        if (context.reader.CountTraces(s) > 0) {
+        const ScreenRecord& screen = context.screens[s];
+        if (screen.traceCount > 0) {
             excel::ChartObject& original = ScreenChart(context, s);
             excel::Chart& copy =
                 original.Duplicate().Chart().Location(excel::ChartLocation::NewSheet, "Screen" + std::to_string(s + 1));
             sheet = copy.Sheet();
-            // The caller's summary is the last screen's; every screen's reference follows its own
-            // marker settings, which the reader gives again.
-            MarkerSummary own = summary;
-            if (s != counts.screenCount - 1) {
-                MarkerTable scratch;
-                context.reader.ReadMarkers(scratch, s, own);
-            }
-            if (own.markerMode == kDeltaMarkers && own.fixedReference != kFalse) {
+            // Every screen's reference follows its own marker settings.
+            const MarkerSummary& own = screen.markerSummary;
+            if (own.markerMode == kDeltaMarkers && own.fixedReference == ReferenceMode::Fixed) {
                 const MarkerInfo& reference = markers.At(s, own.referenceMarker);
                 sheet->Activate();
                 MarkReferencePoint(copy, reference, counts);
@@ -85,14 +65,10 @@ void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const 
             previous = sheet;
         }
 
-        const LogXAxisRange& logRange = logRanges[s];
-        std::int16_t& override = context.settings.XAxisLinearOverride;
-        // A start below zero cannot be shown on a logarithmic axis without the floor: the chart
-        // sheet then labels the axis ends itself.
-        const bool forced = context.settings.LogAxisFloorOn == 0 && logRange.startBelowZero != kFalse;
-        OverrideScope scope(override, forced ? std::int16_t{1} : override);
-        // Only a screen with its own chart sheet gets the labels.
-        if (sheet != nullptr && logRange.logAxis != kFalse && override != 0) {
+        // A logarithmic axis drawn linear shows no true X values: the chart sheet labels the axis
+        // ends itself. Only a screen with its own chart sheet gets the labels.
+        const LogXAxisRange& logRange = screen.logRange;
+        if (sheet != nullptr && screen.xPlot == XAxisPlot::LinearFromColumnG) {
             AddAxisEndLabel(sheet->Chart(), kStartLabelLeft, logRange.startScaled);
             AddAxisEndLabel(sheet->Chart(), kStopLabelLeft, logRange.stopScaled);
         }

@@ -6,9 +6,7 @@ namespace vantrel {
 
 class MarkerTable;
 struct FileCounts;
-struct LogXAxisTable;
 struct MarkerInfo;
-struct MarkerSummary;
 
 namespace excel {
 class Chart;
@@ -17,14 +15,11 @@ class Chart;
 // Copies the chart of every screen with traces onto a chart sheet "Screen" + (s + 1), placed after
 // "Report" (or after the previous screen's chart sheet) so the order is "Report", the chart sheets in
 // screen order, "Raw Data", "Markers Details". A screen in delta marker mode with a fixed reference
-// gets the reference mark on its chart sheet and on its "Report" chart; summary is the last screen's
-// (the pipeline's record), the earlier screens' marker settings are read again from the source. A
-// screen whose logarithmic X axis is drawn linearly (the override set, or forced for this screen by
-// a start below zero without the floor) gets its start and stop values as text boxes on its chart
-// sheet; a screen without traces gets nothing. XAxisLinearOverride is as before afterwards.
-// Alerts are off during the copy. Throws for a screen with traces but no chart.
-void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const MarkerSummary& summary,
-                        const MarkerTable& markers, const LogXAxisTable& logRanges);
+// (its screen record's marker summary) gets the reference mark on its chart sheet and on its
+// "Report" chart. A screen whose logarithmic X axis is drawn linear from column G gets its start and
+// stop values as text boxes on its chart sheet; a screen without traces gets nothing. Alerts are
+// off during the copy. Throws for a screen with traces but no chart.
+void CopyGraphsToSheets(ReportContext& context, const FileCounts& counts, const MarkerTable& markers);
 
 // Draws the reference mark on chart: a sun 4 points wide centred on the marker's point and a
 // vertical "R" label at its right. The point lies across the plot area's inner width by

@@ -6,7 +6,8 @@
 #include "excel/workbook.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
-#include "run/status.h"
+#include "report/raw_data_layout.h"
+#include "report/stage_port.h"
 
 #include <string>
 
@@ -14,16 +15,8 @@ namespace vantrel {
 
 namespace {
 
-// Each trace owns four columns of "Raw Data" from 4t + 9: level in display units, level as read,
-// an unused column and a narrow separator.
-constexpr int kFirstTraceColumn = 9;
-constexpr int kColumnsPerTrace = 4;
 constexpr double kTraceColumnWidth = 12;
 constexpr double kSeparatorWidth = 1;
-
-// X values in display units, and the positions on a logarithmic axis drawn as a linear one.
-constexpr int kXColumn = 6;
-constexpr int kLinearOverrideXColumn = 7;
 
 // Level unit codes below this are the dB units (dBm, dBmV, dBuV, dBuVemf, dBpW).
 constexpr std::int32_t kFirstLinearUnitCode = 5;
@@ -59,26 +52,26 @@ Colour TraceColour(const AppSettings& settings, std::int32_t t) {
 void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int32_t t, excel::Range& xRange,
                     std::int16_t firstRow, std::int16_t lastRow, std::int32_t s) {
     excel::Worksheet& rawData = RawDataSheet(context);
-    int column = kColumnsPerTrace * t + kFirstTraceColumn;
-    for (int i = 0; i < kColumnsPerTrace - 1; ++i)
+    const ScreenRecord& screen = context.screens[s];
+    int column = layout::TraceColumn(t);
+    for (int i = 0; i < layout::kColumnsPerTrace - 1; ++i)
         rawData.Columns(column + i).SetColumnWidth(kTraceColumnWidth);
-    rawData.Columns(column + kColumnsPerTrace - 1).SetColumnWidth(kSeparatorWidth);
+    rawData.Columns(column + layout::kColumnsPerTrace - 1).SetColumnWidth(kSeparatorWidth);
 
     // A log-scaled dB screen plots the level as read, which is what the instrument's dB axis shows.
-    if (config.logScale != kFalse && config.unitCode < kFirstLinearUnitCode)
+    if (config.logScale == AxisScale::Logarithmic && config.unitCode < kFirstLinearUnitCode)
         ++column;
 
     int startRow = firstRow;
-    if (config.logXAxis != kFalse) {
-        int xColumn = kXColumn;
-        if (context.settings.XAxisLinearOverride != 0) {
-            xColumn = kLinearOverrideXColumn;
-        } else if ((config.xStartBelowZero & context.settings.LogAxisFloorOn) != 0) {
-            // Points below the floor cannot be drawn on the logarithmic axis. The floor row is only
-            // meaningful inside this screen's block: when no point reached the floor it still holds
-            // an earlier screen's row (or none), and the whole block is plotted.
-            if (context.logAxisFirstRow >= firstRow && context.logAxisFirstRow <= lastRow)
-                startRow = context.logAxisFirstRow;
+    if (screen.logRange.logAxis == AxisScale::Logarithmic) {
+        int xColumn = layout::kXValueColumn;
+        if (screen.xPlot == XAxisPlot::LinearFromColumnG) {
+            xColumn = layout::kLogPositionColumn;
+        } else if (screen.xPlot == XAxisPlot::FromFloor) {
+            // Points below the floor cannot be drawn on the logarithmic axis. When no point reached
+            // the floor (no floor row inside the block), the whole block is plotted.
+            if (screen.floorRow >= firstRow && screen.floorRow <= lastRow)
+                startRow = screen.floorRow;
         }
         xRange = rawData.Range(rawData.Cells(startRow, xColumn), rawData.Cells(lastRow, xColumn));
     }
@@ -87,7 +80,7 @@ void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int
     SetSeriesRowOffset(context, s, startRow - firstRow);
     const excel::Range yValues = rawData.Range(rawData.Cells(startRow, column), rawData.Cells(lastRow, column));
 
-    context.status.ShowStatus("Adding trace " + std::string(TraceLetter(t)) + " to the graph");
+    context.port.ShowStatus("Adding trace " + std::string(TraceLetter(t)) + " to the graph");
 
     excel::ChartObject& object = ScreenChart(context, s);
     context.excel.SetDisplayAlerts(false);

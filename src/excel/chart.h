@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/colour.h"
 #include "excel/constants.h"
 #include "excel/shapes.h"
-#include "settings/app_settings.h"
 
 #include <cstdint>
 #include <map>

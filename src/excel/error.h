@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/app_settings.h"
+#include "common/colour.h"
 
 #include <algorithm>
 #include <cmath>

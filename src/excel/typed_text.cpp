@@ -1,5 +1,7 @@
 #include "excel/typed_text.h"
 
+#include "common/checked.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -8,19 +10,8 @@ namespace vantrel::excel {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trim(std::string_view t) {
-    while (!t.empty() && IsBlank(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && IsBlank(t.back()))
-        t.remove_suffix(1);
-    return t;
 }
 
 bool ParseNumber(std::string_view t, double& out) {
@@ -177,7 +168,7 @@ bool SerialToDate(double serial, int& year, int& month, int& day) {
 TypedValue ConvertTypedText(std::string_view text) {
     if (text.empty())
         return {};
-    std::string_view t = Trim(text);
+    std::string_view t = Trim(text, " \t");
     double number = 0;
     if (ParseNumber(t, number))
         return {CellValue::Number(number), false};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "excel/cells.h"
 #include "excel/chart.h"
 #include "excel/sheet.h"

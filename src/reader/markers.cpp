@@ -24,12 +24,13 @@ std::int32_t TraceIndexOf(std::string_view name) {
 
 } // namespace
 
-std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) {
+void SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const {
     const double markersOn = ScreenNumber("MKRNBON", screen);
     const bool delta = ScreenParameterView("MKRDLT", screen) == "ON";
     summary.markerMode = RoundToInt16(markersOn) < 1 ? kNoMarkers : (delta ? kDeltaMarkers : kNormalMarkers);
     summary.numberedLabels = kTrue;
-    summary.fixedReference = Flag(ScreenParameterView("MKRFIX", screen) == "ON");
+    summary.fixedReference =
+        ScreenParameterView("MKRFIX", screen) == "ON" ? ReferenceMode::Fixed : ReferenceMode::Moving;
     const std::int64_t count = static_cast<std::int64_t>(RoundToInt32(markersOn)) - (delta ? 1 : 0);
     if (count < std::numeric_limits<std::int32_t>::min())
         throw NumberOutOfRange("the marker count of screen " + std::to_string(screen) + " is outside 32 bits");
@@ -44,20 +45,21 @@ std::int32_t SourceReader::ReadMarkers(MarkerTable& markers, std::int32_t screen
     // On a digital screen with a time axis the instrument gives marker positions in
     // microseconds.
     const DigitalSettings& digital = m_digital[screen];
-    const bool timeAxis = digital.digitalMode == "ON" && !IsFrequencyFunction(digital.measurementFunction);
+    const MarkerXUnit xUnit = digital.digitalMode == "ON" && !IsFrequencyFunction(digital.measurementFunction)
+                                  ? MarkerXUnit::Microseconds
+                                  : MarkerXUnit::AsShown;
     if (m_document.IsCsv())
-        ReadMarkersCsv(markers, screen, timeAxis);
+        ReadMarkersCsv(markers, screen, xUnit);
     else
-        ReadMarkersXml(markers, screen, timeAxis);
-    return 0;
+        ReadMarkersXml(markers, screen, xUnit);
 }
 
 template <class Parameter>
-void SourceReader::FillMarker(MarkerInfo& marker, std::int32_t screen, bool timeAxis, Parameter&& parameter) {
-    marker.enabled = Flag(parameter("MKRON") == "ON");
+void SourceReader::FillMarker(MarkerInfo& marker, std::int32_t screen, MarkerXUnit xUnit, Parameter&& parameter) {
+    marker.enabled = parameter("MKRON") == "ON" ? MarkerState::On : MarkerState::Off;
     marker.markerY = ParseNumber(parameter("MKRPOSY"));
     marker.markerX = ParseNumber(parameter("MKRPOSX"));
-    if (timeAxis)
+    if (xUnit == MarkerXUnit::Microseconds)
         marker.markerX = marker.markerX / 1000000;
     marker.markerPoint = RoundToInt32(ParseNumber(parameter("MKRINDEX")));
     marker.markerYDisplay = ParseNumber(parameter("MKRPOSYGUI"));
@@ -66,19 +68,19 @@ void SourceReader::FillMarker(MarkerInfo& marker, std::int32_t screen, bool time
     marker.traceIndex = TraceIndexOf(marker.traceName);
 }
 
-void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, bool timeAxis) const {
+void SourceReader::ReadMarkersXml(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const {
     RequireXmlDocument();
     const DecimalText screenText(screen);
     for (int m = 0; m < kMarkersRead; ++m) {
         const pugi::xml_node element = m_xmlIndex.Marker(screenText.View(), DecimalText(m + 1).View());
         if (!element)
             continue;
-        FillMarker(markers.At(screen, m), screen, timeAxis,
+        FillMarker(markers.At(screen, m), screen, xUnit,
                    [&](std::string_view id) { return GetMarkerParameter(element, id); });
     }
 }
 
-void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, bool timeAxis) const {
+void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const {
     const std::int16_t context = ContextRow(screen);
     std::int16_t sectionEnd = SectionEnd(context);
     for (int m = 0; m < kMarkersRead; ++m) {
@@ -99,7 +101,7 @@ void SourceReader::ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, boo
                                     " has no " + std::string(id) + " line");
             return Csv().Cell(found, 1);
         };
-        FillMarker(markers.At(screen, m), screen, timeAxis, parameter);
+        FillMarker(markers.At(screen, m), screen, xUnit, parameter);
     }
 }
 

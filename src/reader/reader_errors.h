@@ -1,6 +1,7 @@
 #pragma once
 
-#include <stdexcept>
+#include "common/errors.h"
+
 #include <string>
 
 namespace vantrel {
@@ -30,10 +31,8 @@ namespace vantrel {
 //                       point per trace, a division by a zero display factor, a level whose
 //                       conversion overflows.
 //   SourceOpenError     a CSV source file that cannot be opened or read.
-class ReaderError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// NumberOutOfRange and ArithmeticError come from common/errors.h: every module raises them.
+using ReaderError = InputError;
 
 class IndexOutOfRange : public ReaderError {
 public:
@@ -63,16 +62,6 @@ public:
 };
 
 class TraceLimitError : public ReaderError {
-public:
-    using ReaderError::ReaderError;
-};
-
-class NumberOutOfRange : public ReaderError {
-public:
-    using ReaderError::ReaderError;
-};
-
-class ArithmeticError : public ReaderError {
 public:
     using ReaderError::ReaderError;
 };

@@ -16,6 +16,16 @@ constexpr std::int16_t Flag(bool value) {
     return value ? kTrue : kFalse;
 }
 
+// The flags below that say what they mean are enums with the flags' 16-bit values.
+// How an axis is scaled.
+enum class AxisScale : std::int16_t { Linear = kFalse, Logarithmic = kTrue };
+// What a screen's X axis shows: frequency, or (zero span) time.
+enum class XAxisKind : std::int16_t { Frequency = kFalse, Time = kTrue };
+// Whether a marker is on.
+enum class MarkerState : std::int16_t { Off = kFalse, On = kTrue };
+// Where a delta marker's reference stands: fixed where it was set, or moving with the markers.
+enum class ReferenceMode : std::int16_t { Moving = kFalse, Fixed = kTrue };
+
 // Most points a trace can hold; the trace arrays have this many slots.
 inline constexpr int kMaxPoints = 1002;
 
@@ -73,12 +83,10 @@ struct ScreenConfig {
     double referenceOffset = 0;       // dB, 0 unless the offset is on
     std::int32_t unitCode = 0;        // 0..6 spectrum units, 7..12 digital functions
     std::string unitText;
-    std::int16_t logScale = kFalse; // logarithmic (dB) vertical axis
-    double divisionScale = 0;       // vertical scale per division
-    double attenuation = 0;         // dB
-    std::int32_t impedance = 0;     // ohms; 75 selects the 75-ohm level conversions
-    std::int16_t logXAxis = kFalse;
-    std::int16_t xStartBelowZero = kFalse;
+    AxisScale logScale = AxisScale::Linear; // the vertical axis; logarithmic is dB
+    double divisionScale = 0;               // vertical scale per division
+    double attenuation = 0;                 // dB
+    std::int32_t impedance = 0;             // ohms; 75 selects the 75-ohm level conversions
 };
 
 // The digital (time-domain) settings of a screen; times are in microseconds.
@@ -127,7 +135,7 @@ struct TraceData {
 
 // One marker; the default is the empty record of a slot without marker.
 struct MarkerInfo {
-    std::int16_t enabled = kFalse;
+    MarkerState enabled = MarkerState::Off;
     std::int32_t traceIndex = -1; // 0, 1, 2 for traces "A", "B", "C"; -1 otherwise
     std::string traceName;
     std::int32_t screenIndex = -1; // -1 for a slot without marker
@@ -171,7 +179,7 @@ inline constexpr std::int32_t kDeltaMarkers = 2;
 struct MarkerSummary {
     std::int32_t markerMode = kNoMarkers; // kNoMarkers, kNormalMarkers or kDeltaMarkers
     std::int16_t numberedLabels = kFalse; // true once read
-    std::int16_t fixedReference = kFalse;
+    ReferenceMode fixedReference = ReferenceMode::Moving;
     std::int32_t markerCount = 0;
     std::int32_t referenceMarker = 0; // slot of the reference marker
     std::int32_t selectedMarker = 0;
@@ -179,8 +187,8 @@ struct MarkerSummary {
 
 // Per-screen X-axis facts for the marker lists and marker drawing.
 struct ScreenMarkerAxis {
-    std::int16_t zeroSpan = kFalse; // the X axis is time
-    std::string levelUnit;          // the screen's unitText
+    XAxisKind zeroSpan = XAxisKind::Frequency; // time for a zero span
+    std::string levelUnit;                     // the screen's unitText
 };
 
 struct XAxisInfo {
@@ -188,7 +196,7 @@ struct XAxisInfo {
     double xStop = 0;  // display units
     std::string xUnit;
     double xFactor = 0; // raw X values to display units
-    std::int16_t timeAxis = kFalse;
+    XAxisKind timeAxis = XAxisKind::Frequency;
 };
 
 struct LogXAxisRange {
@@ -197,19 +205,7 @@ struct LogXAxisRange {
     double stopScaled = 0;  // X end in display units
     double startScaled = 0; // X start in display units
     std::int16_t startBelowZero = kFalse;
-    std::int16_t logAxis = kFalse;
-};
-
-// The tables of the X-axis records: ScreenMarkerAxis for screens 0..5, XAxisInfo and
-// LogXAxisRange for screens 0..10.
-struct ScreenMarkerAxisTable : ScreenTable<ScreenMarkerAxis, 6> {
-    ScreenMarkerAxisTable() : ScreenTable("ScreenMarkerAxis") {}
-};
-struct XAxisTable : ScreenTable<XAxisInfo, 11> {
-    XAxisTable() : ScreenTable("XAxisInfo") {}
-};
-struct LogXAxisTable : ScreenTable<LogXAxisRange, 11> {
-    LogXAxisTable() : ScreenTable("LogXAxisRange") {}
+    AxisScale logAxis = AxisScale::Linear;
 };
 
 } // namespace vantrel

@@ -1,3 +1,4 @@
+#include "common/checked.h"
 #include "reader/digital_functions.h"
 #include "reader/source_reader.h"
 
@@ -18,12 +19,6 @@ constexpr std::array<DigitalFunction, 6> kDigitalFunctions = {{
 
 // The spectrum level units in the order of their codes 0..6.
 constexpr std::array<std::string_view, 7> kSpectrumUnits = {"dBm", "dBmV", "dBuV", "dBuVemf", "dBpW", "Watts", "Volts"};
-
-double Finite(double value, const char* what) {
-    if (!std::isfinite(value))
-        throw ArithmeticError(std::string(what) + " has no finite value");
-    return value;
-}
 
 } // namespace
 
@@ -76,22 +71,15 @@ std::int16_t SourceReader::ReadScreenConfig(std::int32_t screen, ScreenConfig& c
         config.divisionScale = number(function->scaleParameter);
     }
 
-    config.logScale = Flag(text("VS") == "LOG");
+    config.logScale = text("VS") == "LOG" ? AxisScale::Logarithmic : AxisScale::Linear;
 
-    DisplayScales& scales = m_scales[screen];
-    if (config.logScale == kFalse) {
+    if (config.logScale == AxisScale::Linear) {
         // A linear axis shows volts whatever the level unit.
         config.referenceLevelDisplay = ConvertLevel(config.referenceLevel, config.unitText, "Volts");
-        const ScaledValue shown = FormatVolts(config.referenceLevelDisplay);
-        scales.levelUnit = shown.unit;
-        scales.levelFactor = Finite(shown.value / config.referenceLevelDisplay, "the level factor");
+    } else if (config.unitText == "Volts" || config.unitText == "Watts") {
+        config.referenceLevelDisplay = ConvertLevel(config.referenceLevel, config.unitText, "dBm");
     } else {
-        if (config.unitText == "Volts" || config.unitText == "Watts")
-            config.referenceLevelDisplay = ConvertLevel(config.referenceLevel, config.unitText, "dBm");
-        else
-            config.referenceLevelDisplay = config.referenceLevel;
-        scales.levelUnit = config.unitText;
-        scales.levelFactor = 1;
+        config.referenceLevelDisplay = config.referenceLevel;
     }
 
     m_screenValues[screen] = {config.span, config.startFrequency, config.stopFrequency, config.sweepTime,
@@ -99,7 +87,20 @@ std::int16_t SourceReader::ReadScreenConfig(std::int32_t screen, ScreenConfig& c
     return 0;
 }
 
-VerticalRange SourceReader::DigitalVerticalRange(std::int32_t screen) const {
+DisplayScales LevelScales(const ScreenConfig& config) {
+    DisplayScales scales;
+    if (config.logScale == AxisScale::Linear) {
+        const ScaledValue shown = FormatVolts(config.referenceLevelDisplay);
+        scales.levelUnit = shown.unit;
+        scales.levelFactor = Finite(shown.value / config.referenceLevelDisplay, "the level factor");
+    } else {
+        scales.levelUnit = config.unitText;
+        scales.levelFactor = 1;
+    }
+    return scales;
+}
+
+VerticalRange SourceReader::DigitalVerticalRange(std::int32_t screen, double verticalFactor) const {
     const DigitalSettings& digital = m_digital[screen];
     if (digital.digitalMode != "ON")
         return {};
@@ -112,7 +113,7 @@ VerticalRange SourceReader::DigitalVerticalRange(std::int32_t screen) const {
         else
             range = {position, position - 10 * scale};
     }
-    const double factor = m_scales[screen].verticalFactor;
+    const double factor = verticalFactor;
     range.top = Finite(range.top / factor, "the top of the vertical axis");
     range.bottom = Finite(range.bottom / factor, "the bottom of the vertical axis");
     return range;

@@ -1,7 +1,8 @@
 #include "reader/source_reader.h"
 
+#include "common/checked.h"
+#include "common/file_bytes.h"
 #include "common/platform_file.h"
-#include "reader/file_bytes.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
 
@@ -47,14 +48,6 @@ bool TextIsUtf8(const pugi::xml_document& document) {
     return true;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string_view MarkerParameterView(pugi::xml_node marker, std::string_view id) {
     for (pugi::xml_node parameter = marker.child("Parameter"); parameter;
          parameter = parameter.next_sibling("Parameter"))
@@ -84,15 +77,6 @@ void SourceReader::InitUnitTables() {
         m_unitNames[i] = kUnitNames[i];
     m_unitCodeMin = kUnitCodeMin;
     m_unitCodeMax = kUnitCodeMax;
-    for (std::int32_t screen = 0; screen <= 1; ++screen) {
-        m_scales[screen].frequencyUnit.clear();
-        m_scales[screen].frequencyFactor = 1;
-    }
-}
-
-void SourceReader::ResetDisplayScales() {
-    for (std::int32_t screen = 0; screen < 3; ++screen)
-        m_scales[screen] = DisplayScales();
 }
 
 double SourceReader::ConvertLevel(double& value, std::string_view from, std::string_view to) const {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "common/parse_number.h"
 #include "reader/axis_decades.h"
-#include "reader/parse_number.h"
 #include "reader/reader_errors.h"
 #include "reader/records.h"
 #include "reader/source_document.h"
 #include "reader/units.h"
 #include "reader/xml_index.h"
 #include "reader/xml_wellformed.h"
-#include "settings/app_settings.h"
 
 #include <array>
 #include <cstdint>
@@ -41,18 +40,23 @@ struct VerticalRange {
     double bottom = 0;
 };
 
-// Reads one measurement source (XML or CSV) into the records the report is built from.
+// The display scales a screen's level display gives: a linear level axis shows volts in the
+// engineering unit of the reference level (levelFactor converts volts to it), a logarithmic one
+// the level unit as read (factor 1); the other units are the defaults. Throws ArithmeticError
+// when the reference level gives no finite factor (a linear axis at 0 V).
+DisplayScales LevelScales(const ScreenConfig& config);
+
+// Reads one measurement source (XML or CSV) into the records the report is built from. It only
+// reads: what the report decides from those records (display units, the X-axis drawing) lives in
+// the report's per-screen record, and nothing after the reading steps writes into the reader.
 //
-// One SourceReader serves one conversion: it owns the loaded SourceDocument and every table
-// the reading steps keep between calls: DigitalSettings, DisplayScales and the per-screen
-// copies of span, start, stop, sweep time and unit (screens 0..2), the conversion impedance,
-// the CSV trace start rows, the point count, the unit names, and the X-axis tables that the
-// report and chart stages read and complete afterwards (XAxisInfo for screens 0..10,
-// ScreenMarkerAxis for 0..5). Any access to these tables with a screen outside their slots
-// throws ScreenOutOfRange. Loading another file replaces the source only: the tables keep
-// what earlier screens left in them, so a conversion takes a fresh reader (or calls
-// ResetDisplayScales and InitUnitTables first, as a run does). Not for use from two threads
-// at once; two readers share nothing.
+// One SourceReader serves one conversion: it owns the loaded SourceDocument and what the reading
+// steps keep between calls: DigitalSettings and the per-screen copies of span, start, stop, sweep
+// time and unit (screens 0..2), the conversion impedance, the CSV trace start rows, the point
+// count and the unit names. Any access to these tables with a screen outside their slots throws
+// ScreenOutOfRange. Loading another file replaces the source only: the tables keep what earlier
+// screens left in them, so a conversion takes a fresh reader. Not for use from two threads at
+// once; two readers share nothing.
 //
 // Status results follow the pipeline's convention (0 is success); errors that have no status
 // are ReaderError exceptions (see reader_errors.h). ErrorDetail() holds the explanation of
@@ -67,15 +71,11 @@ public:
     const SourceDocument& Document() const { return m_document; }
 
     // ---- Units
-    // Fills the unit names and the unit-code range, and sets frequencyUnit to "" and
-    // frequencyFactor to 1 for screens 0 and 1. Called once per file before loading it.
+    // Fills the unit names and the unit-code range. Called once per file before loading it.
     void InitUnitTables();
     const UnitNames& Units() const { return m_unitNames; }
     std::int32_t UnitCodeMin() const { return m_unitCodeMin; }
     std::int32_t UnitCodeMax() const { return m_unitCodeMax; }
-    // The run's reset of DisplayScales: "sec"/1, "dBm"/1, "Hz"/1, "dBm"/1 for screens 0..2
-    // (what a new reader starts with).
-    void ResetDisplayScales();
     // ConvertLevel at the conversion impedance that ReadScreenConfig last set (75 selects the
     // 75-ohm level conversions; may rewrite value, see units.h).
     double ConvertLevel(double& value, std::string_view from, std::string_view to) const;
@@ -139,45 +139,32 @@ public:
     // function (nothing after the function is set). Throws ScreenOutOfRange for screen >= 3.
     std::int16_t ReadScreenConfig(std::int32_t screen, ScreenConfig& config);
     // (0, 0) unless the screen is digital; else the function's axis limits from the source,
-    // divided by the screen's verticalFactor.
-    VerticalRange DigitalVerticalRange(std::int32_t screen) const;
+    // divided by verticalFactor (the screen's DisplayScales).
+    VerticalRange DigitalVerticalRange(std::int32_t screen, double verticalFactor) const;
 
-    DigitalSettings& Digital(std::int32_t screen) { return m_digital[screen]; }
     const DigitalSettings& Digital(std::int32_t screen) const { return m_digital[screen]; }
-    DisplayScales& Scales(std::int32_t screen) { return m_scales[screen]; }
-    const DisplayScales& Scales(std::int32_t screen) const { return m_scales[screen]; }
     const ScreenValues& ScreenCopy(std::int32_t screen) const { return m_screenValues[screen]; }
 
     // ---- Traces
     // Number of trace tables of the screen. For CSV also records TraceStartRows(); throws
     // TraceLimitError for more than ten "Trace Nb" lines in the screen's section.
     std::int16_t CountTraces(std::int32_t screen);
-    // Fills levels, levelsCopy, tableUnit and screenUnit of data for points 0..P-1 and
-    // returns 0. XML: an absent point reads -200; throws XmlStructureError for a missing
-    // table, "Unit" or "Lvl". CSV: a trace without first point line (or with it on row 0)
-    // stores nothing; throws TraceLimitError for a trace outside 0..9 and CsvIndexError for
-    // point rows past the table. Throws TraceLimitError when P exceeds 1002.
-    std::int16_t ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data);
+    // Fills levels, levelsCopy, tableUnit and screenUnit of data for points 0..P-1. XML: an absent point reads -200;
+    // throws XmlStructureError for a missing table, "Unit" or "Lvl". CSV: a trace without first point line (or with it
+    // on row 0) stores nothing; throws TraceLimitError for a trace outside 0..9 and CsvIndexError for point rows past
+    // the table. Throws TraceLimitError when P exceeds 1002.
+    void ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data);
     // Rows of the "Trace Nb" lines of the screen last counted, then -1.
     const std::array<std::int16_t, 11>& TraceStartRows() const { return m_traceStartRows; }
 
-    // ---- Markers: fills the summary and slots 0..11 of the screen (10 and 11 stay empty),
-    // returns 0. Throws CsvIndexError when a parameter of a present CSV marker is on no line.
-    std::int32_t ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary);
+    // ---- Markers: fills the summary and slots 0..11 of the screen (10 and 11 stay empty).
+    // Throws CsvIndexError when a parameter of a present CSV marker is on no line.
+    void ReadMarkers(MarkerTable& markers, std::int32_t screen, MarkerSummary& summary) const;
 
     // ---- X axis
-    // pointIndex and xValues of data for points 0..P-1; returns 0. Throws ArithmeticError when
+    // pointIndex and xValues of data for points 0..P-1 (nothing for P <= 0). Throws ArithmeticError when
     // a value is not finite (P = 1 divides 0 by 0), TraceLimitError when P exceeds 1002.
-    std::int16_t ComputeXValues(std::int32_t screen, TraceData& data) const;
-    void SetupXAxisKind(const ScreenConfig& config, std::int32_t screen);
-    // Logarithmic X-axis limits of the screen into ranges[screen] when its "HS" is "LOG";
-    // sets config.logXAxis and config.xStartBelowZero and may set settings.XAxisLinearOverride.
-    void SetupLogXAxis(ScreenConfig& config, LogXAxisTable& ranges, std::int32_t screen, AppSettings& settings,
-                       int excelVersion) const;
-    XAxisInfo& XAxis(std::int32_t screen) { return m_xAxes[screen]; }
-    const XAxisInfo& XAxis(std::int32_t screen) const { return m_xAxes[screen]; }
-    ScreenMarkerAxis& MarkerAxis(std::int32_t screen) { return m_markerAxes[screen]; }
-    const ScreenMarkerAxis& MarkerAxis(std::int32_t screen) const { return m_markerAxes[screen]; }
+    void ComputeXValues(std::int32_t screen, TraceData& data) const;
 
 private:
     // bytes is empty when the file could not be read.
@@ -202,10 +189,12 @@ private:
     std::int16_t ReadGeneralInfoCsv(GeneralInfo& info, FileCounts& counts);
     void ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, TraceData& data);
     void ReadTraceLevelsCsv(std::int32_t screen, std::int32_t trace, TraceData& data);
+    // The unit the source gives a screen's marker X positions in.
+    enum class MarkerXUnit { AsShown, Microseconds };
     template <class Parameter>
-    static void FillMarker(MarkerInfo& marker, std::int32_t screen, bool timeAxis, Parameter&& parameter);
-    void ReadMarkersXml(MarkerTable& markers, std::int32_t screen, bool timeAxis) const;
-    void ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, bool timeAxis) const;
+    static void FillMarker(MarkerInfo& marker, std::int32_t screen, MarkerXUnit xUnit, Parameter&& parameter);
+    void ReadMarkersXml(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const;
+    void ReadMarkersCsv(MarkerTable& markers, std::int32_t screen, MarkerXUnit xUnit) const;
 
     SourceDocument m_document;
     XmlIndex m_xmlIndex;
@@ -219,10 +208,7 @@ private:
     std::int16_t m_pointCount = 0;
 
     ScreenTable<DigitalSettings, 3> m_digital{"DigitalSettings"};
-    ScreenTable<DisplayScales, 3> m_scales{"DisplayScales"};
     ScreenTable<ScreenValues, 3> m_screenValues{"screen value"};
-    XAxisTable m_xAxes;
-    ScreenMarkerAxisTable m_markerAxes;
 
     std::array<std::int16_t, 11> m_traceStartRows;
     std::vector<const char*> m_pointLevels; // reused per trace: the Lvl text of each point

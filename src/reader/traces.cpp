@@ -60,12 +60,11 @@ std::int16_t SourceReader::CountTraces(std::int32_t screen) {
     }
 }
 
-std::int16_t SourceReader::ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data) {
+void SourceReader::ReadTraceLevels(std::int32_t screen, std::int32_t trace, TraceData& data) {
     if (m_document.IsCsv())
         ReadTraceLevelsCsv(screen, trace, data);
     else
         ReadTraceLevelsXml(screen, trace, data);
-    return 0;
 }
 
 void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, TraceData& data) {

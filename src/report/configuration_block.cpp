@@ -1,18 +1,16 @@
 #include "report/configuration_block.h"
 
+#include "common/checked.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
 #include "reader/source_reader.h"
 #include "report/general_info_block.h"
 #include "report/report_support.h"
-#include "run/run_state.h"
+#include "report/stage_port.h"
 
 #include <string>
 
 namespace vantrel {
-
-using report_support::Quotient;
-using report_support::TrimBlanks;
 
 namespace {
 
@@ -33,7 +31,7 @@ struct UnitValue {
 UnitValue ReferenceLevelRow(const ScreenConfig& config, const UnitNames& names) {
     const std::int32_t code = config.unitCode;
     if (code >= 0 && code <= 4)
-        return {config.referenceLevel, std::string(TrimBlanks(names[static_cast<std::size_t>(code)])), kTwoDecimals};
+        return {config.referenceLevel, std::string(Trim(names[static_cast<std::size_t>(code)])), kTwoDecimals};
     if (code == 5) {
         const ScaledValue watts = FormatWatts(config.referenceLevel);
         return {watts.value, std::string(watts.unit), kThreeDecimals};
@@ -49,9 +47,7 @@ UnitValue ReferenceLevelRow(const ScreenConfig& config, const UnitNames& names) 
 
 class BlockWriter {
 public:
-    BlockWriter(excel::Worksheet& sheet, std::int32_t s)
-        : m_sheet(sheet),
-          m_row(report_support::Int16(kRowsPerScreen * static_cast<std::int64_t>(s) + kFirstScreenRow)) {}
+    BlockWriter(excel::Worksheet& sheet, std::int32_t s) : m_sheet(sheet), m_row(layout::ConfigurationRow(s)) {}
 
     void ScreenRow(std::int32_t s) {
         m_sheet.Range(m_row, 1, m_row, 2).Font().SetBold(true);
@@ -75,17 +71,17 @@ private:
 
 // The frequency display unit of a spectrum screen: the coarser of the units of the "Span" and
 // "Stop frequency" rows (hertz per display unit).
-void FixSpectrumUnits(SourceReader& reader, std::int32_t s, const ScreenConfig& config, const ScaledValue& spanRow,
+void FixSpectrumUnits(ScreenRecord& screen, const ScreenConfig& config, const ScaledValue& spanRow,
                       const ScaledValue& stopRow) {
     if (config.span == 0) {
-        XAxisInfo& axis = reader.XAxis(s);
+        XAxisInfo& axis = screen.xAxis;
         axis.xUnit = spanRow.unit;
         axis.xFactor = Quotient(spanRow.value, config.sweepTime, "the time-axis factor (display value / sweep time)");
     }
     const double spanFactor = spanRow.value == 0 ? 0 : config.span / spanRow.value;
     const double stopFactor =
         Quotient(config.stopFrequency, stopRow.value, "the frequency factor (stop frequency / display value)");
-    DisplayScales& scales = reader.Scales(s);
+    DisplayScales& scales = screen.scales;
     if (spanFactor <= stopFactor) {
         scales.frequencyUnit = stopRow.unit;
         scales.frequencyFactor = stopFactor;
@@ -104,7 +100,7 @@ std::int32_t WriteSpectrumRows(ReportContext& context, BlockWriter& w, std::int3
     w.Value("Start frequency", FormatFrequency(config.startFrequency), kGeneral);
     const ScaledValue stopRow = FormatFrequency(config.stopFrequency);
     w.Value("Stop frequency", stopRow, kGeneral);
-    FixSpectrumUnits(context.reader, s, config, spanRow, stopRow);
+    FixSpectrumUnits(context.screens[s], config, spanRow, stopRow);
     w.Value("Frequency offset", FormatFrequency(config.frequencyOffset), kGeneral);
     w.Value("Sweep time", FormatTime(config.sweepTime), kThreeDecimals);
     w.Value("RBW", FormatFrequency(config.resolutionBandwidth), kGeneral);
@@ -115,7 +111,7 @@ std::int32_t WriteSpectrumRows(ReportContext& context, BlockWriter& w, std::int3
     if (config.divisionScale == 0)
         return 1;
     w.Value("Reference offset", config.referenceOffset, "dB", kTwoDecimals);
-    if (config.logScale != 0)
+    if (config.logScale == AxisScale::Logarithmic)
         w.Value("Scale", config.divisionScale, "dB/div", kGeneral);
     else
         w.Value("Scale", reference.value / 10, reference.unit + "/div", kTwoDecimals);
@@ -124,9 +120,9 @@ std::int32_t WriteSpectrumRows(ReportContext& context, BlockWriter& w, std::int3
 }
 
 std::int32_t WriteDigitalRows(ReportContext& context, BlockWriter& w, std::int32_t s, const ScreenConfig& config) {
-    SourceReader& reader = context.reader;
+    const SourceReader& reader = context.reader;
     const DigitalSettings& digital = reader.Digital(s);
-    DisplayScales& scales = reader.Scales(s);
+    DisplayScales& scales = context.screens[s].scales;
     // The digital settings hold their times in microseconds.
     constexpr double kMicro = 1000000;
     const bool frequencyAxis = IsFrequencyFunction(digital.measurementFunction);
@@ -178,11 +174,11 @@ void WriteLabelledValueWithUnit(excel::Worksheet& sheet, std::int16_t& row, std:
     excel::Range cell = sheet.Cells(row, column + 1);
     cell.SetValue(value);
     cell.SetNumberFormat(format);
-    sheet.Cells(row, column + 2).SetValue(TrimBlanks(unit));
-    row = report_support::Int16(row + 1);
+    sheet.Cells(row, column + 2).SetValue(Trim(unit));
+    row = layout::Int16(row + 1);
 }
 
-std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, ScreenConfig& config) {
+std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, const ScreenConfig& config) {
     // Reached first, so a screen outside the reader's tables fails before anything is written.
     const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
@@ -190,12 +186,12 @@ std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, Scr
     // The printed report gives every screen's block, with the chart and marker list beside it,
     // a page of its own, so that no chart is cut in two.
     if (s > 0 && sheet.Name() == "Report")
-        sheet.HPageBreaks().Add(sheet.Cells(kRowsPerScreen * s + kFirstScreenRow, 1));
+        sheet.HPageBreaks().Add(sheet.Cells(layout::ConfigurationRow(s), 1));
     w.ScreenRow(s);
     const std::int32_t status =
         digitalScreen ? WriteDigitalRows(context, w, s, config) : WriteSpectrumRows(context, w, s, config);
     if (status != 0)
-        context.run.ErrorDetail = kVerticalScaleZeroDetail;
+        context.port.SetErrorDetail(kVerticalScaleZeroDetail);
     return status;
 }
 

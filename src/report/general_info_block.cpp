@@ -3,11 +3,11 @@
 #include "excel/workbook.h"
 #include "reader/records.h"
 #include "report/report_support.h"
-#include "run/run_state.h"
+#include "report/stage_port.h"
 
 namespace vantrel {
 
-using report_support::Int16;
+using layout::Int16;
 
 void WriteLabelledValue(excel::Worksheet& sheet, std::int16_t& row, std::int16_t column, std::string_view label,
                         std::string_view value, std::string_view format) {
@@ -18,8 +18,8 @@ void WriteLabelledValue(excel::Worksheet& sheet, std::int16_t& row, std::int16_t
     row = Int16(row + 1);
 }
 
-std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
-                                   std::string_view heading) {
+void WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
+                           std::string_view heading) {
     context.workbook.Worksheets(sheetName).Activate();
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
 
@@ -27,10 +27,10 @@ std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& in
     title.SetValue(heading);
     title.Font().SetBold(true);
 
-    const FileEntry& entry = context.run.FileList.at(static_cast<std::size_t>(context.run.CurrentIndex));
+    const std::string& fileName = context.port.SourceFileName();
     std::int16_t row = 2;
     constexpr std::int16_t column = 1;
-    WriteLabelledValue(sheet, row, column, "File name", entry.name, "0.###");
+    WriteLabelledValue(sheet, row, column, "File name", fileName, "0.###");
     // The path sits in the italic label column but reads as a value, so it stands upright; it
     // runs on over the empty cell beside it.
     sheet.Cells(3, 1).Font().SetItalic(false);
@@ -43,7 +43,6 @@ std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& in
     // do not widen it.
     sheet.Columns(2).AutoFit();
     sheet.Columns(1).SetColumnWidth(18);
-    return 0;
 }
 
 } // namespace vantrel

@@ -13,10 +13,10 @@ namespace excel {
 class Worksheet;
 }
 
-// Activates sheetName and writes the six-row block that identifies the source file. Always 0;
-// engine errors propagate.
-std::int32_t WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
-                                   std::string_view heading);
+// Activates sheetName and writes the six-row block that identifies the source file; engine errors
+// propagate.
+void WriteGeneralInfoBlock(ReportContext& context, const GeneralInfo& info, std::string_view sheetName,
+                           std::string_view heading);
 
 // label into (row, column), value as typed text into (row, column + 1) with the number format
 // format; then row + 1.

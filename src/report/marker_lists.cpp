@@ -1,5 +1,6 @@
 #include "report/marker_lists.h"
 
+#include "common/checked.h"
 #include "excel/workbook.h"
 #include "reader/source_reader.h"
 #include "report/report_support.h"
@@ -7,9 +8,6 @@
 #include <string>
 
 namespace vantrel {
-
-using report_support::Quotient;
-using report_support::TrimBlanks;
 
 namespace {
 
@@ -29,8 +27,8 @@ bool ContainsDb(std::string_view unit) {
     return false;
 }
 
-ScaledValue ZeroSpanX(const SourceReader& reader, std::int32_t s, double x) {
-    const XAxisInfo& axis = reader.XAxis(s);
+ScaledValue ZeroSpanX(const ScreenRecord& screen, double x) {
+    const XAxisInfo& axis = screen.xAxis;
     return {Quotient(x, axis.xFactor, "the marker X position (time-axis factor)"), axis.xUnit};
 }
 
@@ -39,12 +37,13 @@ ScaledValue ZeroSpanX(const SourceReader& reader, std::int32_t s, double x) {
 // other way round.
 enum class RowKind { Normal, Delta };
 
-ScaledValue MarkerX(const SourceReader& reader, std::int32_t s, double x, const ScreenMarkerAxis& axis, RowKind kind) {
-    if (axis.zeroSpan == 0)
+ScaledValue MarkerX(const ReportContext& context, std::int32_t s, double x, const ScreenMarkerAxis& axis,
+                    RowKind kind) {
+    if (axis.zeroSpan == XAxisKind::Frequency)
         return FormatFrequency(x);
-    const bool digitalScreen = report_support::IsDigitalScreen(reader.Digital(s));
+    const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
     const bool engineeringTime = kind == RowKind::Normal ? digitalScreen : !digitalScreen;
-    return engineeringTime ? FormatTime(x) : ZeroSpanX(reader, s, x);
+    return engineeringTime ? FormatTime(x) : ZeroSpanX(context.screens[s], x);
 }
 
 Shown MarkerY(double y, const ScreenMarkerAxis& axis, RowKind kind) {
@@ -70,11 +69,11 @@ void WriteRow(excel::Worksheet& sheet, std::int32_t& row, std::int32_t c, std::s
     excel::Range xCell = sheet.Cells(row, c + 1);
     xCell.SetValue(x.value);
     xCell.SetNumberFormat(kXFormat);
-    sheet.Cells(row, c + 2).SetValue(TrimBlanks(x.unit));
+    sheet.Cells(row, c + 2).SetValue(Trim(x.unit));
     excel::Range yCell = sheet.Cells(row, c + 3);
     yCell.SetValue(y.value);
     yCell.SetNumberFormat(y.format);
-    sheet.Cells(row, c + 4).SetValue(TrimBlanks(y.unit));
+    sheet.Cells(row, c + 4).SetValue(Trim(y.unit));
     ++row;
 }
 
@@ -83,21 +82,21 @@ void WriteRow(excel::Worksheet& sheet, std::int32_t& row, std::int32_t c, std::s
 void WriteMarkerRow(ReportContext& context, excel::Worksheet& sheet, std::int32_t& row, std::int32_t c,
                     std::string_view label, double markerX, double markerY, const ScreenMarkerAxis& axis,
                     std::int32_t s) {
-    WriteRow(sheet, row, c, label, MarkerX(context.reader, s, markerX, axis, RowKind::Normal),
+    WriteRow(sheet, row, c, label, MarkerX(context, s, markerX, axis, RowKind::Normal),
              MarkerY(markerY, axis, RowKind::Normal));
 }
 
 void WriteDeltaMarkerRow(ReportContext& context, excel::Worksheet& sheet, std::int32_t& row, std::int32_t c,
                          std::string_view label, double markerX, double markerY, double referenceX, double referenceY,
                          const ScreenMarkerAxis& axis, std::int32_t s) {
-    WriteRow(sheet, row, c, label, MarkerX(context.reader, s, markerX + referenceX, axis, RowKind::Delta),
+    WriteRow(sheet, row, c, label, MarkerX(context, s, markerX + referenceX, axis, RowKind::Delta),
              MarkerY(markerY + referenceY, axis, RowKind::Delta));
 }
 
 void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
                      std::int32_t topRowOffset, std::int32_t c, std::int32_t s) {
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
-    const std::int32_t top = kRowsPerScreen * s + topRowOffset;
+    const std::int32_t top = layout::kRowsPerScreen * s + topRowOffset;
     excel::Range title = sheet.Cells(top, c);
     title.SetValue("Marker List Screen" + report_support::ScreenNumberText(s));
     title.Font().SetItalic(true);
@@ -109,9 +108,9 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
     std::int32_t row = top + 2;
     for (int m = 0; m < kListedMarkers; ++m) {
         const MarkerInfo& marker = markers.At(s, m);
-        if (marker.enabled == 0)
+        if (marker.enabled == MarkerState::Off)
             continue;
-        const ScreenMarkerAxis& axis = context.reader.MarkerAxis(marker.screenIndex);
+        const ScreenMarkerAxis& axis = context.screens[marker.screenIndex].markerAxis;
         const std::string label = std::to_string(m + 1);
         // The reference marker holds an absolute position, the others offsets from it: adding it to
         // itself would list it at twice its frequency and level.
@@ -121,23 +120,22 @@ void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const
         else
             WriteMarkerRow(context, sheet, row, c, label, marker.markerX, marker.markerY, axis, s);
     }
-    if (delta && reference->enabled != 0)
+    if (delta && reference->enabled == MarkerState::On)
         WriteMarkerRow(context, sheet, row, c, "Reference", reference->markerX, reference->markerY,
-                       context.reader.MarkerAxis(reference->screenIndex), s);
+                       context.screens[reference->screenIndex].markerAxis, s);
 }
 
-std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
-                                 std::int32_t s) {
+void WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
+                         std::int32_t s) {
     context.workbook.Sheets("Markers Details").Activate();
     excel::Range heading = context.workbook.ActiveWorksheet().Cells(1, 1);
     heading.SetValue("Markers Detailed Report");
     heading.Font().SetBold(true);
     heading.Font().SetItalic(true);
-    WriteMarkerList(context, summary, markers, 3, 1, s);
+    WriteMarkerList(context, summary, markers, layout::kMarkersDetailsFirstScreenRow, 1, s);
 
     context.workbook.Sheets("Report").Activate();
-    WriteMarkerList(context, summary, markers, kFirstScreenRow, 10, s);
-    return 0;
+    WriteMarkerList(context, summary, markers, layout::kFirstScreenRow, layout::kReportMarkerListColumn, s);
 }
 
 } // namespace vantrel

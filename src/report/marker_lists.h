@@ -16,9 +16,9 @@ class Worksheet;
 }
 
 // Writes the marker list of screen s on "Markers Details" (A, row 17 * s + 3) and on "Report"
-// (J, row 17 * s + 9); "Report" is active afterwards. Always 0.
-std::int32_t WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
-                                 std::int32_t s);
+// (J, row 17 * s + 9); "Report" is active afterwards.
+void WriteMarkersDetails(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,
+                         std::int32_t s);
 
 // One list on the active worksheet, top row 17 * s + topRowOffset, first column c.
 void WriteMarkerList(ReportContext& context, const MarkerSummary& summary, const MarkerTable& markers,

@@ -1,58 +1,55 @@
 #include "report/raw_data_columns.h"
 
+#include "common/checked.h"
 #include "excel/value_table.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
 #include "reader/source_reader.h"
 #include "report/general_info_block.h"
+#include "report/raw_data_layout.h"
 #include "report/report_support.h"
+#include "report/screen_record.h"
 
 #include <string>
 
 namespace vantrel {
 
-using report_support::Int16;
-using report_support::Quotient;
+using layout::Int16;
 using report_support::RequireDivisor;
 
 namespace {
 
-constexpr std::int32_t kXBlock = -1;
-constexpr int kXBlockColumn = 5;
-
 // How the X values of a screen turn into display units.
 enum class XScaling { TimeAxis, Frequency, DigitalFrequency, DigitalTime };
 
-XScaling XScalingOf(const SourceReader& reader, std::int32_t s) {
-    const DigitalSettings& digital = reader.Digital(s);
+XScaling XScalingOf(const DigitalSettings& digital, const ScreenRecord& screen) {
     if (!report_support::IsDigitalScreen(digital))
-        return reader.XAxis(s).timeAxis != 0 ? XScaling::TimeAxis : XScaling::Frequency;
+        return screen.xAxis.timeAxis == XAxisKind::Time ? XScaling::TimeAxis : XScaling::Frequency;
     return IsFrequencyFunction(digital.measurementFunction) ? XScaling::DigitalFrequency : XScaling::DigitalTime;
 }
 
-std::string_view XUnitOf(const SourceReader& reader, std::int32_t s) {
-    switch (XScalingOf(reader, s)) {
+std::string_view XUnitOf(XScaling scaling, const ScreenRecord& screen) {
+    switch (scaling) {
     case XScaling::TimeAxis:
-        return reader.XAxis(s).xUnit;
+        return screen.xAxis.xUnit;
     case XScaling::Frequency:
-        return reader.Scales(s).frequencyUnit;
+        return screen.scales.frequencyUnit;
     case XScaling::DigitalFrequency:
     case XScaling::DigitalTime:
         break;
     }
-    return reader.Scales(s).timeUnit;
+    return screen.scales.timeUnit;
 }
 
 // Fills the X block: point number, X in display units, and (columns == 3, spectrum only) the
 // point's position on the logarithmic axis.
-void FillXBlock(excel::ValueTable& table, const SourceReader& reader, std::int32_t s, const double* pointIndex,
+void FillXBlock(excel::ValueTable& table, XScaling scaling, const ScreenRecord& screen, const double* pointIndex,
                 const double* xValues, const LogXAxisRange* logPositions) {
     const int n = table.Rows();
-    const XScaling scaling = XScalingOf(reader, s);
-    const DisplayScales& scales = reader.Scales(s);
+    const DisplayScales& scales = screen.scales;
     if (scaling == XScaling::Frequency)
         RequireDivisor(scales.frequencyFactor, "the X values (frequency factor)");
-    const double multiplier = scaling == XScaling::TimeAxis ? reader.XAxis(s).xFactor : scales.timeFactor;
+    const double multiplier = scaling == XScaling::TimeAxis ? screen.xAxis.xFactor : scales.timeFactor;
     for (int i = 0; i < n; ++i) {
         double x = xValues[i];
         switch (scaling) {
@@ -83,11 +80,10 @@ void FillXBlock(excel::ValueTable& table, const SourceReader& reader, std::int32
     }
 }
 
-void FillTraceBlock(excel::ValueTable& table, const SourceReader& reader, std::int32_t s, const double* levels,
+void FillTraceBlock(excel::ValueTable& table, bool digitalScreen, const DisplayScales& scales, const double* levels,
                     const double* levelsCopy) {
     const int n = table.Rows();
-    const DisplayScales& scales = reader.Scales(s);
-    if (report_support::IsDigitalScreen(reader.Digital(s))) {
+    if (digitalScreen) {
         const double factor = scales.verticalFactor;
         RequireDivisor(factor, "the trace levels (vertical factor)");
         for (int i = 0; i < n; ++i) {
@@ -103,85 +99,73 @@ void FillTraceBlock(excel::ValueTable& table, const SourceReader& reader, std::i
     }
 }
 
-// A spectrum screen whose logarithmic X axis would start below zero begins at the first point
-// that reaches the floor: the axis minimum is that point's decade and the series start there.
-void ApplyLogAxisFloor(ReportContext& context, std::int32_t s, const double* xValues, int n, std::int16_t firstRow,
-                       LogXAxisRange& range) {
-    const AppSettings& settings = context.settings;
-    if (range.logAxis == 0 || range.startBelowZero == 0 || settings.LogAxisFloorOn == 0)
-        return;
-    for (int i = 0; i < n; ++i) {
-        if (xValues[i] >= settings.LogAxisFloor) {
-            const double factor = context.reader.Scales(s).frequencyFactor;
-            range.axisMinimum = DecadeAtOrBelow(Quotient(xValues[i], factor, "the logarithmic-axis floor"));
-            context.logAxisFirstRow = Int16(firstRow + i);
-            return;
-        }
-    }
+// More points than a block holds fail before anything is written.
+void CheckPointCount(std::int32_t pointsPerTrace) {
+    if (pointsPerTrace > kMaxPoints)
+        throw IndexOutOfRange("a block holds at most " + std::to_string(kMaxPoints) + " points, not " +
+                              std::to_string(pointsPerTrace));
 }
 
 } // namespace
 
-void WriteRawDataXColumns(ReportContext& context, std::int32_t s, const TraceData& data, const FileCounts& counts,
-                          LogXAxisTable& logRanges) {
+void WriteRawDataXBlock(ReportContext& context, std::int32_t s, const TraceData& data, std::int32_t pointsPerTrace) {
     context.workbook.Worksheets("Raw Data").Activate();
-    WriteRawDataColumns(context, s, kXBlock, data.pointIndex.data(), data.xValues.data(), counts.pointsPerTrace, "",
-                        XUnitOf(context.reader, s), logRanges);
-}
-
-void WriteRawDataColumns(ReportContext& context, std::int32_t s, std::int32_t t, const double* a, const double* b,
-                         std::int32_t pointsPerTrace, std::string_view prefixText, std::string_view unitText,
-                         LogXAxisTable& logRanges) {
-    const SourceReader& reader = context.reader;
     // Reached first, so a screen outside the reader's tables fails before anything is written.
-    const bool digitalScreen = report_support::IsDigitalScreen(reader.Digital(s));
+    const DigitalSettings& digital = context.reader.Digital(s);
+    const bool digitalScreen = report_support::IsDigitalScreen(digital);
+    CheckPointCount(pointsPerTrace);
+    ScreenRecord& screen = context.screens[s];
+    const XScaling scaling = XScalingOf(digital, screen);
     const int n = pointsPerTrace;
-    if (n > kMaxPoints)
-        throw IndexOutOfRange("a block holds at most " + std::to_string(kMaxPoints) + " points, not " +
-                              std::to_string(n));
-    const bool xBlock = t == kXBlock;
-    const std::int16_t base = Int16((static_cast<std::int64_t>(n) + 6) * s + 9);
-    const std::int16_t c = Int16(4 * (static_cast<std::int64_t>(t) + 1) + kXBlockColumn);
-    const std::int16_t firstRow = Int16(base + 3);
+    const std::int16_t top = layout::BlockTopRow(s, n);
+    const std::int16_t c = layout::kPointNumberColumn;
+    const std::int16_t firstRow = layout::FirstPointRow(s, n);
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
 
-    std::int16_t row = base;
-    std::string header;
-    if (xBlock) {
-        sheet.Range(base, c, base, c + 1).Font().SetBold(true);
-        WriteLabelledValue(sheet, row, c, "Screen ", report_support::ScreenNumberText(s), "0.###");
-        header = "X";
-    } else {
-        header = "Y(" + std::string(TraceLetter(t)) + ")";
-    }
-    row = Int16(base + 2);
+    std::int16_t row = top;
+    sheet.Range(top, c, top, c + 1).Font().SetBold(true);
+    WriteLabelledValue(sheet, row, c, "Screen ", report_support::ScreenNumberText(s), "0.###");
+    row = Int16(top + 2);
     sheet.Range(row, c, row, c + 1).Font().SetBold(true);
-    WriteLabelledValue(sheet, row, c, header + " raw " + std::string(prefixText), header + " " + std::string(unitText),
-                       "0.###");
+    WriteLabelledValue(sheet, row, c, "X raw ", "X " + std::string(XUnitOf(scaling, screen)), "0.###");
 
-    LogXAxisRange* logRange = nullptr;
-    int columns = 2;
-    if (xBlock) {
-        LogXAxisRange& range = logRanges[s];
-        if (!digitalScreen)
-            ApplyLogAxisFloor(context, s, b, n, firstRow, range);
-        // The positions on the logarithmic axis are plotted only when the axis is drawn linear
-        // over them; a digital screen gets the column, left empty.
-        if (range.logAxis != 0 && context.settings.XAxisLinearOverride != 0) {
-            columns = 3;
-            if (!digitalScreen)
-                logRange = &range;
-        }
-    }
+    if (!digitalScreen)
+        PlaceLogAxisFloor(screen, context.settings, data.xValues.data(), n, firstRow);
+    // The positions on the logarithmic axis are plotted only when the axis is drawn linear over
+    // them; a digital screen gets the column, left empty.
+    const bool linear = screen.xPlot == XAxisPlot::LinearFromColumnG;
+    const int columns = linear ? 3 : 2;
+    const LogXAxisRange* logRange = linear && !digitalScreen ? &screen.logRange : nullptr;
     if (n <= 0)
         return;
 
     excel::ValueTable table(n, columns);
-    if (xBlock)
-        FillXBlock(table, reader, s, a, b, logRange);
-    else
-        FillTraceBlock(table, reader, s, a, b);
+    FillXBlock(table, scaling, screen, data.pointIndex.data(), data.xValues.data(), logRange);
     sheet.Range(firstRow, c, Int16(firstRow + n - 1), c + columns - 1).SetValues(table);
+}
+
+void WriteRawDataTraceBlock(ReportContext& context, std::int32_t s, std::int32_t t, const TraceData& data,
+                            std::int32_t pointsPerTrace) {
+    // Reached first, so a screen outside the reader's tables fails before anything is written.
+    const bool digitalScreen = report_support::IsDigitalScreen(context.reader.Digital(s));
+    CheckPointCount(pointsPerTrace);
+    const ScreenRecord& screen = context.screens[s];
+    const int n = pointsPerTrace;
+    const std::int16_t top = layout::BlockTopRow(s, n);
+    const std::int16_t c = layout::TraceColumn(t);
+    const std::int16_t firstRow = layout::FirstPointRow(s, n);
+    excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
+
+    std::int16_t row = Int16(top + 2);
+    const std::string header = "Y(" + std::string(TraceLetter(t)) + ")";
+    sheet.Range(row, c, row, c + 1).Font().SetBold(true);
+    WriteLabelledValue(sheet, row, c, header + " raw " + data.tableUnit, header + " " + data.screenUnit, "0.###");
+    if (n <= 0)
+        return;
+
+    excel::ValueTable table(n, 2);
+    FillTraceBlock(table, digitalScreen, screen.scales, data.levels.data(), data.levelsCopy.data());
+    sheet.Range(firstRow, c, Int16(firstRow + n - 1), c + 1).SetValues(table);
 }
 
 } // namespace vantrel

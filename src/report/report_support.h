@@ -7,42 +7,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 namespace vantrel::report_support {
 
-// The unit texts of the source and of the unit table may carry padding blanks; the sheet shows
-// them without.
-inline std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// numerator / denominator. A display factor of 0 (or a quotient that is not finite) has no
-// display value: ArithmeticError naming what was divided, instead of an infinity on the sheet.
-inline double Quotient(double numerator, double denominator, std::string_view what) {
-    const double q = numerator / denominator;
-    if (denominator == 0 || !std::isfinite(q))
-        throw ArithmeticError(std::string(what) + ": " + std::to_string(numerator) + " / " +
-                              std::to_string(denominator) + " has no finite value");
-    return q;
-}
-
 // A divisor of 0 has no quotient: ArithmeticError naming what was to be divided by it.
 inline void RequireDivisor(double divisor, std::string_view what) {
     if (divisor == 0 || std::isnan(divisor))
         throw ArithmeticError(std::string(what) + ": division by " + std::to_string(divisor));
-}
-
-// Rows and columns of the block layout are 16-bit; a position outside it is an error, not a wrap.
-inline std::int16_t Int16(std::int64_t position) {
-    if (position < std::numeric_limits<std::int16_t>::min() || position > std::numeric_limits<std::int16_t>::max())
-        throw NumberOutOfRange("the sheet position " + std::to_string(position) + " is outside 16 bits");
-    return static_cast<std::int16_t>(position);
 }
 
 // 1-based screen number as the sheets print it.

@@ -4,6 +4,7 @@
 #include "excel/application.h"
 #include "excel/workbook.h"
 #include "reader/reader_errors.h"
+#include "report/raw_data_layout.h"
 
 namespace vantrel {
 namespace {
@@ -89,10 +90,10 @@ excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int
     context.chartOfScreen[static_cast<std::size_t>(s)] = workbook.Worksheets(kReportSheet).ChartObjectCount();
 
     excel::Worksheet& rawData = workbook.Worksheets(kRawDataSheet);
-    for (int column = 5; column <= 7; ++column)
+    for (int column = layout::kPointNumberColumn; column <= layout::kLogPositionColumn; ++column)
         rawData.Columns(column).SetColumnWidth(12);
-    rawData.Columns(8).SetColumnWidth(1);
-    return rawData.Range(rawData.Cells(firstRow, 6), rawData.Cells(lastRow, 6));
+    rawData.Columns(layout::kXSeparatorColumn).SetColumnWidth(1);
+    return rawData.Range(rawData.Cells(firstRow, layout::kXValueColumn), rawData.Cells(lastRow, layout::kXValueColumn));
 }
 
 } // namespace vantrel

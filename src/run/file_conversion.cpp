@@ -4,13 +4,14 @@
 #include "charts/chart_markers.h"
 #include "charts/graph_sheets.h"
 #include "charts/trace_series.h"
+#include "common/parse_number.h"
 #include "excel/application.h"
 #include "excel/workbook.h"
-#include "reader/parse_number.h"
 #include "report/configuration_block.h"
 #include "report/general_info_block.h"
 #include "report/marker_lists.h"
 #include "report/raw_data_columns.h"
+#include "report/raw_data_layout.h"
 #include "report/result_sheets.h"
 #include "run/output_path.h"
 
@@ -54,7 +55,8 @@ std::string FailureMessage(std::string_view errorDetail, std::string_view cause)
     return message;
 }
 
-FileConversion::FileConversion(const ConversionEnvironment& environment) : m_env(environment) {}
+FileConversion::FileConversion(const ConversionEnvironment& environment)
+    : m_env(environment), m_port(environment.run, environment.status, environment.frontend) {}
 
 FileConversion::~FileConversion() = default;
 
@@ -99,13 +101,12 @@ void FileConversion::RequireReader(std::int16_t status) {
 RunOutcome FileConversion::RunStages() {
     StatusChannel& status = m_env.status;
     RunState& run = m_env.run;
-    AppSettings& settings = m_env.settings;
+    const AppSettings& settings = m_env.settings;
 
     // The first use of the engine starts its application.
     m_env.excel.Application().SetDisplayAlerts(false);
-    // The reader is new for this file, so its display scales already hold the run's starting values
-    // and no earlier file's units can leak into this one.
-    m_reader.ResetDisplayScales();
+    // The reader and the screen records are new for this file, so no earlier file's units can leak
+    // into this one.
     m_reader.InitUnitTables();
     m_workbookCreated = false;
     run.ErrorDetail.clear();
@@ -128,7 +129,7 @@ RunOutcome FileConversion::RunStages() {
     excel::Workbook& workbook = application.Workbooks().Add();
     run.OutputWorkbook = &workbook;
     m_workbookCreated = true;
-    m_context.reset(new ReportContext{application, workbook, m_reader, settings, run, status, m_env.frontend});
+    m_context.reset(new ReportContext{application, workbook, m_reader, settings, m_screens, m_port});
     ReportContext& context = *m_context;
 
     status.ShowStatus("Get output Data address");
@@ -151,8 +152,8 @@ RunOutcome FileConversion::RunStages() {
     m_wroteOutputFile = !m_replacesExisting;
 
     status.ShowStatus("Saving general information to the workbook");
-    Require(WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report"));
-    Require(WriteGeneralInfoBlock(context, m_info, "Raw Data", "Configuration and Traces"));
+    WriteGeneralInfoBlock(context, m_info, "Report", "Measurement Report");
+    WriteGeneralInfoBlock(context, m_info, "Raw Data", "Configuration and Traces");
 
     status.ShowStatus("Analyzing screen data");
     for (std::int32_t s = 0; s < m_counts.screenCount; ++s) {
@@ -161,7 +162,7 @@ RunOutcome FileConversion::RunStages() {
 
     if (version < kFirstXlsxVersion && settings.CreateGraphSheets != 0) {
         status.ShowStatus("Copying graphs to separate sheets");
-        CopyGraphsToSheets(context, m_counts, m_summary, m_markers, m_logRanges);
+        CopyGraphsToSheets(context, m_counts, m_markers);
     }
 
     workbook.Worksheets("Report").Activate();
@@ -199,11 +200,13 @@ void FileConversion::ConvertScreen(std::int32_t s) {
 
     status.ShowStatus(ScreenText("Retrieving information about screen ", s));
     Require(m_reader.ReadScreenConfig(s, m_config));
-    m_reader.SetupXAxisKind(m_config, s);
+    // The screen is one of the reader's from here on, so it has its record.
+    ScreenRecord& screen = m_screens[s];
+    screen = StartScreenRecord(m_config);
 
     status.ShowStatus("retrieving marker information");
-    // Its status carries no failure of its own: a marker that cannot be read throws.
-    static_cast<void>(m_reader.ReadMarkers(m_markers, s, m_summary));
+    // A marker that cannot be read throws.
+    m_reader.ReadMarkers(m_markers, s, screen.markerSummary);
 
     status.ShowStatus(ScreenText("Saving configuration information for screen ", s));
     workbook.Worksheets("Report").Activate();
@@ -211,42 +214,35 @@ void FileConversion::ConvertScreen(std::int32_t s) {
     workbook.Worksheets("Raw Data").Activate();
     Require(WriteConfigurationBlock(context, s, m_config));
 
-    m_reader.SetupLogXAxis(m_config, m_logRanges, s, m_env.settings, m_env.run.ExcelVersion);
+    DecideXAxis(screen, m_reader, s, m_env.settings, m_env.run.ExcelVersion);
 
     status.ShowStatus(ScreenText("Analyzing traces for screen ", s));
     m_trace.traceCount = m_reader.CountTraces(s);
+    screen.traceCount = m_trace.traceCount;
 
     if (m_trace.traceCount > 0) {
         status.ShowStatus(ScreenText("Processing X axis data for screen ", s));
-        Require(m_reader.ComputeXValues(s, m_trace));
-        WriteRawDataXColumns(context, s, m_trace, m_counts, m_logRanges);
+        m_reader.ComputeXValues(s, m_trace);
+        WriteRawDataXBlock(context, s, m_trace, m_counts.pointsPerTrace);
 
-        // Checked narrowing: a block that would start beyond the 16-bit rows is a failure.
-        m_firstRow = RoundToInt16(static_cast<double>((m_counts.pointsPerTrace + 6) * s + 12));
-        m_lastRow = RoundToInt16(static_cast<double>(m_firstRow) + m_counts.pointsPerTrace);
-        excel::Range xRange = PrepareScreenChart(context, s, m_firstRow, m_lastRow);
+        const std::int16_t firstRow = layout::FirstPointRow(s, m_counts.pointsPerTrace);
+        const std::int16_t lastRow = layout::SeriesLastRow(s, m_counts.pointsPerTrace);
+        excel::Range xRange = PrepareScreenChart(context, s, firstRow, lastRow);
 
         for (std::int32_t t = 0; t < m_trace.traceCount; ++t) {
             status.ShowStatus("Processing Y axis data for trace " + std::string(TraceLetter(t)));
-            Require(m_reader.ReadTraceLevels(s, t, m_trace));
+            m_reader.ReadTraceLevels(s, t, m_trace);
             workbook.Worksheets("Raw Data").Activate();
-            WriteRawDataColumns(context, s, t, m_trace.levels.data(), m_trace.levelsCopy.data(),
-                                m_counts.pointsPerTrace, m_trace.tableUnit, m_trace.screenUnit, m_logRanges);
-            AddTraceSeries(context, m_config, t, xRange, m_firstRow, m_lastRow, s);
+            WriteRawDataTraceBlock(context, s, t, m_trace, m_counts.pointsPerTrace);
+            AddTraceSeries(context, m_config, t, xRange, firstRow, lastRow, s);
         }
-        FormatScreenChart(context, m_config, m_counts, m_trace.tableUnit, s, m_trace.traceCount, m_logRanges);
+        FormatScreenChart(context, m_config, m_counts, m_trace.tableUnit, s, m_trace.traceCount);
     }
 
     status.ShowStatus("Saving Marker information");
-    // Always 0: the marker lists have no failure status.
-    static_cast<void>(WriteMarkersDetails(context, m_summary, m_markers, s));
+    WriteMarkersDetails(context, screen.markerSummary, m_markers, s);
     status.ShowStatus("Displaying markers on the graph");
-    DrawScreenMarkers(context, m_summary, m_markers, m_counts, s);
-
-    // The log-axis set-up switched the X axis to linear for this screen only.
-    if (m_env.settings.LogAxisFloorOn == 0 && m_logRanges[s].startBelowZero != kFalse) {
-        m_env.settings.XAxisLinearOverride = 0;
-    }
+    DrawScreenMarkers(context, screen.markerSummary, m_markers, m_counts, s);
 }
 
 void FileConversion::FailurePath(std::string_view cause) {

@@ -3,7 +3,9 @@
 #include "reader/records.h"
 #include "reader/source_reader.h"
 #include "report/report_context.h"
+#include "report/screen_record.h"
 #include "run/frontend.h"
+#include "run/run_stage_port.h"
 #include "run/run_state.h"
 #include "run/status.h"
 #include "settings/app_settings.h"
@@ -34,8 +36,8 @@ enum class RunOutcome {
 // copy, run record and status channel) runs beside another one on a second thread.
 struct ConversionEnvironment {
     excel::ExcelSession& excel;
-    AppSettings& settings; // XAxisLinearOverride is set and cleared per screen
-    RunState& run;         // CurrentIndex chooses the source; ErrorDetail, ExcelVersion, OutputWorkbook are set
+    const AppSettings& settings; // never changed by a conversion
+    RunState& run;               // CurrentIndex chooses the source; ErrorDetail, ExcelVersion, OutputWorkbook are set
     StatusChannel& status;
     Frontend& frontend;
     std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
@@ -54,8 +56,8 @@ std::string FailureMessage(std::string_view errorDetail, std::string_view cause)
 // The conversion of the source file FileList[CurrentIndex] (or, with an empty list, of the file
 // chosen in the open dialog) into one workbook, stage by stage, each stage announced on the
 // status channel. It owns every per-file record: a fresh reader, the general information and
-// counts, the screen configuration, the X-axis and marker tables, the trace buffers and the report
-// context. Use one object per file (it is large: allocate it on the heap).
+// counts, the screen configuration, the per-screen records, the marker table, the trace buffers and
+// the report context. Use one object per file (it is large: allocate it on the heap).
 class FileConversion {
 public:
     explicit FileConversion(const ConversionEnvironment& environment);
@@ -99,12 +101,10 @@ private:
     GeneralInfo m_info;
     FileCounts m_counts;
     ScreenConfig m_config;
-    LogXAxisTable m_logRanges;
+    ScreenRecords m_screens;
     MarkerTable m_markers;
-    MarkerSummary m_summary;
     TraceData m_trace;
-    std::int16_t m_firstRow = 0;
-    std::int16_t m_lastRow = 0;
+    RunStagePort m_port;
     std::unique_ptr<excel::Application> m_versionApplication;
     std::unique_ptr<ReportContext> m_context; // exists from the added workbook on
     bool m_workbookCreated = false;

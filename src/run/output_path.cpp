@@ -1,7 +1,7 @@
 #include "run/output_path.h"
 
+#include "common/byte_sink.h"
 #include "common/platform_file.h"
-#include "excel/byte_sink.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
 
@@ -70,7 +70,7 @@ std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std:
 // A short file is created beside the target and removed again: the save needs to create one there.
 void CheckReplaceable(const std::string& target) {
     const std::filesystem::path probe = UniqueNameBeside(PathFromUtf8(target), ".tmp");
-    excel::OpenNewFileSink(probe).reset();
+    OpenNewFileSink(probe).reset();
     std::filesystem::remove(probe);
 }
 

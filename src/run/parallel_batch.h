@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"
@@ -48,7 +48,7 @@ struct BatchRecords {
     std::filesystem::path programDir;
     std::string dialogInitialDir;
     int engineVersion = 0;
-    excel::OutputFileFactory outputFileFactory; // empty: saves open their files themselves
+    OutputFileFactory outputFileFactory; // empty: saves open their files themselves
     const Clock& clock;
     std::locale logLocale;
     StopRequest stopRequested; // empty: never

@@ -1,6 +1,6 @@
 #include "run/pipeline.h"
 
-#include "reader/parse_number.h"
+#include "common/parse_number.h"
 #include "run/file_list.h"
 #include "settings/settings_file.h"
 

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "common/colour.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace vantrel {
-
-// A colour as the report stores it: red + 256 * green + 65536 * blue.
-using Colour = std::int32_t;
-
-constexpr Colour Rgb(int red, int green, int blue) {
-    return static_cast<Colour>(red + 256 * green + 65536 * blue);
-}
 
 // The seven colour defaults, in the order of the Options dialog's colour buttons:
 // traces A, B, C, M, O, plot area, division line. The "Default" buttons use this table.
@@ -38,7 +33,7 @@ struct AppSettings {
     Colour TraceColorO = kDefaultColours[4];       // 12
     Colour PlotAreaColor = kDefaultColours[5];     // 13
     Colour DivisionLineColor = kDefaultColours[6]; // 14
-    std::int16_t XAxisLinearOverride = 0;          // 15, set and cleared per screen during a run
+    std::int16_t XAxisLinearOverride = 0;          // 15, nonzero: every logarithmic X axis is drawn linear
     std::int16_t LogEnabled = 0;                   // 16, nonzero: status texts go to "Log.txt"
     double LogAxisFloor = 1000;                    // 17
     std::int16_t LogAxisFloorOn = 1;               // 18

@@ -1,10 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "common/byte_sink.h"
+#include "common/file_bytes.h"
+#include "common/parse_number.h"
 #include "common/platform_file.h"
-
-#include "excel/byte_sink.h"
-#include "reader/file_bytes.h"
-#include "reader/parse_number.h"
 #include "settings/number_text.h"
 
 #include <array>
@@ -140,7 +139,7 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
 // crash cannot leave a renamed but empty settings file; false on any failure.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
     try {
-        const std::unique_ptr<excel::ByteSink> file = excel::OpenNewFileSink(path);
+        const std::unique_ptr<ByteSink> file = OpenNewFileSink(path);
         file->Write(text.data(), text.size());
         file->Finish();
         return true;

@@ -1,7 +1,7 @@
 #include "ui/colour_palette.h"
 
-#include "reader/parse_number.h"
-#include "reader/reader_errors.h"
+#include "common/errors.h"
+#include "common/parse_number.h"
 #include "ui/colour_button.h"
 #include "ui/named_widget.h"
 #include "ui/object_names.h"

@@ -1,6 +1,6 @@
 #include "ui/desktop_app.h"
 
-#include "reader/parse_number.h"
+#include "common/parse_number.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
 #include "run/run_control.h"

@@ -40,13 +40,12 @@ struct ReadBack {
     std::vector<std::vector<double>> levels; // screen by screen, trace by trace
     std::vector<std::vector<double>> xValues;
     MarkerTable markers;
+    std::vector<std::string> xAxisScales; // "HS" of each screen
 };
 
 ReadBack ReadFile(const std::string& path) {
     ReadBack r;
     SourceReader reader;
-    AppSettings settings;
-    LogXAxisTable ranges;
     reader.InitUnitTables();
     EXPECT_EQ(reader.LoadSource(path), 0) << path;
     GeneralInfo info;
@@ -56,10 +55,9 @@ ReadBack ReadFile(const std::string& path) {
     for (int s = 0; s < r.counts.screenCount; ++s) {
         ScreenConfig config;
         EXPECT_EQ(reader.ReadScreenConfig(s, config), 0);
-        reader.SetupXAxisKind(config, s);
         MarkerSummary summary;
         reader.ReadMarkers(r.markers, s, summary);
-        reader.SetupLogXAxis(config, ranges, s, settings, 16);
+        r.xAxisScales.push_back(reader.GetScreenParameter("HS", s));
         EXPECT_EQ(reader.CountTraces(s), 5);
         reader.ComputeXValues(s, data);
         r.xValues.emplace_back(data.xValues.begin(), data.xValues.begin() + r.counts.pointsPerTrace);
@@ -85,8 +83,8 @@ void ExpectMatchesMeasurement(const ReadBack& r, const ReferenceMeasurement& m) 
         EXPECT_EQ(c.span, Number(Parameter(screen, "SP")));
         EXPECT_EQ(c.resolutionBandwidth, Number(Parameter(screen, "RB")));
         EXPECT_EQ(c.unitText, "dBm");
-        EXPECT_EQ(c.logScale, kTrue);
-        EXPECT_EQ(c.logXAxis, kFalse);
+        EXPECT_EQ(c.logScale, AxisScale::Logarithmic);
+        EXPECT_NE(r.xAxisScales[s], "LOG");
         EXPECT_EQ(r.xValues[s].front(), c.startFrequency);
         EXPECT_DOUBLE_EQ(r.xValues[s].back(), c.stopFrequency);
         for (std::size_t t = 0; t < 5; ++t) {
@@ -102,7 +100,7 @@ void ExpectMatchesMeasurement(const ReadBack& r, const ReferenceMeasurement& m) 
     EXPECT_EQ(r.summaries[0].markerCount, 10);
     for (int slot = 0; slot < 10; ++slot) {
         const MarkerInfo& marker = r.markers.At(0, slot);
-        EXPECT_EQ(marker.enabled, kTrue) << slot;
+        EXPECT_EQ(marker.enabled, MarkerState::On) << slot;
         ASSERT_GE(marker.markerPoint, 0);
         ASSERT_LT(marker.markerPoint, m.points);
         const int trace = marker.traceName == "M" ? 3 : marker.traceIndex;

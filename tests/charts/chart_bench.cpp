@@ -9,6 +9,7 @@
 #include "report/marker_lists.h"
 #include "report/raw_data_columns.h"
 #include "report/result_sheets.h"
+#include "report/screen_record.h"
 
 #include <gtest/gtest.h>
 
@@ -151,39 +152,38 @@ void ChartBench::Convert(const std::string& source, const std::string& name) {
             return;
     }
     if (state.ExcelVersion < 12 && settings.CreateGraphSheets != 0)
-        CopyGraphsToSheets(context, counts, summary, markers, logRanges);
+        CopyGraphsToSheets(context, counts, markers);
     Sheet("Report").Activate();
 }
 
 void ChartBench::ConvertScreen(int s) {
     ASSERT_EQ(reader.ReadScreenConfig(s, config), 0);
-    reader.SetupXAxisKind(config, s);
-    reader.ReadMarkers(markers, s, summary);
-    summaries.push_back(summary);
+    ScreenRecord& screen = screens[s];
+    screen = StartScreenRecord(config);
+    reader.ReadMarkers(markers, s, screen.markerSummary);
+    summaries.push_back(screen.markerSummary);
     Sheet("Report").Activate();
     ASSERT_EQ(WriteConfigurationBlock(context, s, config), 0) << state.ErrorDetail;
     Sheet("Raw Data").Activate();
     ASSERT_EQ(WriteConfigurationBlock(context, s, config), 0) << state.ErrorDetail;
-    reader.SetupLogXAxis(config, logRanges, s, settings, state.ExcelVersion);
+    DecideXAxis(screen, reader, s, settings, state.ExcelVersion);
     const int traceCount = reader.CountTraces(s);
+    screen.traceCount = traceCount;
     if (traceCount > 0) {
         TraceData data;
         reader.ComputeXValues(s, data);
-        WriteRawDataXColumns(context, s, data, counts, logRanges);
+        WriteRawDataXBlock(context, s, data, counts.pointsPerTrace);
         excel::Range xRange = PrepareChart(s);
         for (int t = 0; t < traceCount; ++t) {
             reader.ReadTraceLevels(s, t, data);
             Sheet("Raw Data").Activate();
-            WriteRawDataColumns(context, s, t, data.levels.data(), data.levelsCopy.data(), counts.pointsPerTrace,
-                                data.tableUnit, data.screenUnit, logRanges);
+            WriteRawDataTraceBlock(context, s, t, data, counts.pointsPerTrace);
             AddTraceSeries(context, config, t, xRange, FirstRow(s), LastRow(s), s);
         }
-        FormatScreenChart(context, config, counts, data.tableUnit, s, traceCount, logRanges);
+        FormatScreenChart(context, config, counts, data.tableUnit, s, traceCount);
     }
-    WriteMarkersDetails(context, summary, markers, s);
-    DrawScreenMarkers(context, summary, markers, counts, s);
-    if (settings.LogAxisFloorOn == 0 && logRanges[s].startBelowZero != kFalse)
-        settings.XAxisLinearOverride = 0;
+    WriteMarkersDetails(context, screen.markerSummary, markers, s);
+    DrawScreenMarkers(context, screen.markerSummary, markers, counts, s);
 }
 
 } // namespace vantrel::testing

@@ -3,6 +3,7 @@
 #include "excel/sheet.h"
 #include "excel/workbook.h"
 #include "reader/records.h"
+#include "report/raw_data_layout.h"
 #include "support/report_harness.h"
 
 #include <cstdint>
@@ -54,12 +55,11 @@ struct ChartBench : ReportHarness {
 
     FileCounts counts{1, 1, 11, 10};
     GeneralInfo info;
-    LogXAxisTable logRanges;
     MarkerTable markers;
-    MarkerSummary summary;
+    MarkerSummary summary; // for the marker stages called on their own
 
-    std::int16_t FirstRow(int s) const { return static_cast<std::int16_t>((counts.pointsPerTrace + 6) * s + 12); }
-    std::int16_t LastRow(int s) const { return static_cast<std::int16_t>(FirstRow(s) + counts.pointsPerTrace); }
+    std::int16_t FirstRow(int s) const { return layout::FirstPointRow(s, counts.pointsPerTrace); }
+    std::int16_t LastRow(int s) const { return layout::SeriesLastRow(s, counts.pointsPerTrace); }
 
     // The screen's chart made by the result-sheet stage, recorded in chartOfScreen. Returns the X
     // range (column F).

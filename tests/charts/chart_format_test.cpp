@@ -27,10 +27,10 @@ ScreenConfig SpectrumConfig(ChartBench& bench) {
     config.referenceLevelDisplay = 0;
     config.unitCode = 0;
     config.unitText = "dBm";
-    config.logScale = kTrue;
+    config.logScale = AxisScale::Logarithmic;
     config.divisionScale = 10;
-    bench.reader.Scales(0).frequencyUnit = "MHz";
-    bench.reader.Scales(0).frequencyFactor = 1e6;
+    bench.screens[0].scales.frequencyUnit = "MHz";
+    bench.screens[0].scales.frequencyFactor = 1e6;
     return config;
 }
 
@@ -77,7 +77,7 @@ const FormatCase kFormatCases[] = {
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
          c.span = 0;
-         b.reader.XAxis(0) = {0, 0.02, "msec", 1000, kTrue};
+         b.screens[0].xAxis = {0, 0.02, "msec", 1000, XAxisKind::Time};
          return c;
      },
      "Time (msec)",
@@ -113,7 +113,7 @@ const FormatCase kFormatCases[] = {
     {"linear dBm",
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
-         c.logScale = kFalse;
+         c.logScale = AxisScale::Linear;
          c.referenceLevelDisplay = 0.25;
          return c;
      },
@@ -126,11 +126,11 @@ const FormatCase kFormatCases[] = {
     {"linear Volts",
      [](ChartBench& b) {
          ScreenConfig c = SpectrumConfig(b);
-         c.logScale = kFalse;
+         c.logScale = AxisScale::Linear;
          c.unitCode = 6;
          c.referenceLevelDisplay = 0.5;
-         b.reader.Scales(0).levelUnit = "mV";
-         b.reader.Scales(0).levelFactor = 1000;
+         b.screens[0].scales.levelUnit = "mV";
+         b.screens[0].scales.levelFactor = 1000;
          return c;
      },
      "Frequency (MHz)",
@@ -141,9 +141,9 @@ const FormatCase kFormatCases[] = {
     {"Phase-Time",
      [](ChartBench& b) {
          ScreenConfig c = DigitalConfig(b, DigitalScreen("Phase-Time", 0, 100, 36, 0), true);
-         b.reader.Scales(0).timeUnit = "usec";
-         b.reader.Scales(0).timeFactor = 1e6;
-         b.reader.Scales(0).verticalUnit = "deg";
+         b.screens[0].scales.timeUnit = "usec";
+         b.screens[0].scales.timeFactor = 1e6;
+         b.screens[0].scales.verticalUnit = "deg";
          return c;
      },
      "Time (usec)",
@@ -154,9 +154,9 @@ const FormatCase kFormatCases[] = {
     {"PartialFFT",
      [](ChartBench& b) {
          ScreenConfig c = DigitalConfig(b, DigitalScreen("PartialFFT", 0, 100, 10, 0), true);
-         b.reader.Scales(0).timeUnit = "MHz";
-         b.reader.Scales(0).timeFactor = 1e-6;
-         b.reader.Scales(0).verticalUnit = "dBm";
+         b.screens[0].scales.timeUnit = "MHz";
+         b.screens[0].scales.timeFactor = 1e-6;
+         b.screens[0].scales.verticalUnit = "dBm";
          return c;
      },
      "Frequency (MHz)",
@@ -168,9 +168,9 @@ const FormatCase kFormatCases[] = {
     {"IQ-Time with a linear level axis",
      [](ChartBench& b) {
          ScreenConfig c = DigitalConfig(b, DigitalScreen("IQ-Time", -1000, 1000, 0.05, 0), false);
-         b.reader.Scales(0).timeUnit = "msec";
-         b.reader.Scales(0).timeFactor = 1000;
-         b.reader.Scales(0).verticalUnit = "V";
+         b.screens[0].scales.timeUnit = "msec";
+         b.screens[0].scales.timeFactor = 1000;
+         b.screens[0].scales.verticalUnit = "V";
          return c;
      },
      "Time (msec)",
@@ -186,7 +186,7 @@ TEST(FormatScreenChart, TitlesAndScalesOfEachKindOfScreen) {
         ChartBench bench;
         const ScreenConfig config = c.setup(bench);
         PrepareOneTrace(bench, config);
-        FormatScreenChart(bench.context, config, bench.counts, c.tableUnit, 0, 1, bench.logRanges);
+        FormatScreenChart(bench.context, config, bench.counts, c.tableUnit, 0, 1);
 
         excel::Chart& chart = bench.ChartOf(0);
         const excel::Axis& x = chart.Axes(excel::AxisType::Category);
@@ -222,16 +222,16 @@ TEST(FormatScreenChart, YTitleOfDigitalFunctionsAndUnknownUnits) {
     for (const auto& [function, title] : functions) {
         ChartBench bench;
         ScreenConfig config = DigitalConfig(bench, DigitalScreen(function, 0, 100, 10, 0), true);
-        bench.reader.Scales(0).verticalUnit = "kHz";
+        bench.screens[0].scales.verticalUnit = "kHz";
         PrepareOneTrace(bench, config);
-        FormatScreenChart(bench.context, config, bench.counts, "dBm", 0, 1, bench.logRanges);
+        FormatScreenChart(bench.context, config, bench.counts, "dBm", 0, 1);
         EXPECT_EQ(bench.ChartOf(0).Axes(excel::AxisType::Value).AxisTitle().Text(), title) << function;
     }
     ChartBench bench;
     ScreenConfig config = SpectrumConfig(bench);
     config.unitCode = 14;
     PrepareOneTrace(bench, config);
-    FormatScreenChart(bench.context, config, bench.counts, "dBuV", 0, 1, bench.logRanges);
+    FormatScreenChart(bench.context, config, bench.counts, "dBuV", 0, 1);
     EXPECT_EQ(bench.ChartOf(0).Axes(excel::AxisType::Value).AxisTitle().Text(), "Level (dBm)");
 }
 
@@ -248,7 +248,7 @@ TEST(FormatScreenChart, LookPlacementAndSurplusSeries) {
     for (int t = 0; t < 2; ++t)
         AddTraceSeries(bench.context, config, t, xRange, bench.FirstRow(1), bench.LastRow(1), 1);
     bench.ChartOf(1).SeriesCollection(1).Points(2).SetHasDataLabel(true);
-    FormatScreenChart(bench.context, config, bench.counts, "dBm", 1, 2, bench.logRanges);
+    FormatScreenChart(bench.context, config, bench.counts, "dBm", 1, 2);
 
     excel::Chart& chart = bench.ChartOf(1);
     ASSERT_EQ(chart.SeriesCollection().Count(), 2);
@@ -282,15 +282,14 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
     for (const std::int16_t override : {std::int16_t{0}, std::int16_t{1}}) {
         SCOPED_TRACE(override);
         ChartBench bench;
-        bench.settings.XAxisLinearOverride = override;
         ScreenConfig config = SpectrumConfig(bench);
-        config.logXAxis = kTrue;
         for (int s = 0; s < 3; ++s) {
-            bench.logRanges[s] = {1e7, 100, 3.14159, -0.125, kFalse, kTrue};
-            bench.reader.Scales(s) = bench.reader.Scales(0);
+            bench.screens[s].logRange = {1e7, 100, 3.14159, -0.125, kFalse, AxisScale::Logarithmic};
+            bench.screens[s].xPlot = override != 0 ? XAxisPlot::LinearFromColumnG : XAxisPlot::Values;
+            bench.screens[s].scales = bench.screens[0].scales;
             excel::Range xRange = bench.PrepareChart(s);
             AddTraceSeries(bench.context, config, 0, xRange, bench.FirstRow(s), bench.LastRow(s), s);
-            FormatScreenChart(bench.context, config, bench.counts, "dBm", s, 1, bench.logRanges);
+            FormatScreenChart(bench.context, config, bench.counts, "dBm", s, 1);
             const excel::Axis& x = bench.ChartOf(s).Axes(excel::AxisType::Category);
             EXPECT_EQ(x.ScaleType(), excel::ScaleType::Logarithmic);
             EXPECT_DOUBLE_EQ(x.MinimumScale(), 100);
@@ -337,22 +336,22 @@ TEST(FormatScreenChart, AZeroDisplayFactorIsAClearError) {
         {"frequency factor",
          [](ChartBench& b) {
              ScreenConfig c = SpectrumConfig(b);
-             b.reader.Scales(0).frequencyFactor = 0;
+             b.screens[0].scales.frequencyFactor = 0;
              return c;
          },
          "the X scale of screen 1 (frequency factor 0): division by zero"},
         {"frequency factor on a logarithmic axis, whose scale is not written",
          [](ChartBench& b) {
              ScreenConfig c = SpectrumConfig(b);
-             b.reader.Scales(0).frequencyFactor = 0;
-             b.logRanges[0] = {1e7, 100, 3e6, 100, kFalse, kTrue};
+             b.screens[0].scales.frequencyFactor = 0;
+             b.screens[0].logRange = {1e7, 100, 3e6, 100, kFalse, AxisScale::Logarithmic};
              return c;
          },
          "the X scale of screen 1 (frequency factor 0): division by zero"},
         {"time factor",
          [](ChartBench& b) {
              ScreenConfig c = DigitalConfig(b, DigitalScreen("IQ-Time", -1000, 1000, 0.05, 0), true);
-             b.reader.Scales(0).timeFactor = 0;
+             b.screens[0].scales.timeFactor = 0;
              return c;
          },
          "the X scale of screen 1 (time factor 0): division by zero"},
@@ -362,7 +361,7 @@ TEST(FormatScreenChart, AZeroDisplayFactorIsAClearError) {
         const ScreenConfig config = c.setup(bench);
         PrepareOneTrace(bench, config);
         try {
-            FormatScreenChart(bench.context, config, bench.counts, "dBm", 0, 1, bench.logRanges);
+            FormatScreenChart(bench.context, config, bench.counts, "dBm", 0, 1);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ArithmeticError& e) {
             EXPECT_EQ(e.what(), c.message) << c.name;

@@ -24,7 +24,7 @@ void PrepareTraces(ChartBench& bench, int s, int traceCount) {
 
 void PutMarker(ChartBench& bench, int s, int slot, int trace, int point) {
     MarkerInfo& marker = bench.markers.At(s, slot);
-    marker.enabled = kTrue;
+    marker.enabled = MarkerState::On;
     marker.traceIndex = trace;
     marker.screenIndex = s;
     marker.markerPoint = point;
@@ -56,7 +56,7 @@ TEST(DrawScreenMarkers, NumberedDiamondsAndTheSelectedMarkersFill) {
     PutMarker(bench, 0, 2, 0, 8);
     PutMarker(bench, 0, 4, 2, 10);
     bench.markers.At(0, 5) = bench.markers.At(0, 4);
-    bench.markers.At(0, 5).enabled = kFalse;
+    bench.markers.At(0, 5).enabled = MarkerState::Off;
     bench.summary.markerMode = 1;
     bench.summary.selectedMarker = 2;
     DrawScreenMarkers(bench.context, bench.summary, bench.markers, bench.counts, 0);
@@ -78,7 +78,7 @@ TEST(DrawScreenMarkers, DeltaReferenceStarUnlessTheReferenceIsFixed) {
         PutMarker(bench, 0, 0, 0, 2);
         PutMarker(bench, 0, 1, 0, 6);
         bench.summary.markerMode = 2;
-        bench.summary.fixedReference = fixed;
+        bench.summary.fixedReference = fixed != kFalse ? ReferenceMode::Fixed : ReferenceMode::Moving;
         bench.summary.selectedMarker = 1;
         DrawScreenMarkers(bench.context, bench.summary, bench.markers, bench.counts, 0);
         const std::string first =
@@ -127,7 +127,7 @@ TEST(DrawScreenMarkers, OnlyFilesOfOneOrTwoScreensWithEnoughTracesGetMarkers) {
         PrepareTraces(bench, 0, 1);
         PutMarker(bench, 0, 0, 0, 5);
         bench.summary.markerMode = c.mode;
-        bench.summary.fixedReference = kTrue;
+        bench.summary.fixedReference = ReferenceMode::Fixed;
         DrawScreenMarkers(bench.context, bench.summary, bench.markers, bench.counts, 0);
         EXPECT_EQ(!bench.ChartOf(0).SeriesCollection(1).FormattedPoints().empty(), c.drawn)
             << c.screens << " screens, " << c.traceTables << " trace tables, mode " << c.mode;
@@ -161,7 +161,7 @@ TEST(DrawMarkerPoint, AMarkerBeyondTheChartsSeriesOrPointsFails) {
     ChartBench bench;
     PrepareTraces(bench, 0, 2);
     MarkerInfo marker;
-    marker.enabled = kTrue;
+    marker.enabled = MarkerState::On;
     marker.screenIndex = 0;
     marker.traceIndex = 2;
     EXPECT_THROW(DrawMarkerPoint(bench.context, marker, kCyan, kRed, 6, 2, "1"), excel::ExcelError);

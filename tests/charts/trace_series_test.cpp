@@ -47,16 +47,16 @@ excel::Range AddTraces(ChartBench& bench, const ScreenConfig& config, int s, int
 TEST(AddTraceSeries, NamesColoursAndPlottedColumnsOfEachTrace) {
     struct Case {
         const char* name;
-        std::int16_t logScale;
+        AxisScale logScale;
         std::int32_t unitCode;
         std::vector<std::string> columns;
     };
     const Case cases[] = {
-        {"linear dBm", kFalse, 0, {"I", "M", "Q"}},
-        {"log dBm plots the level as read", kTrue, 0, {"J", "N", "R"}},
-        {"log dBpW", kTrue, 4, {"J", "N", "R"}},
-        {"log Watts plots display units", kTrue, 5, {"I", "M", "Q"}},
-        {"log Volts plots display units", kTrue, 6, {"I", "M", "Q"}},
+        {"linear dBm", AxisScale::Linear, 0, {"I", "M", "Q"}},
+        {"log dBm plots the level as read", AxisScale::Logarithmic, 0, {"J", "N", "R"}},
+        {"log dBpW", AxisScale::Logarithmic, 4, {"J", "N", "R"}},
+        {"log Watts plots display units", AxisScale::Logarithmic, 5, {"I", "M", "Q"}},
+        {"log Volts plots display units", AxisScale::Logarithmic, 6, {"I", "M", "Q"}},
     };
     for (const Case& c : cases) {
         ChartBench bench;
@@ -103,29 +103,25 @@ TEST(AddTraceSeries, WidensTheTraceColumnsAndShowsItsStatus) {
 TEST(AddTraceSeries, LogarithmicXAxisRanges) {
     struct Case {
         const char* name;
-        std::int16_t override;
-        std::int16_t startBelowZero;
-        std::int16_t floorOn;
+        XAxisPlot plot;
         std::int16_t floorRow;
         std::string xColumn;
         int startRow;
     };
     // Screen 1 of an 11-point file: rows 29 to 40.
     const Case cases[] = {
-        {"override: column G, whole block", 1, kTrue, 1, 33, "G", 29},
-        {"floor: from the floor row", 0, kTrue, 1, 33, "F", 33},
-        {"start not below zero", 0, kFalse, 1, 33, "F", 29},
-        {"floor off", 0, kTrue, 0, 33, "F", 29},
-        {"floor row of another screen", 0, kTrue, 1, 15, "F", 29},
+        {"drawn linear: column G, whole block", XAxisPlot::LinearFromColumnG, 33, "G", 29},
+        {"floor: from the floor row", XAxisPlot::FromFloor, 33, "F", 33},
+        {"over the values", XAxisPlot::Values, 33, "F", 29},
+        {"no point reached the floor", XAxisPlot::FromFloor, 0, "F", 29},
+        {"floor row outside the block", XAxisPlot::FromFloor, 15, "F", 29},
     };
     for (const Case& c : cases) {
         ChartBench bench;
         ScreenConfig config;
-        config.logXAxis = kTrue;
-        config.xStartBelowZero = c.startBelowZero;
-        bench.settings.XAxisLinearOverride = c.override;
-        bench.settings.LogAxisFloorOn = c.floorOn;
-        bench.context.logAxisFirstRow = c.floorRow;
+        bench.screens[1].logRange.logAxis = AxisScale::Logarithmic;
+        bench.screens[1].xPlot = c.plot;
+        bench.screens[1].floorRow = c.floorRow;
         const excel::Range xRange = AddTraces(bench, config, 1, 2);
         for (int number : {1, 2}) {
             const excel::Series& series = bench.ChartOf(1).SeriesCollection(number);

@@ -173,9 +173,9 @@ TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
     EXPECT_EQ(TempDir::Read(m_dir / "program" / "Data.ini"), settings);
 }
 
-// What package_digest.py reads from the two workbooks of the large measurement.
-constexpr std::string_view kLargeMeasurementDigest = R"(reference-xml.xlsx
-  [Content_Types].xml 1931 7044e10e449e1a5e
+// What package_digest.py reads from each workbook of the large measurement. The XML and CSV forms
+// give the same entries but for the shared strings, which hold the source's file name.
+constexpr std::string_view kLargeMeasurementEntries = R"(  [Content_Types].xml 1931 7044e10e449e1a5e
   xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
   xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
   xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
@@ -187,32 +187,21 @@ constexpr std::string_view kLargeMeasurementDigest = R"(reference-xml.xlsx
   xl/charts/chart3.xml 447953 40dbf542a4951f25
   xl/theme/theme1.xml 6994 75104b2164c20dab
   xl/styles.xml 2433 fef47611e4ab60d6
-  xl/sharedStrings.xml 1534 d8e7b4a1dcd46bf0
-  xl/workbook.xml 530 44181dfc916bb3c0
-  xl/_rels/workbook.xml.rels 979 ba2fcc557a7bfa6c
-  docProps/core.xml 396 4fd8f6db0cbea4a4
-  docProps/app.xml 333 42874b756055c442
-  _rels/.rels 587 1285b20099c64699
-reference-csv.xlsx
-  [Content_Types].xml 1931 7044e10e449e1a5e
-  xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
-  xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
-  xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
-  xl/worksheets/sheet3.xml 2838 f1a815ff4e7e5310
-  xl/drawings/drawing1.xml 2587 97899d378c8f534f
-  xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
-  xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
-  xl/charts/chart2.xml 404700 d3bfae380c336f9e
-  xl/charts/chart3.xml 447953 40dbf542a4951f25
-  xl/theme/theme1.xml 6994 75104b2164c20dab
-  xl/styles.xml 2433 fef47611e4ab60d6
-  xl/sharedStrings.xml 1534 8be958c67317c428
+  xl/sharedStrings.xml 1534 {sharedStrings}
   xl/workbook.xml 530 44181dfc916bb3c0
   xl/_rels/workbook.xml.rels 979 ba2fcc557a7bfa6c
   docProps/core.xml 396 4fd8f6db0cbea4a4
   docProps/app.xml 333 42874b756055c442
   _rels/.rels 587 1285b20099c64699
 )";
+
+// The digest of one workbook: its name, then the entries with its shared strings' hash.
+std::string LargeMeasurementDigest(std::string_view book, std::string_view sharedStringsHash) {
+    constexpr std::string_view kPlaceholder = "{sharedStrings}";
+    std::string entries(kLargeMeasurementEntries);
+    entries.replace(entries.find(kPlaceholder), kPlaceholder.size(), sharedStringsHash);
+    return std::string(book) + "\n" + entries;
+}
 
 // The workbooks of the large generated measurement, entry by entry: any change to what the
 // converter writes shows here as the entries that changed. The compressed bytes are not pinned
@@ -238,7 +227,8 @@ TEST_F(ConvertProgram, TheLargeMeasurementGivesTheSameWorkbookEveryTime) {
                               testing::ShellQuote(xmlBook.string()) + " " + testing::ShellQuote(csvBook.string()),
                           m_dir.path());
     ASSERT_EQ(digest.status, 0) << digest.err;
-    EXPECT_EQ(digest.out, kLargeMeasurementDigest);
+    EXPECT_EQ(digest.out, LargeMeasurementDigest("reference-xml.xlsx", "d8e7b4a1dcd46bf0") +
+                              LargeMeasurementDigest("reference-csv.xlsx", "8be958c67317c428"));
 
     const Result unzip = testing::RunShell("unzip -tq " + testing::ShellQuote(xmlBook.string()), m_dir.path());
     EXPECT_EQ(unzip.status, 0) << unzip.out << unzip.err;

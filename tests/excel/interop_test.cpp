@@ -1,6 +1,6 @@
 // Written workbooks read by independent consumers: openpyxl loads them, and every XML part
 // validates against the ECMA-376 transitional schemas.
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "excel/xlsx/package.h"
 #include "sample_books.h"
 #include "support/interop.h"

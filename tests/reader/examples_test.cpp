@@ -22,12 +22,11 @@ struct ReadResult {
     std::vector<std::string> tableUnits;
     std::vector<std::vector<double>> xValues;
     MarkerTable markers;
-    LogXAxisTable ranges;
+    std::vector<std::string> xAxisScales; // "HS" of each screen
 };
 
 ReadResult ReadAll(SourceReader& reader, const std::string& path) {
     ReadResult r;
-    AppSettings settings;
     reader.InitUnitTables();
     EXPECT_EQ(reader.LoadSource(path), 0) << path;
     EXPECT_EQ(reader.ReadGeneralInfo(r.info, r.counts), 0) << reader.ErrorDetail();
@@ -35,16 +34,14 @@ ReadResult ReadAll(SourceReader& reader, const std::string& path) {
     TraceData data;
     for (int s = 0; s < r.counts.screenCount; ++s) {
         EXPECT_EQ(reader.ReadScreenConfig(s, config), 0);
-        reader.SetupXAxisKind(config, s);
         MarkerSummary summary;
-        EXPECT_EQ(reader.ReadMarkers(r.markers, s, summary), 0);
-        reader.Scales(s).frequencyFactor = 1e6; // as the configuration block would choose MHz
-        reader.SetupLogXAxis(config, r.ranges, s, settings, 16);
+        reader.ReadMarkers(r.markers, s, summary);
+        r.xAxisScales.push_back(reader.GetScreenParameter("HS", s));
         const int traces = reader.CountTraces(s);
-        EXPECT_EQ(reader.ComputeXValues(s, data), 0);
+        reader.ComputeXValues(s, data);
         r.xValues.emplace_back(data.xValues.begin(), data.xValues.begin() + r.counts.pointsPerTrace);
         for (int t = 0; t < traces; ++t) {
-            EXPECT_EQ(reader.ReadTraceLevels(s, t, data), 0);
+            reader.ReadTraceLevels(s, t, data);
             r.levels.emplace_back(data.levels.begin(), data.levels.begin() + r.counts.pointsPerTrace);
             r.tableUnits.push_back(data.tableUnit + "/" + data.screenUnit);
         }
@@ -70,7 +67,6 @@ void ExpectSameConfig(const ScreenConfig& a, const ScreenConfig& b) {
     EXPECT_EQ(a.logScale, b.logScale);
     EXPECT_EQ(a.divisionScale, b.divisionScale);
     EXPECT_EQ(a.impedance, b.impedance);
-    EXPECT_EQ(a.logXAxis, b.logXAxis);
 }
 
 TEST(Examples, SpectrumAsXmlAndAsCsvReadTheSame) {
@@ -123,20 +119,17 @@ TEST(Examples, TwoScreens) {
     EXPECT_EQ(r.traceCounts, (std::vector<int>{2, 1}));
     EXPECT_EQ(r.counts.traceTableCount, 3);
     // Screen 0: a logarithmic X axis from 10 MHz to 3 GHz with delta markers.
-    EXPECT_EQ(r.configs[0].logXAxis, kTrue);
-    EXPECT_EQ(r.ranges[0].startScaled, 10);
-    EXPECT_EQ(r.ranges[0].stopScaled, 3000);
-    EXPECT_EQ(r.ranges[0].axisMinimum, 10);
+    EXPECT_EQ(r.xAxisScales[0], "LOG");
+    EXPECT_EQ(r.configs[0].startFrequency, 10e6);
+    EXPECT_EQ(r.configs[0].stopFrequency, 3e9);
     EXPECT_EQ(r.summaries[0].markerMode, 2);
     EXPECT_EQ(r.summaries[0].markerCount, 2);
     EXPECT_EQ(r.summaries[0].selectedMarker, 2);
     EXPECT_EQ(r.markers.At(0, 1).markerX, 899990000); // relative to the reference marker
     // Screen 1: zero span over 20 ms.
     EXPECT_EQ(r.configs[1].span, 0);
-    EXPECT_EQ(reader.XAxis(1).timeAxis, kTrue);
-    EXPECT_DOUBLE_EQ(reader.XAxis(1).xStop, 0.02);
+    EXPECT_DOUBLE_EQ(r.configs[1].sweepTime, 0.02);
     EXPECT_DOUBLE_EQ(r.xValues[1][1000], 0.02);
-    EXPECT_EQ(reader.MarkerAxis(1).zeroSpan, kTrue);
     EXPECT_EQ(r.markers.At(1, 0).screenIndex, 1);
 }
 
@@ -147,9 +140,9 @@ TEST(Examples, DigitalIqTime) {
     EXPECT_EQ(reader.Digital(0).measurementFunction, "IQ-Time");
     EXPECT_EQ(r.configs[0].unitCode, 10);
     EXPECT_EQ(r.configs[0].unitText, "V");
-    EXPECT_EQ(r.configs[0].logScale, kFalse);
+    EXPECT_EQ(r.configs[0].logScale, AxisScale::Linear);
     EXPECT_EQ(r.tableUnits, (std::vector<std::string>{"V/V", "V/V"}));
-    const VerticalRange range = reader.DigitalVerticalRange(0);
+    const VerticalRange range = reader.DigitalVerticalRange(0, 1);
     EXPECT_DOUBLE_EQ(range.top, 0.25);
     EXPECT_DOUBLE_EQ(range.bottom, -0.25);
     EXPECT_DOUBLE_EQ(r.xValues[0][1000], 100); // microseconds, as the file gives them

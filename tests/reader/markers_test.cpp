@@ -20,7 +20,7 @@ protected:
         ASSERT_EQ(reader.LoadSourceText("m." + kind, kind == "xml" ? source.Xml() : source.Csv()), 0);
         ScreenConfig config;
         ASSERT_EQ(reader.ReadScreenConfig(0, config), 0);
-        ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+        reader.ReadMarkers(markers, 0, summary);
     }
     bool IsCsv() const { return std::string(GetParam()) == "csv"; }
     SourceReader reader;
@@ -40,12 +40,12 @@ TEST_P(MarkersBoth, NormalMarkers) {
     EXPECT_EQ(summary.markerMode, 1);
     EXPECT_EQ(summary.markerCount, 3);
     EXPECT_EQ(summary.numberedLabels, kTrue);
-    EXPECT_EQ(summary.fixedReference, kTrue);
+    EXPECT_EQ(summary.fixedReference, ReferenceMode::Fixed);
     EXPECT_EQ(summary.referenceMarker, 0);
     EXPECT_EQ(summary.selectedMarker, 4);
 
     const MarkerInfo& first = markers.At(0, 0);
-    EXPECT_EQ(first.enabled, kTrue);
+    EXPECT_EQ(first.enabled, MarkerState::On);
     EXPECT_EQ(first.traceIndex, 0);
     EXPECT_EQ(first.traceName, "A");
     EXPECT_EQ(first.screenIndex, 0);
@@ -58,7 +58,7 @@ TEST_P(MarkersBoth, NormalMarkers) {
     EXPECT_EQ(markers.At(0, 2).traceIndex, -1);  // on trace "M"
     EXPECT_EQ(markers.At(0, 2).traceName, "M");
     EXPECT_EQ(markers.At(0, 2).markerPoint, 700); // half to even
-    EXPECT_EQ(markers.At(0, 3).enabled, kFalse);
+    EXPECT_EQ(markers.At(0, 3).enabled, MarkerState::Off);
     EXPECT_EQ(markers.At(0, 3).traceIndex, 2);
     EXPECT_EQ(markers.At(0, 3).screenIndex, 0);
     for (int slot = 4; slot < MarkerTable::kSlots; ++slot) // marker 11 is never read
@@ -80,7 +80,7 @@ TEST_P(MarkersBoth, NoMarkersOnButMarkersPresent) {
     EXPECT_EQ(summary.markerMode, 0);
     EXPECT_EQ(summary.markerCount, 0);
     EXPECT_EQ(summary.selectedMarker, 0); // no "MKRSEL"
-    EXPECT_EQ(markers.At(0, 0).enabled, kTrue);
+    EXPECT_EQ(markers.At(0, 0).enabled, MarkerState::On);
 }
 
 TEST_P(MarkersBoth, DigitalTimeAxisPositionsAreMicroseconds) {
@@ -97,7 +97,7 @@ TEST_P(MarkersBoth, DigitalTimeAxisPositionsAreMicroseconds) {
 TEST_P(MarkersBoth, RereadingAScreenClearsItsSlots) {
     Read(SourceBuilder().Screen({{"MKRNBON", "1"}}).Marker(2, MarkerParams("ON", "A", "1", "5", "-1")));
     markers.At(0, 11).screenIndex = 7;
-    ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+    reader.ReadMarkers(markers, 0, summary);
     EXPECT_EQ(markers.At(0, 11).screenIndex, -1);
     EXPECT_EQ(markers.At(0, 1).screenIndex, 0);
     EXPECT_THROW(reader.ReadMarkers(markers, 3, summary), ScreenOutOfRange);
@@ -150,14 +150,14 @@ TEST(CsvMarkers, WithoutAContextLineTheSectionIsTheWholeText) {
     ASSERT_EQ(reader.LoadSourceText("m.csv", csv), 0);
     MarkerTable markers;
     MarkerSummary summary;
-    ASSERT_EQ(reader.ReadMarkers(markers, 0, summary), 0);
+    reader.ReadMarkers(markers, 0, summary);
     EXPECT_EQ(summary.markerCount, 2);
     EXPECT_EQ(markers.At(0, 0).traceIndex, 1);
-    EXPECT_EQ(markers.At(0, 0).enabled, kTrue); // the state of marker 10's block, the first after it
+    EXPECT_EQ(markers.At(0, 0).enabled, MarkerState::On); // the state of marker 10's block, the first after it
     EXPECT_EQ(markers.At(0, 0).markerYDisplay, -8);
     EXPECT_EQ(markers.At(0, 9).traceIndex, 2);
     EXPECT_EQ(markers.At(0, 9).markerYDisplay, -8);
-    EXPECT_EQ(markers.At(0, 9).enabled, kTrue);
+    EXPECT_EQ(markers.At(0, 9).enabled, MarkerState::On);
 }
 
 } // namespace

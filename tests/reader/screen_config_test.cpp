@@ -46,16 +46,16 @@ TEST_P(ScreenConfigBoth, SpectrumScreen) {
     EXPECT_EQ(config.impedance, 50);
     EXPECT_EQ(config.unitCode, 1);
     EXPECT_EQ(config.unitText, "dBmV");
-    EXPECT_EQ(config.logScale, kTrue);
+    EXPECT_EQ(config.logScale, AxisScale::Logarithmic);
     EXPECT_EQ(config.divisionScale, 10);
     EXPECT_EQ(reader.Digital(0).digitalMode, "OFF");
-    EXPECT_EQ(reader.Scales(0).levelUnit, "dBmV");
-    EXPECT_EQ(reader.Scales(0).levelFactor, 1);
+    EXPECT_EQ(LevelScales(config).levelUnit, "dBmV");
+    EXPECT_EQ(LevelScales(config).levelFactor, 1);
     EXPECT_EQ(reader.ScreenCopy(0).span, 2e7);
     EXPECT_DOUBLE_EQ(reader.ScreenCopy(0).sweepTime, 0.02);
     EXPECT_EQ(reader.ScreenCopy(0).unitText, "dBmV");
-    EXPECT_EQ(reader.DigitalVerticalRange(0).top, 0);
-    EXPECT_EQ(reader.DigitalVerticalRange(0).bottom, 0);
+    EXPECT_EQ(reader.DigitalVerticalRange(0, 1).top, 0);
+    EXPECT_EQ(reader.DigitalVerticalRange(0, 1).bottom, 0);
 }
 
 TEST_P(ScreenConfigBoth, ZeroSpanScreenWithoutOffsets) {
@@ -95,8 +95,9 @@ TEST_P(ScreenConfigBoth, LevelDisplay) {
         ASSERT_EQ(reader.ReadScreenConfig(0, config), 0) << c.name;
         EXPECT_NEAR(config.referenceLevel, c.referenceLevel, 1e-6) << c.name;
         EXPECT_NEAR(config.referenceLevelDisplay, c.display, 1e-6) << c.name;
-        EXPECT_EQ(reader.Scales(0).levelUnit, c.levelUnit) << c.name;
-        EXPECT_NEAR(reader.Scales(0).levelFactor, c.levelFactor, 1e-9) << c.name;
+        const DisplayScales scales = LevelScales(config);
+        EXPECT_EQ(scales.levelUnit, c.levelUnit) << c.name;
+        EXPECT_NEAR(scales.levelFactor, c.levelFactor, 1e-9) << c.name;
     }
 }
 
@@ -153,22 +154,20 @@ TEST_P(ScreenConfigBoth, DigitalScreens) {
         EXPECT_EQ(digital.horizontalScale, 200);
         EXPECT_EQ(digital.captureTime, 2000);
         EXPECT_EQ(digital.captureBandwidth, 5e6);
-        VerticalRange range = reader.DigitalVerticalRange(0);
+        VerticalRange range = reader.DigitalVerticalRange(0, 1);
         EXPECT_EQ(range.top, c.top) << c.function;
         EXPECT_EQ(range.bottom, c.bottom) << c.function;
-        reader.Scales(0).verticalFactor = 2;
-        range = reader.DigitalVerticalRange(0);
+        range = reader.DigitalVerticalRange(0, 2);
         EXPECT_EQ(range.top, c.top / 2) << c.function;
-        reader.Scales(0).verticalFactor = 1;
     }
 }
 
 TEST_P(ScreenConfigBoth, UnknownDigitalFunctionFails) {
     Load(SourceBuilder().Screen({{"DGT_EXE", "ON"}, {"DGT_MEASFUNCTION", "iq-time"}, {"VS", "LOG"}}));
-    config.logScale = kFalse;
+    config.logScale = AxisScale::Linear;
     EXPECT_EQ(reader.ReadScreenConfig(0, config), 1);
-    EXPECT_EQ(config.logScale, kFalse); // nothing after the function is set
-    EXPECT_EQ(reader.DigitalVerticalRange(0).top, 0);
+    EXPECT_EQ(config.logScale, AxisScale::Linear); // nothing after the function is set
+    EXPECT_EQ(reader.DigitalVerticalRange(0, 1).top, 0);
 }
 
 TEST_P(ScreenConfigBoth, FourthScreenIsOutsideThePerScreenTables) {
@@ -182,8 +181,8 @@ TEST_P(ScreenConfigBoth, FourthScreenIsOutsideThePerScreenTables) {
         EXPECT_EQ(e.Screen(), 3);
         EXPECT_NE(std::string(e.what()).find("screen 3"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(reader.DigitalVerticalRange(3), ScreenOutOfRange);
-    EXPECT_THROW(reader.Scales(-1), ScreenOutOfRange);
+    EXPECT_THROW(reader.DigitalVerticalRange(3, 1), ScreenOutOfRange);
+    EXPECT_THROW(reader.Digital(-1), ScreenOutOfRange);
 }
 
 TEST(ScreenConfig, ParameterWithoutValueIsAnError) {

@@ -38,7 +38,7 @@ protected:
 TEST_F(Traces, XmlPointsAreFoundByTheirPointText) {
     Load("a.xml", Fixture("xml_item_missing_point7.xml"));
     ASSERT_EQ(reader.CountTraces(0), 1);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 0, data), 0);
+    reader.ReadTraceLevels(0, 0, data);
     const double expected[] = {-0.5, -1, -2, -3, -4, -5, -6, -200, -8, -9};
     for (int p = 0; p < 10; ++p) {
         EXPECT_EQ(data.levels[p], expected[p]) << p;
@@ -52,7 +52,7 @@ TEST_F(Traces, XmlPointsAreFoundByTheirPointText) {
 TEST_F(Traces, XmlPointLookupMatchesOneSelectionPerPoint) {
     const std::string text = Fixture("xml_item_missing_point7.xml");
     Load("a.xml", text);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 0, data), 0);
+    reader.ReadTraceLevels(0, 0, data);
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(text.c_str()));
     const pugi::xml_node table = document.select_node("//Context[@Nb='0']/Trace/Table").node();
@@ -78,7 +78,7 @@ TEST_F(Traces, XmlTablesOfEachScreenInDocumentOrder) {
     EXPECT_EQ(reader.CountTraces(0), 3);
     EXPECT_EQ(reader.CountTraces(1), 0);
     EXPECT_EQ(reader.CountTraces(7), 0);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 1, data), 0);
+    reader.ReadTraceLevels(0, 1, data);
     EXPECT_EQ(data.tableUnit, "dBuV");
     EXPECT_EQ(data.levels[1], 4);
     EXPECT_THROW(reader.ReadTraceLevels(0, 3, data), XmlStructureError);
@@ -112,16 +112,16 @@ TEST_F(Traces, CsvTracesByTheirStartRows) {
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ(table.Cell(rows[t], 0), "Trace Nb") << t;
     EXPECT_EQ(rows[3], -1);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 1, data), 0);
+    reader.ReadTraceLevels(0, 1, data);
     EXPECT_EQ(data.tableUnit, "dBuV");
     EXPECT_EQ(data.screenUnit, "dBm");
     EXPECT_EQ(data.levels[0], -20);
     EXPECT_EQ(data.levels[2], -22);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 2, data), 0); // the last trace of a section ends with it
+    reader.ReadTraceLevels(0, 2, data); // the last trace of a section ends with it
     EXPECT_EQ(data.levels[2], -32);
 
     ASSERT_EQ(reader.CountTraces(1), 1);
-    ASSERT_EQ(reader.ReadTraceLevels(1, 0, data), 0);
+    reader.ReadTraceLevels(1, 0, data);
     EXPECT_EQ(data.tableUnit, "Volts");
     EXPECT_EQ(data.levels[2], 3);
 }
@@ -132,10 +132,10 @@ TEST_F(Traces, CsvTraceWithoutFirstPointLineStoresNothing) {
     ASSERT_EQ(reader.CountTraces(0), 2);
     data.levels[0] = 42;
     data.tableUnit = "before";
-    ASSERT_EQ(reader.ReadTraceLevels(0, 0, data), 0);
+    reader.ReadTraceLevels(0, 0, data);
     EXPECT_EQ(data.levels[0], 42);
     EXPECT_EQ(data.tableUnit, "before");
-    ASSERT_EQ(reader.ReadTraceLevels(0, 1, data), 0);
+    reader.ReadTraceLevels(0, 1, data);
     EXPECT_EQ(data.levels[1], 8);
 }
 
@@ -156,7 +156,7 @@ TEST_F(Traces, CsvScreenHoldsAtMostTenTraces) {
     Load("a.csv", ten.Csv());
     EXPECT_EQ(reader.CountTraces(0), 10);
     EXPECT_EQ(reader.TraceStartRows()[10], -1);
-    ASSERT_EQ(reader.ReadTraceLevels(0, 9, data), 0);
+    reader.ReadTraceLevels(0, 9, data);
     EXPECT_EQ(data.levels[0], 9);
     EXPECT_THROW(reader.ReadTraceLevels(0, 10, data), TraceLimitError);
 
@@ -169,7 +169,7 @@ TEST_F(Traces, PointCountLimits) {
         const SourceBuilder zero = SourceBuilder().General("TP", "0").Screen().Trace("dBuV", {"1"});
         Load(std::string("a.") + kind, kind == std::string("xml") ? zero.Xml() : zero.Csv());
         data = TraceData();
-        ASSERT_EQ(reader.ReadTraceLevels(0, 0, data), 0) << kind;
+        reader.ReadTraceLevels(0, 0, data);
         EXPECT_EQ(data.tableUnit, "dBuV") << kind; // only the unit is set
         EXPECT_EQ(data.screenUnit, "") << kind;
 

@@ -162,26 +162,26 @@ TEST(ConfigurationBlock, FixesTheDisplayUnitsOfTheAxes) {
         ScreenHarness h;
         h.LoadScreens({c.screen});
         ASSERT_EQ(WriteOnReport(h, 0), 0);
-        EXPECT_EQ(h.reader.Scales(0).frequencyUnit, c.frequencyUnit);
-        EXPECT_DOUBLE_EQ(h.reader.Scales(0).frequencyFactor, c.frequencyFactor);
+        EXPECT_EQ(h.screens[0].scales.frequencyUnit, c.frequencyUnit);
+        EXPECT_DOUBLE_EQ(h.screens[0].scales.frequencyFactor, c.frequencyFactor);
     }
 
     ScreenHarness zero;
     zero.LoadScreens({testing::ZeroSpan()});
     WriteOnReport(zero, 0);
-    EXPECT_EQ(zero.reader.XAxis(0).xUnit, "msec");
-    EXPECT_DOUBLE_EQ(zero.reader.XAxis(0).xFactor, 1000);
+    EXPECT_EQ(zero.screens[0].xAxis.xUnit, "msec");
+    EXPECT_DOUBLE_EQ(zero.screens[0].xAxis.xFactor, 1000);
 
     ScreenHarness digital;
     digital.LoadScreens({testing::DigitalIqTime(), testing::PartialFft()});
     WriteOnReport(digital, 0);
     WriteOnReport(digital, 1);
-    const DisplayScales& iq = digital.reader.Scales(0);
+    const DisplayScales& iq = digital.screens[0].scales;
     EXPECT_EQ(iq.timeUnit, "usec");
     EXPECT_DOUBLE_EQ(iq.timeFactor, 1e6);
     EXPECT_EQ(iq.verticalUnit, "mV");
     EXPECT_DOUBLE_EQ(iq.verticalFactor, 0.001);
-    const DisplayScales& fft = digital.reader.Scales(1);
+    const DisplayScales& fft = digital.screens[1].scales;
     EXPECT_EQ(fft.timeUnit, "GHz") << "a frequency axis takes the stop frequency's unit";
     EXPECT_DOUBLE_EQ(fft.timeFactor, 1.0025 / 1.0025e9);
     EXPECT_EQ(fft.verticalUnit, "dBm");
@@ -212,7 +212,7 @@ TEST(ConfigurationBlock, DigitalScaleByUnit) {
         EXPECT_TRUE(CellHolds(report, 18, 1, std::string("Scale")));
         EXPECT_TRUE(CellHolds(report, 18, 2, c.shown));
         EXPECT_TRUE(CellHolds(report, 18, 3, std::string(c.unit)));
-        EXPECT_NEAR(h.reader.Scales(0).verticalFactor, c.verticalFactor, c.verticalFactor * 1e-12);
+        EXPECT_NEAR(h.screens[0].scales.verticalFactor, c.verticalFactor, c.verticalFactor * 1e-12);
     }
 }
 
@@ -268,8 +268,8 @@ TEST(ConfigurationBlock, SecondSheetGetsTheSameRowsAndKeepsTheUnits) {
         ScreenHarness h;
         h.LoadScreens({screen});
         ASSERT_EQ(WriteOnReport(h, 0), 0);
-        const DisplayScales scales = h.reader.Scales(0);
-        const XAxisInfo axis = h.reader.XAxis(0);
+        const DisplayScales scales = h.screens[0].scales;
+        const XAxisInfo axis = h.screens[0].xAxis;
         h.Sheet("Raw Data").Activate();
         ASSERT_EQ(WriteConfigurationBlock(h.context, 0, h.config), 0);
 
@@ -278,10 +278,10 @@ TEST(ConfigurationBlock, SecondSheetGetsTheSameRowsAndKeepsTheUnits) {
                 EXPECT_EQ(h.Sheet("Raw Data").Cells(row, column).Value(), h.Sheet("Report").Cells(row, column).Value());
                 EXPECT_EQ(FormatOf(h.Sheet("Raw Data"), row, column), FormatOf(h.Sheet("Report"), row, column));
             }
-        EXPECT_EQ(h.reader.Scales(0).frequencyUnit, scales.frequencyUnit);
-        EXPECT_EQ(h.reader.Scales(0).frequencyFactor, scales.frequencyFactor);
-        EXPECT_EQ(h.reader.Scales(0).timeFactor, scales.timeFactor);
-        EXPECT_EQ(h.reader.XAxis(0).xFactor, axis.xFactor);
+        EXPECT_EQ(h.screens[0].scales.frequencyUnit, scales.frequencyUnit);
+        EXPECT_EQ(h.screens[0].scales.frequencyFactor, scales.frequencyFactor);
+        EXPECT_EQ(h.screens[0].scales.timeFactor, scales.timeFactor);
+        EXPECT_EQ(h.screens[0].xAxis.xFactor, axis.xFactor);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "report/marker_lists.h"
 #include "report/raw_data_columns.h"
 #include "report/result_sheets.h"
+#include "report/screen_record.h"
 #include "report_checks.h"
 #include "support/interop.h"
 #include "support/report_harness.h"
@@ -41,40 +42,35 @@ Built BuildReport(testing::ReportHarness& h, const fs::path& source, const fs::p
     h.state.FileCount = 1;
 
     CreateResultSheets(h.context, out.string());
-    EXPECT_EQ(WriteGeneralInfoBlock(h.context, info, "Report", "Measurement Report"), 0);
-    EXPECT_EQ(WriteGeneralInfoBlock(h.context, info, "Raw Data", "Configuration and Traces"), 0);
+    WriteGeneralInfoBlock(h.context, info, "Report", "Measurement Report");
+    WriteGeneralInfoBlock(h.context, info, "Raw Data", "Configuration and Traces");
     ScreenConfig config;
-    LogXAxisTable logRanges;
     MarkerTable markers;
     for (int s = 0; s < built.counts.screenCount; ++s) {
         EXPECT_EQ(h.reader.ReadScreenConfig(s, config), 0);
-        h.reader.SetupXAxisKind(config, s);
-        MarkerSummary summary;
+        h.screens[s] = StartScreenRecord(config);
+        MarkerSummary& summary = h.screens[s].markerSummary;
         h.reader.ReadMarkers(markers, s, summary);
         h.workbook.Worksheets("Report").Activate();
         EXPECT_EQ(WriteConfigurationBlock(h.context, s, config), 0);
         h.workbook.Worksheets("Raw Data").Activate();
         EXPECT_EQ(WriteConfigurationBlock(h.context, s, config), 0);
-        h.reader.SetupLogXAxis(config, logRanges, s, h.settings, h.state.ExcelVersion);
+        DecideXAxis(h.screens[s], h.reader, s, h.settings, h.state.ExcelVersion);
         TraceData data;
         data.traceCount = h.reader.CountTraces(s);
         built.tracesOfScreen.push_back(data.traceCount);
         if (data.traceCount > 0) {
             h.reader.ComputeXValues(s, data);
-            WriteRawDataXColumns(h.context, s, data, built.counts, logRanges);
-            const auto firstRow = static_cast<std::int16_t>((built.counts.pointsPerTrace + 6) * s + 12);
-            PrepareScreenChart(h.context, s, firstRow,
-                               static_cast<std::int16_t>(firstRow + built.counts.pointsPerTrace));
+            WriteRawDataXBlock(h.context, s, data, built.counts.pointsPerTrace);
+            PrepareScreenChart(h.context, s, layout::FirstPointRow(s, built.counts.pointsPerTrace),
+                               layout::SeriesLastRow(s, built.counts.pointsPerTrace));
             for (int t = 0; t < data.traceCount; ++t) {
                 h.reader.ReadTraceLevels(s, t, data);
                 h.workbook.Worksheets("Raw Data").Activate();
-                WriteRawDataColumns(h.context, s, t, data.levels.data(), data.levelsCopy.data(),
-                                    built.counts.pointsPerTrace, data.tableUnit, data.screenUnit, logRanges);
+                WriteRawDataTraceBlock(h.context, s, t, data, built.counts.pointsPerTrace);
             }
         }
-        EXPECT_EQ(WriteMarkersDetails(h.context, summary, markers, s), 0);
-        if (h.settings.LogAxisFloorOn == 0 && logRanges[s].startBelowZero != 0)
-            h.settings.XAxisLinearOverride = 0;
+        WriteMarkersDetails(h.context, summary, markers, s);
     }
     h.workbook.Worksheets("Report").Activate();
     h.workbook.Save();

@@ -27,8 +27,8 @@ struct GeneralInfoHarness : testing::ReportHarness {
 
 TEST(GeneralInfoBlock, WritesTheSixRowsOnEachSheet) {
     GeneralInfoHarness h;
-    ASSERT_EQ(WriteGeneralInfoBlock(h.context, h.info, "Report", "Measurement Report"), 0);
-    ASSERT_EQ(WriteGeneralInfoBlock(h.context, h.info, "Raw Data", "Configuration and Traces"), 0);
+    WriteGeneralInfoBlock(h.context, h.info, "Report", "Measurement Report");
+    WriteGeneralInfoBlock(h.context, h.info, "Raw Data", "Configuration and Traces");
     EXPECT_EQ(h.workbook.ActiveSheet().Name(), "Raw Data");
 
     const std::pair<const char*, std::string> sheets[] = {{"Report", "Measurement Report"},

@@ -14,15 +14,16 @@ using testing::Expected;
 using testing::FormatOf;
 using testing::IsItalic;
 
-// Markers of screen 1 on a swept dBm screen, set directly in the table.
-struct MarkerHarness : testing::ReportHarness {
-    MarkerHarness() {
-        reader.MarkerAxis(1).levelUnit = "dBm";
-        reader.Digital(1).digitalMode = "OFF";
+// Markers of screen 1 on a swept dBm screen (or a digital one), set directly in the table.
+struct MarkerHarness : testing::ScreenHarness {
+    explicit MarkerHarness(bool digitalScreen = false) {
+        LoadScreens({testing::SweptSpectrum(), digitalScreen ? testing::DigitalIqTime() : testing::SweptSpectrum()});
+        ReadScreen(1);
+        screens[1].markerAxis.levelUnit = "dBm";
     }
     void Enable(int slot, double x, double y) {
         MarkerInfo& m = markers.At(1, slot);
-        m.enabled = kTrue;
+        m.enabled = MarkerState::On;
         m.screenIndex = 1;
         m.markerX = x;
         m.markerY = y;
@@ -68,7 +69,7 @@ TEST(MarkerLists, NormalModeOnBothSheets) {
     h.Enable(3, 1500, -71.1);
     h.markers.At(1, 1).screenIndex = 1; // present but off: leaves no gap
 
-    ASSERT_EQ(WriteMarkersDetails(h.context, h.summary, h.markers, 1), 0);
+    WriteMarkersDetails(h.context, h.summary, h.markers, 1);
     EXPECT_EQ(h.workbook.ActiveSheet().Name(), "Report");
     const std::vector<ListRow> rows = {
         {1.0, 2.442, "GHz", -14, "dBm", "0.00"},
@@ -92,7 +93,7 @@ TEST(MarkerLists, DeltaModeAddsTheReferenceToOffsetsAndListsTheReferenceAsItIs) 
         h.Enable(0, 1000000, -10);
         h.Enable(1, 2000000, -30);
         if (!referenceOn)
-            h.markers.At(1, 0).enabled = kFalse;
+            h.markers.At(1, 0).enabled = MarkerState::Off;
         WriteMarkersDetails(h.context, h.summary, h.markers, 1);
 
         std::vector<ListRow> rows;
@@ -167,11 +168,10 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MarkerHarness h;
-        h.reader.Digital(1).digitalMode = c.digital ? "ON" : "OFF";
-        h.reader.XAxis(1).xUnit = "msec";
-        h.reader.XAxis(1).xFactor = 1000;
-        ScreenMarkerAxis axis{Flag(c.zeroSpan), "dBm"};
+        MarkerHarness h(c.digital);
+        h.screens[1].xAxis.xUnit = "msec";
+        h.screens[1].xAxis.xFactor = 1000;
+        ScreenMarkerAxis axis{c.zeroSpan ? XAxisKind::Time : XAxisKind::Frequency, "dBm"};
         excel::Worksheet& sheet = h.Sheet("Report");
         std::int32_t row = 5;
         if (c.delta)
@@ -185,8 +185,8 @@ TEST(MarkerLists, ZeroSpanPositionByScreenKindAndRowKind) {
 
 TEST(MarkerLists, ZeroTimeAxisFactorThrows) {
     MarkerHarness h;
-    h.reader.XAxis(1).xFactor = 0;
-    ScreenMarkerAxis axis{kTrue, "dBm"};
+    h.screens[1].xAxis.xFactor = 0;
+    ScreenMarkerAxis axis{XAxisKind::Time, "dBm"};
     std::int32_t row = 5;
     EXPECT_THROW(WriteMarkerRow(h.context, h.Sheet("Report"), row, 1, "1", 0.002, -10, axis, 1), ArithmeticError);
 }

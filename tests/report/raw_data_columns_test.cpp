@@ -1,6 +1,7 @@
 #include "report/raw_data_columns.h"
 
 #include "report/configuration_block.h"
+#include "report/screen_record.h"
 #include "report_checks.h"
 #include "screen_harness.h"
 
@@ -26,15 +27,16 @@ void WriteXBlock(ScreenHarness& h, int s) {
     h.ReadScreen(s);
     h.Sheet("Raw Data").Activate();
     ASSERT_EQ(WriteConfigurationBlock(h.context, s, h.config), 0);
-    h.reader.SetupLogXAxis(h.config, h.logRanges, s, h.settings, h.state.ExcelVersion);
-    ASSERT_EQ(h.reader.ComputeXValues(s, h.data), 0);
-    WriteRawDataXColumns(h.context, s, h.data, h.counts, h.logRanges);
+    DecideXAxis(h.screens[s], h.reader, s, h.settings, h.state.ExcelVersion);
+    h.reader.ComputeXValues(s, h.data);
+    WriteRawDataXBlock(h.context, s, h.data, h.counts.pointsPerTrace);
 }
 
 void WriteTrace(ScreenHarness& h, int s, int t) {
     h.Sheet("Raw Data").Activate();
-    WriteRawDataColumns(h.context, s, t, h.data.levels.data(), h.data.levelsCopy.data(), h.counts.pointsPerTrace, "dBm",
-                        "dBm", h.logRanges);
+    h.data.tableUnit = "dBm";
+    h.data.screenUnit = "dBm";
+    WriteRawDataTraceBlock(h.context, s, t, h.data, h.counts.pointsPerTrace);
 }
 
 void FillLevels(TraceData& data, int n) {
@@ -162,7 +164,7 @@ TEST(RawDataColumns, LogAxisPositionsOnlyWithTheLinearOverride) {
         h.settings.XAxisLinearOverride = override;
         h.LoadScreens({LogAxisScreen()}, 5);
         WriteXBlock(h, 0);
-        const LogXAxisRange& r = h.logRanges[0];
+        const LogXAxisRange& r = h.screens[0].logRange;
         ASSERT_DOUBLE_EQ(r.axisMaximum, 10);
         ASSERT_DOUBLE_EQ(r.axisMinimum, 1e-4);
         excel::Worksheet& raw = h.Sheet("Raw Data");
@@ -202,12 +204,12 @@ TEST(RawDataColumns, LogAxisFloorMovesTheAxisStartToTheFirstPointAtTheFloor) {
         const char* name;
         std::int16_t floorOn;
         double floor;
-        std::int16_t firstRow;
+        std::int16_t floorRow; // 0: none
         double axisMinimum;
     } cases[] = {
         {"floor reached by the second point", 1, 1000, 13, 0.1},
-        {"no point reaches the floor", 1, 1e9, 1, 1e9 / 1e6},
-        {"floor off", 0, 1000, 1, 1},
+        {"no point reaches the floor", 1, 1e9, 0, 1e9 / 1e6},
+        {"floor off", 0, 1000, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,9 +218,9 @@ TEST(RawDataColumns, LogAxisFloorMovesTheAxisStartToTheFirstPointAtTheFloor) {
         h.settings.LogAxisFloor = c.floor;
         h.LoadScreens({screen}, 11);
         WriteXBlock(h, 0);
-        ASSERT_EQ(h.logRanges[0].startBelowZero, kTrue);
-        EXPECT_EQ(h.context.logAxisFirstRow, c.firstRow);
-        EXPECT_DOUBLE_EQ(h.logRanges[0].axisMinimum, c.axisMinimum);
+        ASSERT_EQ(h.screens[0].logRange.startBelowZero, kTrue);
+        EXPECT_EQ(h.screens[0].floorRow, c.floorRow);
+        EXPECT_DOUBLE_EQ(h.screens[0].logRange.axisMinimum, c.axisMinimum);
     }
 }
 
@@ -232,22 +234,18 @@ TEST(RawDataColumns, FailuresRaise) {
     auto trace = [](ScreenHarness& h) { WriteTrace(h, 0, 0); };
     const Case cases[] = {
         {"digital vertical factor 0", testing::DigitalIqTime(),
-         [](ScreenHarness& h) { h.reader.Scales(0).verticalFactor = 0; },
+         [](ScreenHarness& h) { h.screens[0].scales.verticalFactor = 0; },
          [&](ScreenHarness& h) { EXPECT_THROW(trace(h), ArithmeticError); }},
         {"frequency factor 0", testing::SweptSpectrum(),
-         [](ScreenHarness& h) { h.reader.Scales(0).frequencyFactor = 0; },
+         [](ScreenHarness& h) { h.screens[0].scales.frequencyFactor = 0; },
          [](ScreenHarness& h) {
-             EXPECT_THROW(WriteRawDataXColumns(h.context, 0, h.data, h.counts, h.logRanges), ArithmeticError);
+             EXPECT_THROW(WriteRawDataXBlock(h.context, 0, h.data, h.counts.pointsPerTrace), ArithmeticError);
          }},
         {"more points than a trace holds", testing::SweptSpectrum(),
          [](ScreenHarness& h) { h.counts.pointsPerTrace = 1003; },
          [&](ScreenHarness& h) { EXPECT_THROW(trace(h), IndexOutOfRange); }},
         {"fourth screen", testing::SweptSpectrum(), [](ScreenHarness&) {},
-         [](ScreenHarness& h) {
-             EXPECT_THROW(WriteRawDataColumns(h.context, 3, 0, h.data.levels.data(), h.data.levelsCopy.data(), 3, "dBm",
-                                              "dBm", h.logRanges),
-                          ScreenOutOfRange);
-         }},
+         [](ScreenHarness& h) { EXPECT_THROW(WriteRawDataTraceBlock(h.context, 3, 0, h.data, 3), ScreenOutOfRange); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ struct NewBook : testing::ReportHarness {
             book.Sheets().Add();
     }
     excel::Workbook& book = excel.Workbooks().Add();
-    ReportContext bookContext{excel, book, reader, settings, state, status, frontend};
+    ReportContext bookContext{excel, book, reader, settings, screens, port};
     fs::path Target(const char* name) { return programDir.path() / name; }
 };
 

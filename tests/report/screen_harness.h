@@ -101,17 +101,16 @@ struct ScreenHarness : ReportHarness {
         ASSERT_EQ(Load("source.xml", b.Xml()), 0);
         ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0) << reader.ErrorDetail();
     }
-    // The reading steps of screen s that precede its configuration block.
+    // The reading steps of screen s that precede its configuration block, and its new record.
     ScreenConfig& ReadScreen(int s) {
         EXPECT_EQ(reader.ReadScreenConfig(s, config), 0);
-        reader.SetupXAxisKind(config, s);
+        screens[s] = StartScreenRecord(config);
         return config;
     }
 
     GeneralInfo info;
     FileCounts counts;
     ScreenConfig config;
-    LogXAxisTable logRanges;
     TraceData data;
 };
 

@@ -3,7 +3,7 @@
 // lost beyond the workbook the user agreed to replace.
 #include "pipeline_harness.h"
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 #include "settings/settings_file.h"
 #include "support/run_harness.h"
 
@@ -59,11 +59,11 @@ TEST(DiskFaults, AFullDiskFailsTheFileAndLeavesTheLastCompleteWorkbook) {
             h.work.Write("out/run.xlsx", "the workbook the user agreed to replace");
         }
         int saves = 0;
-        h.run.Excel().SetOutputFileFactory([&](const fs::path& temp) -> std::unique_ptr<excel::ByteSink> {
+        h.run.Excel().SetOutputFileFactory([&](const fs::path& temp) -> std::unique_ptr<ByteSink> {
             if (saves++ < c.savesThatFit) {
-                return excel::OpenNewFileSink(temp);
+                return OpenNewFileSink(temp);
             }
-            return std::make_unique<excel::FailAfterSink>(excel::OpenNewFileSink(temp), 1000);
+            return std::make_unique<FailAfterSink>(OpenNewFileSink(temp), 1000);
         });
         h.List({h.Source("run.xml", SpectrumSource({2}).Xml())});
 

@@ -3,6 +3,7 @@
 #include "pipeline_harness.h"
 
 #include "excel/workbook.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -241,9 +242,9 @@ TEST(PipelineBatch, CommandLineFilesUseTheStartUpOutputDirectory) {
     EXPECT_EQ(idle.frontend.CallsWithoutProgress(), Texts{});
 }
 
-TEST(PipelineBatch, LinearOverrideOfALogAxisStartingBelowZeroLastsOneScreen) {
-    PipelineHarness h;
-    h.run.Settings().LogAxisFloorOn = 0;
+// A screen whose logarithmic X axis starts below zero is drawn linear, but only for itself: the
+// value Data.ini had is the value the next save writes, whatever the run converted.
+TEST(PipelineBatch, TheSavedLinearOverrideIsTheLoadedOneAfterALogAxisStartingBelowZero) {
     testing::SourceBuilder source;
     auto logScreen = testing::SpectrumScreen();
     for (auto& [id, value] : logScreen) {
@@ -253,12 +254,38 @@ TEST(PipelineBatch, LinearOverrideOfALogAxisStartingBelowZeroLastsOneScreen) {
             value = "-1000";
         }
     }
-    source.General("NBCTXT", "1").General("TP", "3").Screen(logScreen).Trace("dBm", {"-1", "-2", "-3"});
-    h.List({h.Source("log.xml", source.Xml())});
+    source.General("NBCTXT", "2")
+        .General("TP", "3")
+        .Screen(logScreen)
+        .Trace("dBm", {"-1", "-2", "-3"})
+        .Screen(logScreen)
+        .Trace("dBm", {"-4", "-5", "-6"});
+    const struct {
+        std::int16_t loaded;
+        std::int16_t floorOn;
+        const char* savedLine; // line 15 of Data.ini
+    } cases[] = {{0, 0, " 0 "}, {0, 1, " 0 "}, {-1, 0, "-1 "}, {1, 1, " 1 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "loaded " << c.loaded << ", floor " << c.floorOn);
+        PipelineHarness h;
+        h.run.Settings().XAxisLinearOverride = c.loaded;
+        h.run.Settings().LogAxisFloorOn = c.floorOn;
+        h.List({h.Source("log.xml", source.Xml())});
 
-    ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Converted) << h.Messages();
+        ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Converted) << h.Messages();
 
-    EXPECT_EQ(h.run.Settings().XAxisLinearOverride, 0);
+        EXPECT_EQ(h.run.Settings().XAxisLinearOverride, c.loaded);
+        ASSERT_EQ(SaveSettings(h.run.Settings(), h.programDir.path(), [](std::string_view) {}), SettingsFileStatus::Ok);
+        const std::string text = testing::TempDir::Read(h.programDir / "Data.ini");
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_EQ(lines.size(), 18U) << text;
+        EXPECT_EQ(lines[14], c.savedLine);
+    }
 }
 
 TEST(PipelineBatch, StartUpReadsTheSettingsBesideTheProgram) {

@@ -4,6 +4,7 @@
 #include "excel/workbook.h"
 #include "reader/source_reader.h"
 #include "report/report_context.h"
+#include "run/run_stage_port.h"
 #include "support/run_harness.h"
 
 #include <string>
@@ -13,7 +14,8 @@ namespace vantrel::testing {
 
 // A report context over a fresh workbook that already has the three result sheets ("Report",
 // "Raw Data", "Markers Details", in that order; "Report" active) and a reader loaded from inline
-// source text. Everything the stages touch is a member, so tests can inspect it.
+// source text, with the per-screen records a conversion owns. Everything the stages touch is a
+// member, so tests can inspect it.
 struct ReportHarness : RunHarness {
     explicit ReportHarness(int excelVersion = 16) : session(excelVersion) {
         state.ExcelVersion = static_cast<std::int16_t>(excelVersion);
@@ -37,7 +39,9 @@ struct ReportHarness : RunHarness {
     excel::Application& excel = session.Application();
     excel::Workbook& workbook = excel.Workbooks().Add();
     SourceReader reader;
-    ReportContext context{excel, workbook, reader, settings, state, status, frontend};
+    ScreenRecords screens;
+    RunStagePort port{state, status, frontend};
+    ReportContext context{excel, workbook, reader, settings, screens, port};
 };
 
 } // namespace vantrel::testing

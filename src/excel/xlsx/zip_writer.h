@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 
 #include <cstdint>
 #include <memory>

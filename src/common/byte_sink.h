@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace vantrel::excel {
+namespace vantrel {
 
 // Where a saved package goes. Write raises (any exception) when the bytes cannot be taken;
 // Finish is called once after the last Write and raises when the bytes are not safely stored.
@@ -52,4 +52,4 @@ std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path);
 // Opens the temporary file that a save writes before it is renamed over the target.
 using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;
 
-} // namespace vantrel::excel
+} // namespace vantrel

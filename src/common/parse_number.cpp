@@ -1,6 +1,6 @@
-#include "reader/parse_number.h"
+#include "common/parse_number.h"
 
-#include "reader/reader_errors.h"
+#include "common/errors.h"
 
 #include <algorithm>
 #include <array>

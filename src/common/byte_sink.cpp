@@ -1,4 +1,4 @@
-#include "excel/byte_sink.h"
+#include "common/byte_sink.h"
 
 #include "common/platform_file.h"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace vantrel::excel {
+namespace vantrel {
 
 void MemorySink::Write(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -70,4 +70,4 @@ std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {
     return std::make_unique<FileSink>(path, platform::Creation::NewOnly);
 }
 
-} // namespace vantrel::excel
+} // namespace vantrel

@@ -1,4 +1,4 @@
-#include "reader/parse_number.h"
+#include "common/parse_number.h"
 #include "reader/reader_errors.h"
 
 #include <gtest/gtest.h>

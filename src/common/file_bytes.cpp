@@ -1,4 +1,4 @@
-#include "reader/file_bytes.h"
+#include "common/file_bytes.h"
 
 #include "common/platform_file.h"
 
