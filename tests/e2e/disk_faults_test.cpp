@@ -55,6 +55,22 @@ protected:
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     }
+
+    // count copies of run.xml in work/ (m0.xml, m1.xml, ...), converted once into alone/ by one
+    // uninterrupted run, which the tests compare with; returns their names.
+    Args CopiesConvertedAlone(int count) {
+        Args sources;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "m" + std::to_string(i) + ".xml";
+            fs::copy_file(m_dir / "work" / "run.xml", m_dir / "work" / name);
+            sources.push_back(name);
+        }
+        fs::create_directories(m_dir / "alone");
+        Args alone = {"-o", Path("alone")};
+        alone.insert(alone.end(), sources.begin(), sources.end());
+        EXPECT_EQ(Convert(alone).status, 0);
+        return sources;
+    }
 };
 
 TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
@@ -209,16 +225,8 @@ TEST_F(DiskFaults, TwoProcessesWritingIntoOneFolderBothFinishEveryWorkbook) {
     // address-space randomisation both processes draw the same per-thread values, which is where
     // two writers once chose the same temporary file.
     constexpr int kFiles = 40;
-    Args sources;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "m" + std::to_string(i) + ".xml";
-        fs::copy_file(m_dir / "work" / "run.xml", m_dir / "work" / name);
-        sources.push_back(name);
-    }
-    fs::create_directories(m_dir / "alone");
-    Args alone = {"-o", Path("alone")};
-    alone.insert(alone.end(), sources.begin(), sources.end());
-    ASSERT_EQ(Convert(alone).status, 0);
+    const Args sources = CopiesConvertedAlone(kFiles);
+    ASSERT_FALSE(HasFailure());
 
     const std::string fixed = fs::exists("/usr/bin/setarch") ? "/usr/bin/setarch -R " : "";
     std::string program = testing::ShellQuote(m_program.string()) + " -y -o " + testing::ShellQuote(Path("out"));
@@ -274,16 +282,8 @@ int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args&
 // temporary or set-aside file.
 TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
     constexpr int kFiles = 120;
-    Args sources;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "m" + std::to_string(i) + ".xml";
-        fs::copy_file(m_dir / "work" / "run.xml", m_dir / "work" / name);
-        sources.push_back(name);
-    }
-    fs::create_directories(m_dir / "alone");
-    Args alone = {"-o", Path("alone")};
-    alone.insert(alone.end(), sources.begin(), sources.end());
-    ASSERT_EQ(Convert(alone).status, 0);
+    const Args sources = CopiesConvertedAlone(kFiles);
+    ASSERT_FALSE(HasFailure());
     const auto complete = Snapshot(m_dir / "alone");
     const std::string earlier = TempDir::Read(m_dir / "alone" / "m0.xlsx");
 
