@@ -82,15 +82,19 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
         {"drive-relative, from the current folder of C:", "C:src\\run.xml", "run.xlsx", Ends::Converted, ""},
         // Windows drops trailing dots and blanks from the last part of a name only: that folder
         // is not src.
-        {"a folder with a trailing dot and blank", "{dir}\\src. \\run.xml", "", Ends::Failed, "Not Orvex Data."},
+        {"a folder with a trailing dot and blank", "{dir}\\src. \\run.xml", "", Ends::Failed,
+         "Not Orvex Data.\nthe source file {dir}\\src. \\run.xml cannot be opened: No such file or directory"},
         {"over 260 characters", "{dir}\\" + deepDos + "\\long.xml", "long.xlsx", Ends::Converted, ""},
         {"a trailing dot", "{dir}\\src\\run.xml.", "", Ends::Skipped,
          "warning: {dir}\\src\\run.xml.: skipped, the name does not end in xml or csv\n"},
         {"a trailing blank", "{dir}\\src\\run.xml ", "", Ends::Skipped,
          "warning: {dir}\\src\\run.xml : skipped, the name does not end in xml or csv\n"},
-        {"UNC path to no server", "\\\\no-such-server\\share\\dir\\f.xml", "", Ends::Failed, "Not Orvex Data."},
-        {"reserved name CON", "{dir}\\src\\CON.xml", "", Ends::Failed, "Not Orvex Data."},
-        {"reserved name aux, any case", "{dir}\\src\\aux.csv", "", Ends::Failed, "cannot be opened"},
+        {"UNC path to no server", "\\\\no-such-server\\share\\dir\\f.xml", "", Ends::Failed,
+         "Not Orvex Data.\nthe source file \\\\no-such-server\\share\\dir\\f.xml cannot be opened"},
+        {"reserved name CON", "{dir}\\src\\CON.xml", "", Ends::Failed,
+         "Not Orvex Data.\nthe source file {dir}\\src\\CON.xml is the Windows device CON, not a file"},
+        {"reserved name aux, any case", "{dir}\\src\\aux.csv", "", Ends::Failed,
+         "the source file {dir}\\src\\aux.csv is the Windows device AUX, not a file"},
     };
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.path());
