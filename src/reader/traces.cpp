@@ -91,9 +91,10 @@ void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, T
     for (pugi::xml_node item = table.first_child(); item; item = item.next_sibling()) {
         const char* level = kItemWithoutLevel;
         const char* pointText = nullptr;
-        int attributes = 0;
+        // Any other attribute sends the item through the full check: it may repeat, or hold a "<".
+        bool otherAttribute = false;
         bool lessThan = false;
-        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute(), ++attributes) {
+        for (pugi::xml_attribute a = item.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
             if (NameIs(name, "Lvl")) {
                 if (level != kItemWithoutLevel)
@@ -105,9 +106,11 @@ void SourceReader::ReadTraceLevelsXml(std::int32_t screen, std::int32_t trace, T
                     throw malformed();
                 pointText = a.value();
                 lessThan = lessThan || std::strchr(pointText, '<') != nullptr;
+            } else {
+                otherAttribute = true;
             }
         }
-        if (attributes > 2 && !CheckAttributes(item, lessThan))
+        if (otherAttribute && !CheckAttributes(item, lessThan))
             throw malformed();
         if (lessThan && !m_xmlRules.LessThanIsReferenced())
             throw malformed();

@@ -291,6 +291,10 @@ TEST(LoadSource, MalformedPointsFailTheirTrace) {
         Replaced(source, "<Item Point=\"1\"", "<Item Point=\"1\" Point=\"0\""),
         Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2\" X=\"a\" X=\"b\""),
         Replaced(source, "Lvl=\"-2\"", "Lvl=\"-2<5\""),
+        // Attributes the read does not select by count too, however few the item has.
+        Replaced(source, "<Item Point=\"1\"", "<Item X=\"a\" X=\"b\"/><Item Point=\"1\""),
+        Replaced(source, "<Item Point=\"1\"", "<Item X=\"a<b\"/><Item Point=\"1\""),
+        Replaced(source, "<Item Point=\"1\"", "<Item Point=\"1\" X=\"a<b\""),
     };
     for (const std::string& text : cases) {
         SourceReader reader;
