@@ -30,12 +30,14 @@ std::string_view NameAt(std::string_view text, std::size_t at) {
 }
 
 // Where the markup that opens at text[at] ("<!--", "<![CDATA[", "<?", "<!DOCTYPE") ends, one past
-// its last character; npos when it does not open such markup or never ends.
+// its last character; npos when it does not open such markup. Markup that never ends runs to the
+// end of the text (which is then no XML at all, and fails to parse): a walk that went on to look
+// for its end again from each later "<" would search to the end of the text each time.
 std::size_t EndOfOpaqueMarkup(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
     auto after = [&](std::string_view close, std::size_t from) {
         const std::size_t found = text.find(close, at + from);
-        return found == std::string_view::npos ? found : found + close.size();
+        return found == std::string_view::npos ? text.size() : found + close.size();
     };
     if (rest.starts_with("<!--"))
         return after("-->", 4);
@@ -62,6 +64,7 @@ std::size_t EndOfOpaqueMarkup(std::string_view text, std::size_t at) {
                 return i + 1;
             }
         }
+        return text.size();
     }
     return std::string_view::npos;
 }
@@ -114,20 +117,35 @@ Reference ReferenceAt(std::string_view text, std::size_t at, const std::set<std:
     return Reference::Invalid;
 }
 
-// Whether text[at] lies inside a comment, CDATA section, processing instruction or the DOCTYPE.
-// Only asked about an "&" that is no reference, so the walk from the start costs nothing in a
-// document without one.
-bool InOpaqueMarkup(std::string_view text, std::size_t at) {
-    for (std::size_t i = text.find('<'); i != std::string_view::npos && i < at; i = text.find('<', i + 1)) {
-        const std::size_t end = EndOfOpaqueMarkup(text, i);
-        if (end == std::string_view::npos)
-            continue;
-        if (at < end)
-            return true;
-        i = end - 1;
+// The comments, CDATA sections, processing instructions and DOCTYPE of a text, found by one walk
+// from its start that goes only as far as it is asked about. Only an "&" that is no reference is
+// asked about, so a document without one costs nothing; and as the "&"s come in text order, the
+// walk never goes back: a text full of them costs one walk, not one per "&".
+class OpaqueMarkupWalk {
+public:
+    explicit OpaqueMarkupWalk(std::string_view text) : m_text(text), m_next(text.find('<')) {}
+
+    // Whether text[at] lies inside such markup; at is beyond the at of the call before.
+    bool Contains(std::size_t at) {
+        while (m_next != std::string_view::npos && m_next < at) {
+            const std::size_t end = EndOfOpaqueMarkup(m_text, m_next);
+            if (end == std::string_view::npos) {
+                m_next = m_text.find('<', m_next + 1);
+                continue;
+            }
+            m_start = m_next;
+            m_end = end;
+            m_next = m_text.find('<', end);
+        }
+        return m_start < at && at < m_end;
     }
-    return false;
-}
+
+private:
+    std::string_view m_text;
+    std::size_t m_next;      // the next "<" to look at
+    std::size_t m_start = 0; // the last markup found
+    std::size_t m_end = 0;
+};
 
 // A "<" inside a quoted attribute value of a start tag, in text before the parse.
 bool HasBareLessThanInAttribute(std::string_view text) {
@@ -190,11 +208,12 @@ bool XmlWellFormedness::CheckReferences(std::string_view text) {
         at = end - 1;
     }
     bool lessThan = false;
+    OpaqueMarkupWalk opaque(text);
     for (const char* p = static_cast<const char*>(std::memchr(text.data(), '&', text.size())); p != nullptr;
          p = static_cast<const char*>(std::memchr(p + 1, '&', text.size() - (p + 1 - text.data())))) {
         const std::size_t at = static_cast<std::size_t>(p - text.data());
         const Reference reference = ReferenceAt(text, at, declared);
-        if (reference == Reference::Invalid && !InOpaqueMarkup(text, at))
+        if (reference == Reference::Invalid && !opaque.Contains(at))
             return false;
         lessThan = lessThan || reference == Reference::LessThan;
     }

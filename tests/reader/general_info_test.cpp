@@ -153,6 +153,11 @@ TEST(GeneralInfo, Failures) {
         {"bare < in a text", "a.xml", Replaced(SourceBuilder().Xml(), "</AnalyserData>", "1 < 2</AnalyserData>"),
          "Not Orvex Data."},
         {"second root element", "a.xml", SourceBuilder().Xml() + "<AnalyserData/>", "Not Orvex Data."},
+        {"bare ampersand after comments holding some", "a.xml",
+         Replaced(SourceBuilder().General("TITLE", "R&D").Xml(), "<Parameter", "<!-- a & b --><!-- & --><Parameter"),
+         "Not Orvex Data."},
+        {"bare ampersand in a comment that never ends", "a.xml", SourceBuilder().Xml() + "<!-- a & b",
+         "Not Orvex Data."},
     };
     for (const Case& c : cases) {
         const Outcome o = ReadText(c.path, c.text);
