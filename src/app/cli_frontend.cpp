@@ -1,5 +1,6 @@
 #include "app/cli_frontend.h"
 
+#include "app/cli_terminal.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
 
@@ -140,7 +141,9 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
         EndProgressLine();
         m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
         std::string answer;
-        yes = static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer);
+        const TerminalAnswerWait wait;
+        // A stop signal that came before the wait began has no read to interrupt: the answer is No.
+        yes = StopSignal() == 0 && static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer);
     }
     m_declined = yes ? std::string() : std::string(title);
     return yes;

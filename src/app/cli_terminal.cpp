@@ -6,6 +6,7 @@
 #define VANTREL_STDIN 0
 #define VANTREL_STDERR 2
 #else
+#include <pthread.h>
 #include <unistd.h>
 #define VANTREL_ISATTY isatty
 #define VANTREL_STDIN STDIN_FILENO
@@ -19,14 +20,28 @@ namespace vantrel::cli {
 
 namespace {
 
-// The one process-wide value of the program: a signal handler can reach nothing else.
+// The process-wide values of the program, lock-free atomics: a signal handler can reach nothing else.
 std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
+#if !defined(_WIN32)
+// The thread reading an answer from the terminal, while g_answerWaiting is true (it is stored
+// before, and read after, the flag).
+pthread_t g_answerThread;
+std::atomic<bool> g_answerWaiting{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+#endif
+
 extern "C" void RememberStopSignal(int signal) {
     int none = 0;
-    g_stopSignal.compare_exchange_strong(none, signal);
-#if defined(_WIN32)
+    const bool first = g_stopSignal.compare_exchange_strong(none, signal);
+#if !defined(_WIN32)
+    // Sent on once: when this is the reading thread itself, the signal comes back to it, finds the
+    // first one remembered and goes no further. pthread_kill may be called from a handler.
+    if (first && g_answerWaiting.load())
+        pthread_kill(g_answerThread, signal);
+#else
+    static_cast<void>(first);
     // The C runtime restores the default action before calling a handler.
     std::signal(signal, RememberStopSignal);
 #endif
@@ -52,6 +67,21 @@ void CatchStopSignals() {
 int StopSignal() {
     return g_stopSignal.load();
 }
+
+#if !defined(_WIN32)
+TerminalAnswerWait::TerminalAnswerWait() {
+    g_answerThread = pthread_self();
+    g_answerWaiting.store(true);
+}
+
+TerminalAnswerWait::~TerminalAnswerWait() {
+    g_answerWaiting.store(false);
+}
+#else
+// A console's Ctrl-C reaches the program on a thread of its own, whatever thread reads.
+TerminalAnswerWait::TerminalAnswerWait() = default;
+TerminalAnswerWait::~TerminalAnswerWait() = default;
+#endif
 
 bool StandardInputIsTerminal() {
     return VANTREL_ISATTY(VANTREL_STDIN) != 0;

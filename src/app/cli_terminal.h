@@ -13,4 +13,17 @@ void CatchStopSignals();
 // The signal caught since CatchStopSignals, 0 for none. Safe from any thread.
 int StopSignal();
 
+// While it lives, the calling thread is the one that reads an answer from the terminal. The system
+// gives a signal to any one thread of the program, and only a read on that thread is interrupted:
+// a stop signal that another thread catches is sent on to this one as well, so that a question
+// asked beside other files' conversions gets its read interrupted as one on the main thread does.
+// One thread at a time reads the terminal.
+class TerminalAnswerWait {
+public:
+    TerminalAnswerWait();
+    ~TerminalAnswerWait();
+    TerminalAnswerWait(const TerminalAnswerWait&) = delete;
+    TerminalAnswerWait& operator=(const TerminalAnswerWait&) = delete;
+};
+
 } // namespace vantrel::cli

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,6 +327,84 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
                 EXPECT_EQ(left.count(book), 1U) << book << " was lost";
             EXPECT_LT(converted, kFiles) << "the signal came after the last file";
         }
+    }
+}
+
+// Runs the program in work/ on a terminal of its own, sends it signal once the terminal shows a
+// question, and returns the exit status: -1 when it did not exit within 30 seconds of the signal
+// (it is killed then). shown: what the terminal showed.
+int SignalAtQuestion(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
+                     std::string& shown) {
+    std::vector<std::string> words = {program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir((dir / "work").c_str()) == 0)
+            ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // What the terminal shows within the time; false once it has closed.
+    const auto read = [&](int milliseconds) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, milliseconds) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        shown.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    };
+    const auto waitUntil = [](std::chrono::seconds limit, const std::function<bool()>& done) {
+        const auto started = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - started < limit) {
+        }
+    };
+    waitUntil(std::chrono::seconds(30), [&] { return !read(100) || shown.find("[y/N]") != std::string::npos; });
+    ::kill(pid, signal);
+    int status = 0;
+    pid_t ended = 0;
+    waitUntil(std::chrono::seconds(30), [&] {
+        read(10);
+        ended = ::waitpid(pid, &status, WNOHANG);
+        return ended != 0;
+    });
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        status = -1;
+    }
+    while (read(0)) {
+    }
+    ::close(terminal);
+    return ended != 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A signal while an overwrite question waits for its answer on the terminal ends the run at once,
+// whichever thread asked (at -j 4 one beside the main thread), and leaves the earlier workbooks.
+TEST_F(DiskFaults, ASignalEndsAQuestionOnTheTerminal) {
+    const Args sources = CopiesConvertedAlone(4);
+    ASSERT_FALSE(HasFailure());
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        fs::remove_all(m_dir / "out");
+        fs::copy(m_dir / "alone", m_dir / "out");
+        const auto before = Snapshot(m_dir / "out");
+        Args arguments = {"-j", jobs, "-o", Path("out")};
+        arguments.insert(arguments.end(), sources.begin(), sources.end());
+        std::string shown;
+
+        const int status = SignalAtQuestion(m_program, m_dir.path(), arguments, SIGINT, shown);
+
+        EXPECT_NE(shown.find("already exists: Do you want to overwrite this file? [y/N]"), std::string::npos) << shown;
+        EXPECT_EQ(status, 130) << shown;
+        EXPECT_NE(shown.find("vantrel-convert: stopped by SIGINT"), std::string::npos) << shown;
+        EXPECT_EQ(Snapshot(m_dir / "out"), before) << "an earlier workbook was changed, or a file left behind";
     }
 }
 
