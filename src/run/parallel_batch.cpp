@@ -149,6 +149,7 @@ private:
     }
 
     // One file on this thread, with records of its own: nothing it changes is seen by another file.
+    // The settings are shared: no conversion changes them.
     void Convert(std::int32_t index, FileResult& result) {
         try {
             RunState state = m_records.state;
@@ -157,7 +158,7 @@ private:
             state.ProgressCount = static_cast<std::int16_t>(index * kProgressStepsPerFile);
             state.OutputWorkbook = nullptr;
             state.ErrorDetail.clear();
-            AppSettings settings = m_records.settings;
+            const AppSettings& settings = m_records.settings;
             Frontend& frontend = m_files.Begin(index, state);
             excel::ExcelSession excel(m_records.engineVersion);
             if (m_records.outputFileFactory)

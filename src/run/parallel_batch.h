@@ -41,7 +41,8 @@ public:
 };
 
 // What every file of a batch on worker threads starts from, copied from the run when the batch
-// starts: each file's conversion takes copies of its own again.
+// starts: each file's conversion takes a copy of the run state of its own again, and reads the
+// settings, which no conversion changes, from here.
 struct BatchRecords {
     RunState state;
     AppSettings settings;

@@ -117,9 +117,10 @@ public:
     // RunBatch with the listed files converted on up to jobs worker threads at once; with jobs below
     // 2 or fewer than two listed files, RunBatch itself.
     //
-    // Each file is converted by a FileConversion of its own on a worker thread, with its own copies
-    // of the run state and the settings, its own engine session and its own status channel over
-    // files.Begin, so nothing one file changes is seen by another; the workbooks are those of a
+    // Each file is converted by a FileConversion of its own on a worker thread, with its own copy
+    // of the run state (the batch's copy of the settings, which no conversion changes, is shared),
+    // its own engine session and its own status channel over files.Begin, so nothing one file
+    // changes is seen by another; the workbooks are those of a
     // batch in order, byte for byte. Each file's log lines are held (the log is only checked to be
     // writable as each comes, so that a log that cannot be written fails the file as in order) and
     // appended when the file is completed, so the log is that of a batch in order, apart from the
