@@ -1,7 +1,5 @@
 #include "run/path_text.h"
 
-#include "common/platform_file.h"
-
 namespace vantrel {
 
 std::size_t LastSeparator(std::string_view path) {
@@ -24,14 +22,6 @@ std::string WithTrailingSeparator(std::string_view dir) {
         result += kPathSeparator;
     }
     return result;
-}
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-    return platform::PathFromUtf8(text);
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    return platform::Utf8FromPath(path);
 }
 
 } // namespace vantrel

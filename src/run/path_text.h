@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/platform_file.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -39,7 +41,7 @@ std::string WithTrailingSeparator(std::string_view dir);
 
 // Conversions between UTF-8 text and filesystem paths (on Windows a plain std::string would be
 // taken as the ANSI code page).
-std::filesystem::path PathFromUtf8(std::string_view text);
-std::string Utf8FromPath(const std::filesystem::path& path);
+using platform::PathFromUtf8;
+using platform::Utf8FromPath;
 
 } // namespace vantrel

@@ -122,16 +122,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string DisplayPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
     std::random_device random;
     const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
     std::ostringstream name;
-    name << '.' << DisplayPath(target.filename()) << '.' << std::hex << tag << ".tmp";
+    name << '.' << platform::Utf8FromPath(target.filename()) << '.' << std::hex << tag << ".tmp";
     return target.parent_path() / platform::PathFromUtf8(name.str());
 }
 
@@ -252,7 +247,7 @@ SettingsFileStatus SaveSettings(const AppSettings& settings, const std::filesyst
     }
     const std::filesystem::path target = programDir / std::string(kSettingsFileName);
     if (!ReplaceFileAtomically(target, FormatSettingsText(settings))) {
-        showError("Can not save the settings to " + DisplayPath(target) + ".");
+        showError("Can not save the settings to " + platform::Utf8FromPath(target) + ".");
         return SettingsFileStatus::WriteFailed;
     }
     return SettingsFileStatus::Ok;
