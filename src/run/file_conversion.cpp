@@ -135,7 +135,6 @@ RunOutcome FileConversion::RunStages() {
     status.ShowStatus("Get output Data address");
     const std::string outputPath = GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status,
                                                  m_env.dialogInitialDir, [this](const std::string& target) {
-                                                     CheckReplaceable(target);
                                                      if (m_env.replaceExisting) {
                                                          m_env.replaceExisting(target);
                                                      }

@@ -146,10 +146,9 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
                 // The existing workbook stays until a complete new one is renamed over it, but a
                 // target that cannot be replaced (a read-only folder) stops here instead of
                 // failing the conversion later.
+                CheckReplaceable(path);
                 if (replaceExisting) {
                     replaceExisting(path);
-                } else {
-                    CheckReplaceable(path);
                 }
                 break;
             }

@@ -50,8 +50,8 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 // Returns the target without its extension (the saver appends "." + OutputExtension), or "" when
 // the user cancelled, the default name is empty in auto-save, or anything failed; a failure (a
 // target that cannot be replaced, a dialog that throws) first shows the error box "Can't be saved.".
-// replaceExisting, when given, is told of the agreed existing target in place of CheckReplaceable,
-// and raises when the target cannot be replaced.
+// replaceExisting, when given, is told of the agreed existing target once CheckReplaceable has
+// passed, and may raise as well when the target cannot be replaced.
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
                           std::string_view dialogInitialDir,
