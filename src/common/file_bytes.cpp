@@ -35,8 +35,13 @@ RegularFileBytes CannotOpen(int error) {
     return CannotOpen(std::error_code(error, std::generic_category()));
 }
 
+// The problem of a file that is no regular one, given what it is (nullptr: something else).
+std::string NotAFile(const char* kind) {
+    return kind == nullptr ? "is not a regular file" : "is " + std::string(kind) + ", not a file";
+}
+
 #ifndef _WIN32
-std::string KindOf(mode_t mode) {
+const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode))
         return "a directory";
     if (S_ISFIFO(mode))
@@ -47,10 +52,10 @@ std::string KindOf(mode_t mode) {
         return "a block device";
     if (S_ISSOCK(mode))
         return "a socket";
-    return "not a regular file";
+    return nullptr;
 }
 #else
-std::string KindOf(std::filesystem::file_type type) {
+const char* KindOf(std::filesystem::file_type type) {
     switch (type) {
     case std::filesystem::file_type::directory:
         return "a directory";
@@ -63,7 +68,7 @@ std::string KindOf(std::filesystem::file_type type) {
     case std::filesystem::file_type::socket:
         return "a socket";
     default:
-        return "not a regular file";
+        return nullptr;
     }
 }
 #endif
@@ -84,10 +89,8 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return CannotOpen(errno);
-    if (!S_ISREG(info.st_mode)) {
-        const std::string kind = KindOf(info.st_mode);
-        return Problem(kind == "not a regular file" ? "is not a regular file" : "is " + kind + ", not a file");
-    }
+    if (!S_ISREG(info.st_mode))
+        return Problem(NotAFile(KindOf(info.st_mode)));
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > limit)
         return Problem(TooLarge(size, limit));
@@ -148,10 +151,8 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (error)
         return CannotOpen(error);
-    if (status.type() != std::filesystem::file_type::regular) {
-        const std::string kind = KindOf(status.type());
-        return Problem(kind == "not a regular file" ? "is not a regular file" : "is " + kind + ", not a file");
-    }
+    if (status.type() != std::filesystem::file_type::regular)
+        return Problem(NotAFile(KindOf(status.type())));
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
         return CannotOpen(error);
