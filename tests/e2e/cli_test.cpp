@@ -4,6 +4,7 @@
 #include "app/cli_options.h"
 #include "run/path_text.h"
 #include "run/pipeline_sources.h"
+#include "settings/settings_file.h"
 #include "support/temp_dir.h"
 
 #include "reader/source_reader.h"
@@ -275,9 +276,9 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
             arguments.push_back(h.Source(name, bytes));
         }
         // Logging on, so that the log is compared too.
-        h.dir.Write("program/Data.ini", "\r\n1\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 16711680 \r\n 1262987 \r\n"
-                                        " 6053069 \r\n 13150975 \r\n 38655 \r\n 13093064 \r\n 13499135 \r\n 0 \r\n"
-                                        "-1 \r\n 1000 \r\n 1 \r\n");
+        AppSettings logging;
+        logging.LogEnabled = -1;
+        h.dir.Write("program/Data.ini", FormatSettingsText(logging));
         std::string oneJob;
         std::string oneJobLog;
         std::map<std::string, std::string> oneJobBooks;
@@ -307,6 +308,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
             }
             if (std::string(jobs) == "1") {
                 oneJob = h.err.str();
+                EXPECT_NE(log, "") << "an empty log would compare equal whatever the jobs";
                 oneJobLog = log;
                 oneJobBooks = books;
             } else {
