@@ -194,6 +194,7 @@ bool IsTraceTable(pugi::xml_node node) {
 
 bool XmlWellFormedness::CheckReferences(std::string_view text) {
     m_textWithLessThanReference.clear();
+    m_lessThanReferenced.reset();
     m_trusted = false;
     std::set<std::string, std::less<>> declared;
     // A DOCTYPE stands before the root element: only the prolog is looked through for it.
@@ -250,7 +251,12 @@ bool XmlWellFormedness::CheckDocument(const pugi::xml_document& document) const 
 bool XmlWellFormedness::LessThanIsReferenced() const {
     if (m_trusted)
         return true;
-    return !m_textWithLessThanReference.empty() && !HasBareLessThanInAttribute(m_textWithLessThanReference);
+    // Asked by every point of a trace that holds a "<": a look through the whole text each time
+    // would cost the text's length per point.
+    if (!m_lessThanReferenced)
+        m_lessThanReferenced =
+            !m_textWithLessThanReference.empty() && !HasBareLessThanInAttribute(m_textWithLessThanReference);
+    return *m_lessThanReferenced;
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ public:
     // taken to have been written as a reference.
     void TrustReferences() {
         m_textWithLessThanReference.clear();
+        m_lessThanReferenced.reset();
         m_trusted = true;
     }
     // After the parse: one root element; no element repeats an attribute; no attribute value
@@ -32,12 +34,14 @@ public:
     // before the parse is looked at again). False when the document breaks one of them. The
     // items of a trace table ("Trace/Table/*") are left to CheckAttributes as they are read.
     bool CheckDocument(const pugi::xml_document& document) const;
-    // Whether a "<" found in a parsed attribute value was written as a reference, not bare.
+    // Whether a "<" found in a parsed attribute value was written as a reference, not bare. The
+    // answer is the text's as a whole: it is looked for once, however many values ask.
     bool LessThanIsReferenced() const;
 
 private:
     // A copy of the text, kept only when it holds a reference that stands for "<".
     std::string m_textWithLessThanReference;
+    mutable std::optional<bool> m_lessThanReferenced; // LessThanIsReferenced, once asked
     bool m_trusted = false;
 };
 
