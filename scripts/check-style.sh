@@ -99,12 +99,19 @@ if [ ${#changed[@]} -gt 0 ]; then
     # the last build says which), so that it gets that source's flags; its findings are shown
     # as the header's. Sources the build does not compile (the desktop window's in a build
     # without it), and headers no built source includes, cannot be checked.
+    # The build reaches src/FOLDER's headers through its view, BUILD/src/include-views/FOLDER/FOLDER
+    # (a link to the folder), and the record names them so.
     deps=$(ninja -C "$build" -t deps 2>/dev/null || true)
+    views="$(cd "$build" && pwd)/src/include-views/"
     includer() { # header
-        awk -v root="$PWD/" -v header="$PWD/$1" '
+        awk -v root="$PWD/" -v header="$PWD/$1" -v views="$views" '
             /^[^ ]/ { source = ""; next }
             source == "" { source = substr($1, length(root) + 1); ours = index($1, root) == 1 && source ~ /^(src|tests|bench|fuzz)\//; next }
-            ours && $1 == header { print source; exit }' <<<"$deps"
+            {
+                path = $1
+                if (index(path, views) == 1) { path = substr(path, length(views) + 1); sub(/^[^\/]+\//, "", path); path = root "src/" path }
+            }
+            ours && path == header { print source; exit }' <<<"$deps"
     }
     tidy=()
     for file in "${changed[@]}"; do
