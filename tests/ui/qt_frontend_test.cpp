@@ -264,6 +264,23 @@ private slots:
         QCOMPARE(removals, 1);
     }
 
+    // The locked window keeps out the user's input, not that of the boxes the run shows over it
+    // (they belong to the window): they are answered by a click as at any other time.
+    void ABoxShownDuringARunTakesTheUsersClick() {
+        m_frontend->SetMainControlsEnabled(false);
+        bool refused = false;
+        OnNextModal([&refused](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            // A click that did not arrive leaves the box to the helper, which answers No.
+            refused = box->isVisible();
+        });
+        QVERIFY(m_frontend->AskYesNo("Do you want to overwrite this file", "/out/run1.xlsx already exists"));
+        QVERIFY(!refused);
+        m_frontend->SetMainControlsEnabled(true);
+    }
+
     void ShowsTheRunWithoutProcessingEvents() {
         bool eventRan = false;
         QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
