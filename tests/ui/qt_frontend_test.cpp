@@ -300,6 +300,16 @@ private slots:
         QVERIFY(eventRan);
     }
 
+    // Asked to end the program while the end of a run is shown: the wait is over at once.
+    void AStopRequestEndsTheWait() {
+        QTimer::singleShot(50, this, [this] { m_frontend->RequestStop(); });
+        QElapsedTimer clock;
+        clock.start();
+        m_frontend->WaitWithEvents(5);
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_frontend->StopRequested());
+    }
+
     void RefreshesTheListAndControls() {
         std::vector<std::string> names = {"a.xml", "b.csv"};
         m_frontend->FileListChanged(); // no source yet: nothing happens
