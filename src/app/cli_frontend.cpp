@@ -161,10 +161,7 @@ std::string CliFrontend::GetSaveAsFilename(std::string_view /*initialName*/, std
         return {};
     }
     const std::string source = CurrentSource();
-    const std::size_t separator = LastSeparator(source);
-    const std::string_view dir =
-        separator == std::string::npos ? std::string_view() : std::string_view(source).substr(0, separator + 1);
-    return DefaultOutputPath(source, dir, m_state->ExcelVersion);
+    return DefaultOutputPath(source, FolderOf(source), m_state->ExcelVersion);
 }
 
 std::string CliFrontend::CurrentSource() const {

@@ -16,6 +16,11 @@ std::string_view FileNameOf(std::string_view path) {
     return last == std::string_view::npos ? path : path.substr(last + 1);
 }
 
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t last = LastSeparator(path);
+    return last == std::string_view::npos ? std::string_view() : path.substr(0, last + 1);
+}
+
 std::string WithTrailingSeparator(std::string_view dir) {
     std::string result(dir);
     if (!result.empty() && !IsPathSeparator(result.back())) {

@@ -36,6 +36,9 @@ std::size_t LastSeparator(std::string_view path);
 // The part of path after its last separator; the whole path when it has none.
 std::string_view FileNameOf(std::string_view path);
 
+// The part of path up to and with its last separator; "" when it has none.
+std::string_view FolderOf(std::string_view path);
+
 // dir followed by one separator: dir itself when it already ends in one, "" when dir is empty.
 std::string WithTrailingSeparator(std::string_view dir);
 

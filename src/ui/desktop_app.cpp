@@ -32,12 +32,6 @@ namespace {
 // What the error box says about an exception that carries no description of its own.
 constexpr std::string_view kUnknownFailureText = "An unexpected error occurred.";
 
-// The folder part of path, with its separator; "" for a bare name.
-std::string FolderOf(std::string_view path) {
-    const std::size_t separator = LastSeparator(path);
-    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
-}
-
 } // namespace
 
 DesktopApp::DesktopApp(DesktopSetup setup)
@@ -228,7 +222,7 @@ std::string DesktopApp::AddFileFolder() {
 std::string DesktopApp::SaveAsStart(std::string_view initialName) {
     const std::string& saveDirectory = m_run.State().RunOutputDir;
     const std::string folder =
-        !saveDirectory.empty() ? WithTrailingSeparator(saveDirectory) : FolderOf(CurrentSource());
+        !saveDirectory.empty() ? WithTrailingSeparator(saveDirectory) : std::string(FolderOf(CurrentSource()));
     if (folder.empty()) {
         return std::string(initialName);
     }

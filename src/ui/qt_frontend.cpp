@@ -28,6 +28,9 @@ void QtFrontend::SetSaveAsStart(std::function<std::string(std::string_view initi
 
 void QtFrontend::RequestStop() {
     m_stop = Stop::Requested;
+    if (m_waitLoop != nullptr) {
+        m_waitLoop->quit();
+    }
 }
 
 void QtFrontend::SetStatusText(std::string_view text) {
@@ -130,7 +133,8 @@ void QtFrontend::ExplainQuietStop(std::string_view reason) {
 }
 
 void QtFrontend::WaitWithEvents(double seconds) {
-    // The wait lets the user see the end of a run; one who asked to end the program has seen it.
+    // The wait lets the user see the end of a run; one who asked to end the program has seen it,
+    // also when the request comes during the wait.
     if (!(seconds > 0) || m_stop == Stop::Requested) {
         return;
     }
@@ -139,10 +143,12 @@ void QtFrontend::WaitWithEvents(double seconds) {
     // lasts as long as asked.
     QElapsedTimer clock;
     clock.start();
-    for (qint64 left = total; left > 0; left = total - clock.elapsed()) {
+    for (qint64 left = total; left > 0 && m_stop != Stop::Requested; left = total - clock.elapsed()) {
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        m_waitLoop = &loop;
         loop.exec();
+        m_waitLoop = nullptr;
     }
 }
 

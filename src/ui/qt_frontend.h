@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QEventLoop;
+
 namespace vantrel::ui {
 
 class MainWindow;
@@ -38,7 +40,8 @@ public:
     void SetSaveAsStart(std::function<std::string(std::string_view initialName)> start);
 
     // The user asked to end the program during the run: the batch stops after its current file
-    // (StopRequested), and that file's workbook is not opened on the desktop.
+    // (StopRequested), that file's workbook is not opened on the desktop, and the wait at the end
+    // of the run is over.
     void RequestStop();
     // The last path the open dialog gave during a run: the source chosen for a run of an empty
     // list. "" before any.
@@ -82,6 +85,8 @@ private:
     Phase m_phase = Phase::Idle;
     enum class Stop { NotRequested, Requested };
     Stop m_stop = Stop::NotRequested;
+    // The event loop WaitWithEvents runs; null outside it.
+    QEventLoop* m_waitLoop = nullptr;
     // The last question's answer: a Save As that follows a No offers the name the user declined.
     enum class Answer { None, Yes, No };
     Answer m_lastAnswer = Answer::None;

@@ -264,6 +264,23 @@ private slots:
         QCOMPARE(removals, 1);
     }
 
+    // The locked window keeps out the user's input, not that of the boxes the run shows over it
+    // (they belong to the window): they are answered by a click as at any other time.
+    void ABoxShownDuringARunTakesTheUsersClick() {
+        m_frontend->SetMainControlsEnabled(false);
+        bool refused = false;
+        OnNextModal([&refused](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            // A click that did not arrive leaves the box to the helper, which answers No.
+            refused = box->isVisible();
+        });
+        QVERIFY(m_frontend->AskYesNo("Do you want to overwrite this file", "/out/run1.xlsx already exists"));
+        QVERIFY(!refused);
+        m_frontend->SetMainControlsEnabled(true);
+    }
+
     void ShowsTheRunWithoutProcessingEvents() {
         bool eventRan = false;
         QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
@@ -281,6 +298,16 @@ private slots:
         m_frontend->WaitWithEvents(0.2);
         QVERIFY(clock.elapsed() >= 200);
         QVERIFY(eventRan);
+    }
+
+    // Asked to end the program while the end of a run is shown: the wait is over at once.
+    void AStopRequestEndsTheWait() {
+        QTimer::singleShot(50, this, [this] { m_frontend->RequestStop(); });
+        QElapsedTimer clock;
+        clock.start();
+        m_frontend->WaitWithEvents(5);
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_frontend->StopRequested());
     }
 
     void RefreshesTheListAndControls() {
