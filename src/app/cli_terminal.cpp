@@ -25,11 +25,11 @@ std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
 #if !defined(_WIN32)
-// The thread reading an answer from the terminal, while g_answerWaiting is true (it is stored
-// before, and read after, the flag).
-pthread_t g_answerThread;
+// The thread reading an answer from the terminal, while g_answerWaiting is true.
+std::atomic<pthread_t> g_answerThread{};
 std::atomic<bool> g_answerWaiting{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+static_assert(std::atomic<pthread_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a signal handler may only touch a lock-free atomic");
 #endif
 
 extern "C" void RememberStopSignal(int signal) {
@@ -39,7 +39,7 @@ extern "C" void RememberStopSignal(int signal) {
     // Sent on once: when this is the reading thread itself, the signal comes back to it, finds the
     // first one remembered and goes no further. pthread_kill may be called from a handler.
     if (first && g_answerWaiting.load())
-        pthread_kill(g_answerThread, signal);
+        pthread_kill(g_answerThread.load(), signal);
 #else
     static_cast<void>(first);
     // The C runtime restores the default action before calling a handler.
@@ -70,7 +70,7 @@ int StopSignal() {
 
 #if !defined(_WIN32)
 TerminalAnswerWait::TerminalAnswerWait() {
-    g_answerThread = pthread_self();
+    g_answerThread.store(pthread_self());
     g_answerWaiting.store(true);
 }
 
