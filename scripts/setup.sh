@@ -60,7 +60,7 @@ fetch_windows_sources() {
     done
     [ ${#need[@]} -eq 0 ] && return 0
     local list=/etc/apt/sources.list.d/vantrel.sources
-    if [ ! -f "$list" ]; then
+    if [ ! -f "$list" ] && [ ! -f "${list%.sources}.list" ]; then
         local system=/etc/apt/sources.list.d/debian.sources
         if [ -f "$system" ]; then
             # deb822 stanzas: the same URIs, suites and components, typed deb-src.

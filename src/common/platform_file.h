@@ -39,8 +39,9 @@ std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation);
 // either fails (errno says why).
 bool FlushToDevice(std::FILE* stream);
 
-// Renames from to to in one step, replacing a file that is there, and returns only when the
-// rename is on the device where the system offers that.
+// Renames from to to in one step, replacing a file that is there. On Windows it returns only when
+// the rename is on the device (write-through). Elsewhere the folder is not flushed: the file's
+// bytes are (FlushToDevice), so a crash leaves the earlier file or the new one, never a part.
 void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 // The program's arguments after its name as UTF-8: on Windows taken from the UTF-16 command
