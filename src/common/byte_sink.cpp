@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
+#include <random>
+#include <sstream>
 #include <system_error>
 
 namespace vantrel {
@@ -64,6 +67,14 @@ private:
 
 std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path) {
     return std::make_unique<FileSink>(path, platform::Creation::ReplaceExisting);
+}
+
+std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix) {
+    std::random_device random;
+    const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::ostringstream name;
+    name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << suffix;
+    return target.parent_path() / name.str();
 }
 
 std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {

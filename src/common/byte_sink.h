@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -48,6 +49,11 @@ std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path);
 // The same, but the file must not exist yet: raises std::system_error with
 // std::errc::file_exists when it does, so that two writers never share one file.
 std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path);
+
+// A name beside target that no file is likely to hold: "~$", 16 random hexadecimal digits, suffix.
+// Short whatever target's length, so that it is legal wherever target is, and in target's folder,
+// so that a rename over target stays on one file system.
+std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix);
 
 // Opens the temporary file that a save writes before it is renamed over the target.
 using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;

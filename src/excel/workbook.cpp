@@ -1,5 +1,6 @@
 #include "excel/workbook.h"
 
+#include "common/byte_sink.h"
 #include "common/platform_file.h"
 #include "excel/application.h"
 #include "excel/error.h"
@@ -10,9 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <iomanip>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 namespace vantrel::excel {
@@ -266,7 +264,6 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     std::filesystem::path absolute = std::filesystem::absolute(target, ec);
     if (!ec)
         target = absolute;
-    std::filesystem::path dir = target.parent_path();
     // A temporary name beside the target, so the final rename stays on one file system. The tag
     // is random and the file is created only when no file of that name exists: two threads or
     // two processes saving into one folder at once never write into the same temporary file.
@@ -278,15 +275,9 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
     try {
-        std::random_device random;
         std::unique_ptr<ByteSink> sink;
         for (int attempt = 0; !sink; ++attempt) {
-            const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-            // Short whatever the target's length, so that a target with a name of up to the
-            // longest legal length still gets a legal temporary name.
-            std::ostringstream name;
-            name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << ".tmp";
-            const std::filesystem::path candidate = dir / name.str();
+            const std::filesystem::path candidate = UniqueNameBeside(target, ".tmp");
             try {
                 const OutputFileFactory& factory = m_application->FileFactory();
                 sink = factory ? factory(candidate) : OpenNewFileSink(candidate);

@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <iomanip>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 namespace vantrel {
@@ -58,14 +55,6 @@ std::string WithoutExtension(std::string path, std::string_view extension) {
 }
 
 } // namespace
-
-std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix) {
-    std::random_device random;
-    const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-    std::ostringstream name;
-    name << "~$" << std::hex << std::setw(16) << std::setfill('0') << tag << suffix;
-    return target.parent_path() / name.str();
-}
 
 // A short file is created beside the target and removed again: the save needs to create one there.
 void CheckReplaceable(const std::string& target) {

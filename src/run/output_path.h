@@ -28,10 +28,6 @@ std::string_view OutputExtension(std::int16_t excelVersion);
 // "" when the file name has no period or starts with it (".xml"). An empty dir gives the bare name.
 std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion);
 
-// A name beside target that no file is likely to hold: "~$", 16 random hexadecimal digits, suffix.
-// Short whatever target's length, so that it is legal wherever target is.
-std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix);
-
 // Throws (with the reason) when target's folder takes no new file, so that a save could not
 // replace target.
 void CheckReplaceable(const std::string& target);

@@ -1,5 +1,6 @@
 #include "run/parallel_batch.h"
 
+#include "common/byte_sink.h"
 #include "common/platform_file.h"
 #include "excel/application.h"
 #include "run/output_path.h"

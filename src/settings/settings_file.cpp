@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -122,14 +120,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
-    std::random_device random;
-    const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-    std::ostringstream name;
-    name << '.' << platform::Utf8FromPath(target.filename()) << '.' << std::hex << tag << ".tmp";
-    return target.parent_path() / platform::PathFromUtf8(name.str());
-}
-
 // Writes the whole text to a new file at path, flushed to the device before the rename so that a
 // crash cannot leave a renamed but empty settings file; false on any failure.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
@@ -144,7 +134,7 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
-    const std::filesystem::path temporary = TemporaryPathBeside(target);
+    const std::filesystem::path temporary = UniqueNameBeside(target, ".tmp");
     std::error_code error;
     if (WriteNewFile(temporary, text)) {
         platform::RenameReplacing(temporary, target, error);

@@ -250,16 +250,30 @@ TEST_F(DiskFaults, TwoProcessesWritingIntoOneFolderBothFinishEveryWorkbook) {
     EXPECT_EQ(written, Snapshot(m_dir / "alone"));
 }
 
+// The program and its arguments as execv takes them: words that stay alive as long as this.
+class ExecArguments {
+public:
+    ExecArguments(const fs::path& program, const Args& arguments) : m_words{program.string()} {
+        m_words.insert(m_words.end(), arguments.begin(), arguments.end());
+        for (std::string& word : m_words)
+            m_pointers.push_back(word.data());
+        m_pointers.push_back(nullptr);
+    }
+    ExecArguments(const ExecArguments&) = delete; // the pointers point into this object's words
+    ExecArguments& operator=(const ExecArguments&) = delete;
+    char* const* data() const { return m_pointers.data(); }
+    const char* operator[](std::size_t i) const { return m_pointers[i]; }
+
+private:
+    std::vector<std::string> m_words;
+    std::vector<char*> m_pointers;
+};
+
 // Runs the program in work/ with arguments, standard error into errFile, and sends it signal once
 // out/ holds the file waitFor; returns the exit status (-1 when it did not exit).
 int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
                        const fs::path& errFile, const fs::path& waitFor) {
-    std::vector<std::string> words = {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    ExecArguments argv(program, arguments);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
@@ -335,12 +349,7 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
 // (it is killed then). shown: what the terminal showed.
 int SignalAtQuestion(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
                      std::string& shown) {
-    std::vector<std::string> words = {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    ExecArguments argv(program, arguments);
     int terminal = -1;
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid == 0) {
