@@ -124,11 +124,13 @@ void StatusChannel::AppendLog(std::string_view text) {
     }
     const std::string line = FormatLogLine(m_clock.LocalNow(), text, m_logLocale);
     std::ofstream log(LogFilePath(), std::ios::binary | std::ios::app);
-    if (log && m_holdLog) {
-        m_heldLog += line;
-        log.close();
-    } else if (log) {
-        log.write(line.data(), static_cast<std::streamsize>(line.size()));
+    // A held line waits for its file's turn, but the log is opened now all the same, so that a
+    // log that cannot be written fails the conversion as it does when lines go straight in.
+    if (log) {
+        if (m_holdLog)
+            m_heldLog += line;
+        else
+            log.write(line.data(), static_cast<std::streamsize>(line.size()));
         log.close();
     }
     if (!log && m_inConversion) {

@@ -22,7 +22,6 @@ public:
     // Filters the application's events, or stops.
     enum class State { Off, On };
     void Set(State state);
-    State Current() const { return m_state; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
