@@ -16,4 +16,7 @@ done
 [ -n "$host" ] || { echo "local_ssh: no host" >&2; exit 255; }
 [ -z "${VANTREL_TEST_SSH_LOG:-}" ] || echo "$host" >>"$VANTREL_TEST_SSH_LOG"
 export VANTREL_TEST_HOST=$host
+# A login exports SHELL, the user's shell, and parallel's remote worker runs the job with it. CI
+# may start the tests without it: bash then sets SHELL to the login shell but does not export it.
+export SHELL
 exec bash -c "$*"
