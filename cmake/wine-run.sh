@@ -11,12 +11,21 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
     *) export LC_ALL=C.UTF-8 ;;
 esac
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    # One process creates the prefix; others started meanwhile wait for it.
+# One process creates the prefix; others started meanwhile wait for it. wineboot writes system.reg
+# early, so readiness is a mark of our own, set once wineboot and everything it started have ended:
+# a program started in a half-made prefix starts services of its own, and under parallel tests
+# that left hundreds of them and, once, a test that never ended.
+ready=$WINEPREFIX/.vantrel-ready
+if [ ! -f "$ready" ]; then
     mkdir -p "$WINEPREFIX"
     exec 9>"$WINEPREFIX.lock"
     flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1 || true
-    flock -u 9
+    if [ ! -f "$ready" ]; then
+        "$wine" wineboot --init >/dev/null 2>&1 || true
+        wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
+        "$wineserver" -w
+        : >"$ready"
+    fi
+    exec 9>&-
 fi
 exec "$wine" "$@"

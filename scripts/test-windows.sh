@@ -33,7 +33,8 @@ for entry in "${skipped[@]}"; do
     echo "  $name: ${entry#*|}"
     exclude+="${exclude:+|}^${name//./\\.}\$"
 done
-ctest --test-dir build-windows --output-on-failure --parallel "$jobs" -E "$exclude" "$@"
+# A test that hangs under Wine fails after five minutes instead of CTest's 25.
+ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 -E "$exclude" "$@"
 
 # 2. The same workbooks from both builds.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON >/dev/null
