@@ -142,8 +142,9 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
         m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
         std::string answer;
         const TerminalAnswerWait wait;
-        // A stop signal that came before the wait began has no read to interrupt: the answer is No.
-        yes = StopSignal() == 0 && static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer);
+        // A stop signal cuts the question short, before, while or after the answer is read: No.
+        yes = (m_streams.awaitAnswer == nullptr || m_streams.awaitAnswer()) &&
+              static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer) && StopSignal() == 0;
     }
     m_declined = yes ? std::string() : std::string(title);
     return yes;

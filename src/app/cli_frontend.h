@@ -19,6 +19,9 @@ struct CliStreams {
     std::ostream& err;
     bool inIsTerminal = false;
     bool errIsTerminal = false;
+    // Waits until an answer can be read from `in`, or a stop signal came: false then, and the
+    // question is answered No. None: `in` is read at once (string streams).
+    bool (*awaitAnswer)() = nullptr;
 };
 
 // What the command line shows of a run.

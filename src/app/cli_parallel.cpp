@@ -54,7 +54,8 @@ private:
 
 struct ParallelMessages::FileOutput {
     FileOutput(CliStreams& streams, ProgressDisplay display, OverwriteAnswer overwrite, FileInMessages fileInMessages)
-        : held(streams.err), err(&held), fileStreams{streams.in, out, err, streams.inIsTerminal, false},
+        : held(streams.err),
+          err(&held), fileStreams{streams.in, out, err, streams.inIsTerminal, false, streams.awaitAnswer},
           frontend(fileStreams, display, overwrite, fileInMessages) {}
 
     HeldText held;

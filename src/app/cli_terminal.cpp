@@ -7,7 +7,10 @@
 #define VANTREL_STDERR 2
 #else
 #include <pthread.h>
+#include <sys/select.h>
 #include <unistd.h>
+
+#include <cerrno>
 #define VANTREL_ISATTY isatty
 #define VANTREL_STDIN STDIN_FILENO
 #define VANTREL_STDERR STDERR_FILENO
@@ -69,6 +72,34 @@ int StopSignal() {
 }
 
 #if !defined(_WIN32)
+bool AwaitTerminalAnswer() {
+    // The stop signals are held back on this thread from the check to the wait, and pselect lets
+    // them in atomically as it starts waiting: one that comes in between is pending and ends the
+    // wait at once, where a plain blocking read would wait for a line that may never come. One
+    // that another thread catches is sent on to this one (TerminalAnswerWait).
+    sigset_t stops;
+    sigset_t previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    sigset_t waiting = previous;
+    sigdelset(&waiting, SIGINT);
+    sigdelset(&waiting, SIGTERM);
+    int ready = 0;
+    while (g_stopSignal.load() == 0 && ready <= 0) {
+        fd_set input;
+        FD_ZERO(&input);
+        FD_SET(STDIN_FILENO, &input);
+        ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &waiting);
+        if (ready < 0 && errno != EINTR) {
+            break; // the read that follows fails as well: No
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return g_stopSignal.load() == 0;
+}
+
 TerminalAnswerWait::TerminalAnswerWait() {
     g_answerThread.store(pthread_self());
     g_answerWaiting.store(true);
@@ -78,7 +109,12 @@ TerminalAnswerWait::~TerminalAnswerWait() {
     g_answerWaiting.store(false);
 }
 #else
-// A console's Ctrl-C reaches the program on a thread of its own, whatever thread reads.
+// A console's Ctrl-C reaches the program on a thread of its own, whatever thread reads: a signal
+// that came before the question still answers it No.
+bool AwaitTerminalAnswer() {
+    return g_stopSignal.load() == 0;
+}
+
 TerminalAnswerWait::TerminalAnswerWait() = default;
 TerminalAnswerWait::~TerminalAnswerWait() = default;
 #endif

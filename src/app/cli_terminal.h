@@ -13,6 +13,10 @@ void CatchStopSignals();
 // The signal caught since CatchStopSignals, 0 for none. Safe from any thread.
 int StopSignal();
 
+// Waits until standard input has an answer to read: false when a stop signal came first or comes
+// meanwhile. A signal at any moment before the wait ends it, not only one during a blocking read.
+bool AwaitTerminalAnswer();
+
 // While it lives, the calling thread is the one that reads an answer from the terminal. The system
 // gives a signal to any one thread of the program, and only a read on that thread is interrupted:
 // a stop signal that another thread catches is sent on to this one as well, so that a question

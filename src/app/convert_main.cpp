@@ -13,8 +13,12 @@ int main(int argc, char** argv) {
     // arrive whole (including the files dropped onto the program in Explorer).
     const std::vector<std::string> arguments = vantrel::platform::CommandLineArguments(argc, argv);
     vantrel::platform::UseUtf8Console();
-    vantrel::cli::CliStreams streams{std::cin, std::cout, std::cerr, vantrel::cli::StandardInputIsTerminal(),
-                                     vantrel::cli::StandardErrorIsTerminal()};
+    vantrel::cli::CliStreams streams{std::cin,
+                                     std::cout,
+                                     std::cerr,
+                                     vantrel::cli::StandardInputIsTerminal(),
+                                     vantrel::cli::StandardErrorIsTerminal(),
+                                     vantrel::cli::AwaitTerminalAnswer};
     vantrel::cli::CatchStopSignals();
     vantrel::cli::ConvertEnvironment environment{vantrel::ProgramDirectory()};
     environment.stopSignal = vantrel::cli::StopSignal;
