@@ -24,10 +24,6 @@ excel::ChartObject* FindScreenChart(ReportContext& context, std::int32_t s);
 // The same, for a screen that must have its chart: throws ExcelError naming the screen otherwise.
 excel::ChartObject& ScreenChart(ReportContext& context, std::int32_t s);
 
-// How many rows of their value block screen s's series skip; ScreenOutOfRange outside 0..2.
-int SeriesRowOffset(const ReportContext& context, std::int32_t s);
-void SetSeriesRowOffset(ReportContext& context, std::int32_t s, int offset);
-
 // "Screen " + (s + 1), the way error texts name a screen.
 std::string ScreenName(std::int32_t s);
 

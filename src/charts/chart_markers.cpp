@@ -81,7 +81,7 @@ void DrawMarkerPoint(ReportContext& context, const MarkerInfo& marker, Colour fo
 
     // On a logarithmic X axis with a floor the series leave out the points below it, so trace point
     // k is series point k + 1 - offset; a marker among the left-out points has nothing to sit on.
-    const int offset = SeriesRowOffset(context, marker.screenIndex);
+    const int offset = context.screens[marker.screenIndex].seriesRowOffset;
     if (marker.markerPoint >= 0 && marker.markerPoint < offset)
         return;
     const std::int64_t point = static_cast<std::int64_t>(marker.markerPoint) + 1;

@@ -52,7 +52,7 @@ Colour TraceColour(const AppSettings& settings, std::int32_t t) {
 void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int32_t t, excel::Range& xRange,
                     std::int16_t firstRow, std::int16_t lastRow, std::int32_t s) {
     excel::Worksheet& rawData = RawDataSheet(context);
-    const ScreenRecord& screen = context.screens[s];
+    ScreenRecord& screen = context.screens[s];
     int column = layout::TraceColumn(t);
     for (int i = 0; i < layout::kColumnsPerTrace - 1; ++i)
         rawData.Columns(column + i).SetColumnWidth(kTraceColumnWidth);
@@ -77,7 +77,7 @@ void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int
     }
     // The markers of the screen are drawn on the series' points, which now start startRow - firstRow
     // points into the trace.
-    SetSeriesRowOffset(context, s, startRow - firstRow);
+    screen.seriesRowOffset = startRow - firstRow;
     const excel::Range yValues = rawData.Range(rawData.Cells(startRow, column), rawData.Cells(lastRow, column));
 
     context.port.ShowStatus("Adding trace " + std::string(TraceLetter(t)) + " to the graph");

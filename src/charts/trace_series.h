@@ -23,8 +23,9 @@ Colour TraceColour(const AppSettings& settings, std::int32_t t);
 // Widens trace t's columns on "Raw Data" and adds its series ("Trace " + (t + 1)) to the chart made
 // for screen s: X values from xRange (replaced for a logarithmic X axis, the replacement kept for the
 // screen's later traces), Y values from the trace's plotted column, from firstRow (or the log-axis
-// floor row, when it lies in the screen's block) to lastRow. Records in context.seriesRowOffset[s]
-// how many points the series leave out at the start. Throws ExcelError when the screen has no chart.
+// floor row, when it lies in the screen's block) to lastRow. Records in the screen record's
+// seriesRowOffset how many points the series leave out at the start. Throws ExcelError when the
+// screen has no chart.
 void AddTraceSeries(ReportContext& context, const ScreenConfig& config, std::int32_t t, excel::Range& xRange,
                     std::int16_t firstRow, std::int16_t lastRow, std::int32_t s);
 

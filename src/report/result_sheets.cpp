@@ -3,7 +3,6 @@
 #include "common/platform_file.h"
 #include "excel/application.h"
 #include "excel/workbook.h"
-#include "reader/reader_errors.h"
 #include "report/raw_data_layout.h"
 
 namespace vantrel {
@@ -78,8 +77,8 @@ void CreateResultSheets(ReportContext& context, const std::string& outputFile, F
 }
 
 excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int16_t firstRow, std::int16_t lastRow) {
-    if (s < 0 || s >= static_cast<std::int32_t>(context.chartOfScreen.size()))
-        throw ScreenOutOfRange("chart", s, static_cast<int>(context.chartOfScreen.size()));
+    // Taken first, so a screen outside the records throws before any chart is added.
+    int& chartNumber = context.screens[s].chartNumber;
     excel::Workbook& workbook = context.workbook;
 
     // The chart starts as a chart sheet and moves onto "Report"; it is appended there, so the
@@ -87,7 +86,7 @@ excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int
     excel::Chart& chart = workbook.Charts().Add();
     chart.SetChartType(excel::ChartType::XYScatterLinesNoMarkers);
     chart.Location(excel::ChartLocation::AsObject, kReportSheet);
-    context.chartOfScreen[static_cast<std::size_t>(s)] = workbook.Worksheets(kReportSheet).ChartObjectCount();
+    chartNumber = workbook.Worksheets(kReportSheet).ChartObjectCount();
 
     excel::Worksheet& rawData = workbook.Worksheets(kRawDataSheet);
     for (int column = layout::kPointNumberColumn; column <= layout::kLogPositionColumn; ++column)

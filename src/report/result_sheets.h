@@ -22,8 +22,8 @@ enum class FirstSave { Now, WhenComplete };
 void CreateResultSheets(ReportContext& context, const std::string& outputFile, FirstSave firstSave = FirstSave::Now);
 
 // For screen s with traces: adds the screen's chart (XY scatter with lines, no markers) as a chart
-// object on "Report" and records it in context.chartOfScreen[s], sets the widths of the screen's X
-// block on "Raw Data", and returns the range of "Raw Data" column F from firstRow to lastRow.
+// object on "Report" and records it in the screen record's chartNumber, sets the widths of the
+// screen's X block on "Raw Data", and returns the range of "Raw Data" column F from firstRow to lastRow.
 // "Report" is the active sheet and the new chart the active chart afterwards. Throws
 // ScreenOutOfRange for s outside 0..2 before adding anything.
 excel::Range PrepareScreenChart(ReportContext& context, std::int32_t s, std::int16_t firstRow, std::int16_t lastRow);

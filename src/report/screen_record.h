@@ -19,8 +19,8 @@ enum class XAxisPlot : std::uint8_t {
 
 // What the stages of one screen need to know about how it is shown, decided once per screen from
 // the reader's records and the settings (which a run never changes). The file's conversion owns one
-// per screen; the configuration block completes the display units, the X block the floor row, and
-// everything after reads it.
+// per screen; the configuration block completes the display units, the X block the floor row, the
+// chart stages the chart number and series offset, and everything after reads it.
 struct ScreenRecord {
     DisplayScales scales;        // the level part from the configuration, the rest from the configuration block
     XAxisInfo xAxis;             // time axis or not; for zero span its unit and factor
@@ -32,6 +32,13 @@ struct ScreenRecord {
     std::int16_t floorRow = 0;
     std::int32_t traceCount = 0;
     MarkerSummary markerSummary;
+    // The number on "Report" of the screen's chart object (1-based in creation order), 0 while it has
+    // none. Screens without traces get no chart, so a screen's chart is found here, never by its
+    // screen number.
+    int chartNumber = 0;
+    // How many rows of the screen's value block its series skip at the start (the log-axis floor
+    // moves their first row to floorRow); 0 when they start at the first point.
+    int seriesRowOffset = 0;
 };
 
 // The per-screen records of a file: screens 0..2, ScreenOutOfRange outside them.

@@ -61,11 +61,11 @@ struct ChartBench : ReportHarness {
     std::int16_t FirstRow(int s) const { return layout::FirstPointRow(s, counts.pointsPerTrace); }
     std::int16_t LastRow(int s) const { return layout::SeriesLastRow(s, counts.pointsPerTrace); }
 
-    // The screen's chart made by the result-sheet stage, recorded in chartOfScreen. Returns the X
-    // range (column F).
+    // The screen's chart made by the result-sheet stage, recorded in its record's chartNumber.
+    // Returns the X range (column F).
     excel::Range PrepareChart(int s);
-    excel::Chart& ChartOf(int s) { return Sheet("Report").ChartObjects(context.chartOfScreen[s]).Chart(); }
-    excel::ChartObject& ChartObjectOf(int s) { return Sheet("Report").ChartObjects(context.chartOfScreen[s]); }
+    excel::Chart& ChartOf(int s) { return Sheet("Report").ChartObjects(screens[s].chartNumber).Chart(); }
+    excel::ChartObject& ChartObjectOf(int s) { return Sheet("Report").ChartObjects(screens[s].chartNumber); }
 
     // Loads the source, reads its general information and converts every screen the way a run does,
     // then copies the charts to chart sheets when the engine is older than 12 and the option is on.

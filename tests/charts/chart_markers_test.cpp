@@ -140,7 +140,7 @@ TEST(DrawScreenMarkers, ShortenedSeriesAndScreensWithoutAChart) {
     bench.counts = {2, 2, 11, 10};
     // Screen 0 has no traces and so no chart; screen 1's series start four points into the trace.
     PrepareTraces(bench, 1, 1);
-    bench.context.seriesRowOffset[1] = 4;
+    bench.screens[1].seriesRowOffset = 4;
     PutMarker(bench, 0, 0, 0, 6);
     PutMarker(bench, 1, 0, 0, 6);
     PutMarker(bench, 1, 1, 0, 3); // below the floor: not plotted

@@ -133,7 +133,7 @@ TEST(AddTraceSeries, LogarithmicXAxisRanges) {
         }
         // The replaced X range is the caller's for the screen's later traces.
         EXPECT_EQ(xRange.Row(), c.startRow) << c.name;
-        EXPECT_EQ(bench.context.seriesRowOffset[1], c.startRow - 29) << c.name;
+        EXPECT_EQ(bench.screens[1].seriesRowOffset, c.startRow - 29) << c.name;
     }
 }
 
@@ -152,7 +152,7 @@ TEST(AddTraceSeries, ReachesTheChartMadeForTheScreen) {
     ScreenConfig config;
     // Screen 0 had no traces, so screen 1's chart is the first chart object.
     AddTraces(bench, config, 1, 1);
-    EXPECT_EQ(bench.context.chartOfScreen[1], 1);
+    EXPECT_EQ(bench.screens[1].chartNumber, 1);
     EXPECT_EQ(bench.Sheet("Report").ChartObjects(1).Chart().SeriesCollection(1).Values().firstRow, 29);
     // A screen without a chart is a fault of the caller, named in the error.
     excel::Range xRange = bench.Sheet("Raw Data").Cells(1, 6);

@@ -98,9 +98,9 @@ TEST(PrepareScreenChart, AddsAnEmbeddedChartPerScreenInCreationOrder) {
     const excel::Range x2 = PrepareScreenChart(h.context, 2, 2026, 3027);
 
     ASSERT_EQ(report.ChartObjectCount(), 2);
-    EXPECT_EQ(h.context.chartOfScreen[0], 0);
-    EXPECT_EQ(h.context.chartOfScreen[1], 1);
-    EXPECT_EQ(h.context.chartOfScreen[2], 2);
+    EXPECT_EQ(h.screens[0].chartNumber, 0);
+    EXPECT_EQ(h.screens[1].chartNumber, 1);
+    EXPECT_EQ(h.screens[2].chartNumber, 2);
     EXPECT_EQ(report.ChartObjects(1).Chart().ChartType(), excel::ChartType::XYScatterLinesNoMarkers);
     EXPECT_EQ(h.workbook.Charts().Count(), 0) << "the chart moves off its chart sheet";
     EXPECT_EQ(h.workbook.Sheets().Count(), 3);
