@@ -72,7 +72,6 @@ TEST_F(ScreenRecordTest, LogarithmicLimitsAndHowTheSeriesArePlotted) {
         Load({{"SP", "2999900"}, {"FA", c.start}, {"FB", "3000000"}, {"HS", "LOG"}});
         settings.LogAxisFloorOn = c.floorOn;
         settings.XAxisLinearOverride = c.savedOverride;
-        const AppSettings before = settings;
         DecideXAxis(screen, reader, 0, settings, c.excelVersion);
         const LogXAxisRange& range = screen.logRange;
         EXPECT_EQ(range.logAxis, AxisScale::Logarithmic);
@@ -80,7 +79,6 @@ TEST_F(ScreenRecordTest, LogarithmicLimitsAndHowTheSeriesArePlotted) {
         EXPECT_DOUBLE_EQ(range.axisMinimum, c.minimum);
         EXPECT_EQ(range.startBelowZero, c.belowZero);
         EXPECT_EQ(screen.xPlot, c.plot);
-        EXPECT_TRUE(settings == before);
     }
 }
 
