@@ -539,11 +539,13 @@ TEST(Saving, TheSameModelGivesTheSameBytes) {
 
 TEST(Saving, TheLevelIsOneOfTheDeflateLevels) {
     Application app;
-    Workbook& wb = app.Workbooks().Add();
+    // A book with enough in it that the levels give different sizes, so a level that never reaches
+    // the compressor shows.
+    Workbook& wb = testing::BuildFeatureBook(app);
     EXPECT_EQ(wb.CompressionLevel(), Workbook::kDefaultCompressionLevel);
     const auto fastest = (wb.SetCompressionLevel(1), wb.SaveToMemory());
     const auto smallest = (wb.SetCompressionLevel(12), wb.SaveToMemory());
-    EXPECT_LE(smallest.size(), fastest.size());
+    EXPECT_LT(smallest.size(), fastest.size());
     for (int bad : {0, 13})
         EXPECT_THROW(wb.SetCompressionLevel(bad), ExcelError) << bad;
     EXPECT_EQ(wb.CompressionLevel(), 12);
