@@ -39,6 +39,8 @@ void DecideXAxis(ScreenRecord& screen, const SourceReader& reader, std::int32_t 
     range.logAxis = AxisScale::Logarithmic;
     const ScreenValues& values = reader.ScreenCopy(s);
     const bool modernExcel = excelVersion >= 12;
+    // A zero span starts at 0, so it leaves the record's flag as it stands.
+    bool belowZero = range.startBelowZero != kFalse;
     if (values.span == 0) {
         range.startScaled = 0;
         range.stopScaled = FiniteOnScreen(screen.xAxis.xFactor * values.sweepTime, "the X end", s);
@@ -55,14 +57,14 @@ void DecideXAxis(ScreenRecord& screen, const SourceReader& reader, std::int32_t 
             if (settings.LogAxisFloorOn != 0)
                 range.axisMinimum = FiniteOnScreen(settings.LogAxisFloor / factor, "the logarithmic axis floor", s);
             else
-                range.axisMinimum = (modernExcel ? DecadeAtOrAbove(range.stopScaled) : range.axisMaximum) / 10;
+                range.axisMinimum = DecadeAtOrAbove(range.stopScaled) / 10;
         } else {
             range.axisMinimum = DecadeAtOrBelow(range.startScaled);
         }
         // A saved override already draws the axis linear, so nothing starts below zero then.
-        range.startBelowZero = Flag(settings.XAxisLinearOverride == 0 && !(range.startScaled >= 0));
+        belowZero = settings.XAxisLinearOverride == 0 && !(range.startScaled >= 0);
+        range.startBelowZero = Flag(belowZero);
     }
-    const bool belowZero = range.startBelowZero != kFalse;
     if (settings.XAxisLinearOverride != 0 || (belowZero && settings.LogAxisFloorOn == 0))
         screen.xPlot = XAxisPlot::LinearFromColumnG;
     else if (belowZero)
