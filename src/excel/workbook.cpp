@@ -32,6 +32,13 @@ std::size_t Utf16Length(std::string_view s) {
     return n;
 }
 
+// The path made absolute, or as given when the working folder cannot be found.
+std::filesystem::path AbsoluteOrAsGiven(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute;
+}
+
 } // namespace
 
 int SheetCollection::Count() const {
@@ -235,8 +242,7 @@ void Workbook::MoveSheet(Sheet& sheet, Placement where, Sheet& anchor) {
 }
 
 void Workbook::SetCompressionLevel(int level) {
-    if (level < xlsx::ZipWriter::kMinLevel || level > xlsx::ZipWriter::kMaxLevel)
-        throw ExcelError("the compression level must lie between 1 and 12");
+    xlsx::ZipWriter::CheckLevel(level);
     m_compression = level;
 }
 
@@ -260,10 +266,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         throw ExcelError("cannot save the workbook: the file name is empty");
     if (!target.has_extension())
         target += ".xlsx";
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(target, ec);
-    if (!ec)
-        target = absolute;
+    target = AbsoluteOrAsGiven(target);
     // A temporary name beside the target, so the final rename stays on one file system. The tag
     // is random and the file is created only when no file of that name exists: two threads or
     // two processes saving into one folder at once never write into the same temporary file.
@@ -296,6 +299,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     } catch (const std::exception& e) {
         fail(e.what());
     }
+    std::error_code ec;
     platform::RenameReplacing(temp, target, ec);
     if (ec)
         fail(ec.message());
@@ -305,9 +309,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
 void Workbook::NameFile(const std::filesystem::path& path) {
     if (path.empty())
         throw ExcelError("cannot name the workbook's file: the file name is empty");
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    m_path = ec ? path : absolute;
+    m_path = AbsoluteOrAsGiven(path);
 }
 
 void Workbook::Save() {

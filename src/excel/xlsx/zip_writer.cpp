@@ -76,8 +76,7 @@ struct ZipWriter::Deflater {
 };
 
 ZipWriter::ZipWriter(ByteSink& sink, int level) : m_sink(sink) {
-    if (level < kMinLevel || level > kMaxLevel)
-        throw ExcelError("the compression level must lie between 1 and 12");
+    CheckLevel(level);
     m_deflater = std::make_unique<Deflater>(level);
 }
 

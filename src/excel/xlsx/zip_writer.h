@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/byte_sink.h"
+#include "excel/error.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,11 @@ public:
     // The deflate levels: 1 is the fastest, 12 the smallest output.
     static constexpr int kMinLevel = 1;
     static constexpr int kMaxLevel = 12;
+    // ExcelError unless level is one of the deflate levels.
+    static void CheckLevel(int level) {
+        if (level < kMinLevel || level > kMaxLevel)
+            throw ExcelError("the compression level must lie between 1 and 12");
+    }
 
     ZipWriter(ByteSink& sink, int level);
     ZipWriter(const ZipWriter&) = delete;
