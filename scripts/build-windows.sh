@@ -98,9 +98,7 @@ if [ ! -f "$prefix/.complete" ]; then
     find "$cache" -mindepth 1 -maxdepth 1 -name 'prefix-*' ! -name "prefix-$key" -exec rm -rf {} +
 fi
 
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DVANTREL_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON \
-    -DVANTREL_BUILD_GUI=OFF -DVANTREL_BUILD_BENCH=OFF >/dev/null
+VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross >/dev/null
 cmake --build build-windows --parallel "$jobs" "$@"
 
 # The release program must run from its own folder alone: no DLL but Windows' own.

@@ -10,7 +10,6 @@
 #   scripts/test-windows.sh [ctest options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 jobs=${VANTREL_JOBS:-$(nproc)}
 scripts/build-windows.sh
 
@@ -37,7 +36,7 @@ done
 ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 -E "$exclude" "$@"
 
 # 2. The same workbooks from both builds.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON >/dev/null
+cmake --preset linux >/dev/null
 cmake --build build --parallel "$jobs" --target vantrel-convert >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -72,8 +71,8 @@ if [ "$status" -ne 3 ] || ! grep -q 'Messung_äöü_測定.xlsx already exists, 
 fi
 # 3. The desktop window's configure for Windows stops at the missing Qt, with its message.
 prefix=$(sed -n 's/^VANTREL_WINDOWS_PREFIX:[A-Z]*=//p' build-windows/CMakeCache.txt)
-if cmake -S . -B "$scratch/gui" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DVANTREL_WINDOWS_PREFIX="$prefix" -DVANTREL_BUILD_GUI=ON >"$scratch/gui.log" 2>&1 ||
+if VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross -B "$scratch/gui" -DVANTREL_BUILD_GUI=ON \
+    >"$scratch/gui.log" 2>&1 ||
     ! grep -q 'The desktop application needs Qt 6.4 or later' "$scratch/gui.log"; then
     echo "test-windows: the GUI configure did not stop at the missing Qt:" >&2
     cat "$scratch/gui.log" >&2

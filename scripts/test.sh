@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
+cmake --preset linux
 cmake --build build --parallel
 status=0
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" "$@" || status=$?
