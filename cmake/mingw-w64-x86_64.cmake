@@ -24,11 +24,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "${VANTREL_WINDOWS_PREFIX}/lib/pkgconfig:/usr/${vantrel_mingw}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# No libstdc++, libgcc, winpthread or zlib DLL beside the program. A found import library would be
-# linked as given, whatever -static says, so zlib is asked for its static archive (the platform
-# module resets the library suffixes after this file); the prefix holds static archives only.
+# No libstdc++, libgcc or winpthread DLL beside the program. A found import library would be
+# linked as given, whatever -static says: the prefix holds static archives only.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(ZLIB_USE_STATIC_LIBS ON)
 
 # Wine runs the test programs (test discovery at build time included), in a prefix of our own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

@@ -28,7 +28,6 @@ licence() { # NAME FILE
 }
 [[ $linked == *libpugixml.a* ]] && licence pugixml "$prefix/share/licenses/pugixml/LICENSE.md"
 [[ $linked == *libdeflate.a* ]] && licence libdeflate "$prefix/share/licenses/libdeflate/COPYING"
-[[ $linked == *libz.a* ]] && licence zlib /usr/share/doc/libz-mingw-w64-dev/copyright
 licence mingw-w64-runtime /usr/share/doc/mingw-w64-x86-64-dev/copyright
 licence gcc-runtime /usr/share/doc/gcc-mingw-w64-base/copyright
 

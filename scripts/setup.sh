@@ -31,7 +31,7 @@ VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
 # The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
 # package the Windows tests build their framework from; make and patch build libdeflate and apply
 # the Debian patches.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest make patch)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest make patch)
 # Libraries without a mingw build in Debian: their Debian source packages are cross-built.
 WINDOWS_SOURCES=(pugixml libdeflate)
 
