@@ -64,13 +64,6 @@ build_dependencies() {
     install -D -m 644 "$dir/libdeflatestatic.lib" "$stage/lib/libdeflate.a"
     install -D -m 644 "$dir/libdeflate.h" "$stage/include/libdeflate.h"
     install -D -m 644 "$dir/COPYING" "$stage/share/licenses/libdeflate/COPYING"
-    local version
-    version=$(sed -n 's/#define LIBDEFLATE_VERSION_STRING.*"\(.*\)"/\1/p' "$dir/libdeflate.h")
-    mkdir -p "$stage/lib/pkgconfig"
-    printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
-        'Name: libdeflate' 'Description: Fast implementation of DEFLATE, zlib, and gzip' \
-        "Version: $version" 'Libs: -L${libdir} -ldeflate' 'Cflags: -I${includedir}' \
-        >"$stage/lib/pkgconfig/libdeflate.pc"
 
     cmake -S /usr/src/googletest -B "$work/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" >/dev/null
