@@ -5,6 +5,7 @@
 #include "run/path_text.h"
 #include "run/pipeline_sources.h"
 #include "settings/settings_file.h"
+#include "support/log_lines.h"
 #include "support/temp_dir.h"
 
 #include "reader/source_reader.h"
@@ -22,6 +23,7 @@
 namespace vantrel::cli {
 namespace {
 
+using vantrel::testing::LogLines;
 using vantrel::testing::SourceBuilder;
 using vantrel::testing::SpectrumScreen;
 using vantrel::testing::SpectrumSource;
@@ -280,7 +282,7 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
         logging.LogEnabled = -1;
         h.dir.Write("program/Data.ini", FormatSettingsText(logging));
         std::string oneJob;
-        std::string oneJobLog;
+        std::vector<std::string> oneJobLog;
         std::map<std::string, std::string> oneJobBooks;
         for (const char* jobs : {"1", "3", "4"}) {
             SCOPED_TRACE(jobs);
@@ -298,17 +300,10 @@ TEST(CliConvert, JobsShowWhatOneJobShows) {
             for (const auto& entry : std::filesystem::directory_iterator(h.dir / "out")) {
                 books[entry.path().filename().string()] = TempDir::Read(entry.path());
             }
-            // The log without the date and time that begin each line.
-            std::string log;
-            const std::string logText = h.Read("program/Log.txt");
-            for (std::size_t start = 0, end; (end = logText.find('\n', start)) != std::string::npos; start = end + 1) {
-                const std::size_t date = logText.find(' ', start);
-                const std::size_t time = logText.find(' ', date + 1);
-                log += logText.substr(time + 1, end + 1 - (time + 1));
-            }
+            const std::vector<std::string> log = LogLines(h.dir / "program" / "Log.txt");
             if (std::string(jobs) == "1") {
                 oneJob = h.err.str();
-                EXPECT_NE(log, "") << "an empty log would compare equal whatever the jobs";
+                EXPECT_FALSE(log.empty()) << "an empty log would compare equal whatever the jobs";
                 oneJobLog = log;
                 oneJobBooks = books;
             } else {

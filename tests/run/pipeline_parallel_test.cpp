@@ -5,6 +5,7 @@
 
 #include "reader/reader_errors.h"
 #include "run/parallel_batch.h"
+#include "support/log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -111,18 +112,6 @@ struct Result {
     Texts log;                                             // Log.txt, each line without its date and time
 };
 
-// The log's lines without the date and time that begin each (two words in the classic locale).
-Texts LogLines(const fs::path& logFile) {
-    Texts lines;
-    const std::string text = testing::TempDir::Read(logFile);
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        const std::string line = text.substr(start, end - start);
-        const std::size_t date = line.find(' ');
-        lines.push_back(line.substr(line.find(' ', date + 1) + 1));
-    }
-    return lines;
-}
-
 // The batch in order (jobs 1: RunCommandLineFiles) or on worker threads, in one harness's folders,
 // so that the paths the workbooks show are the same whatever the jobs. out/ starts with the
 // batch's existing workbooks only.
@@ -160,7 +149,7 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode)
     r.turns = files.turns;
     r.completed = files.completed;
     r.discarded = files.discarded;
-    r.log = LogLines(h.programDir / "Log.txt");
+    r.log = testing::LogLines(h.programDir / "Log.txt");
     return r;
 }
 
