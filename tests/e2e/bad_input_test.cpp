@@ -51,6 +51,14 @@ std::string Example(const std::string& name) {
     return TempDir::Read(fs::path(VANTREL_EXAMPLES_DIR) / name);
 }
 
+// The example's bytes in a file that nobody but a privileged user may open.
+MakeSource Unreadable(const std::string& example) {
+    return [example](const fs::path& file) {
+        Bytes(Example(example))(file);
+        fs::permissions(file, fs::perms::none);
+    };
+}
+
 // The same bytes on every platform: the engine's raw output, not a distribution.
 std::string Noise(std::size_t size) {
     std::mt19937 engine(20240314);
@@ -88,8 +96,9 @@ struct Row {
     std::string file; // its name in work/
     MakeSource make;  // null: there is no such file
     int status;
-    // For status 1: the end of the failure message, exactly as prescribed, and a text the line
-    // after it must hold when an unexpected failure names its cause ("" when there is none).
+    // For status 1: detail is the end of the failure message, exactly as prescribed, and cause a
+    // text the line after it must hold when an unexpected failure names its cause ("" when there
+    // is none). For status 3: detail is the whole of standard error.
     std::string detail = {};
     std::string cause = {};
     Book book = Book::None;
@@ -135,10 +144,7 @@ std::vector<Row> Rows() {
         {"missing CSV", "missing.csv", nullptr, 1, "", "missing.csv cannot be opened"},
         {"unreadable CSV",
          "locked.csv",
-         [](const fs::path& file) {
-             Bytes(Example("spectrum_three_traces.csv"))(file);
-             fs::permissions(file, fs::perms::none);
-         },
+         Unreadable("spectrum_three_traces.csv"),
          1,
          "",
          "cannot be opened",
@@ -213,10 +219,7 @@ std::vector<Row> Rows() {
         {"unknown model", "model.xml", Fixture("xml_unknown_model.xml"), 1, "Not Orvex data."},
         {"unreadable XML",
          "locked.xml",
-         [](const fs::path& file) {
-             Bytes(Example("spectrum_three_traces.xml"))(file);
-             fs::permissions(file, fs::perms::none);
-         },
+         Unreadable("spectrum_three_traces.xml"),
          1,
          "Not Orvex Data.",
          "locked.xml cannot be opened: Permission denied",
