@@ -339,6 +339,10 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
     fs::rename(m_dir / "out" / "earlier.xlsx", m_dir / "earlier.xlsx");
     fs::remove(m_dir / "work" / "earlier.xml");
     const std::string earlierBytes = TempDir::Read(m_dir / "earlier.xlsx");
+    // It loads; the rows that must keep it then need only compare its bytes.
+    const testing::ProgramRun earlierInspected = Inspect(m_dir / "earlier.xlsx");
+    EXPECT_EQ(earlierInspected.status, 0) << earlierInspected.err;
+    EXPECT_EQ(earlierInspected.out, "Report|Raw Data|Markers Details\n");
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.what);
         const std::string launcher = Launcher(row.user);
@@ -356,7 +360,6 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
         if (row.earlier) {
             fs::copy_file(m_dir / "earlier.xlsx", book);
         }
-        const std::vector<fs::path> before = OutputFiles();
 
         const testing::ProgramRun run = Convert({"-y", "-o", Path("out"), row.file}, launcher);
 
@@ -395,14 +398,10 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
 
         // Only the workbook, and only when one was begun or was there: no temporary file is left
         // behind. An earlier workbook is the same file, or the complete new one.
-        EXPECT_EQ(before, row.earlier ? std::vector<fs::path>{book} : std::vector<fs::path>{});
         EXPECT_EQ(OutputFiles(),
                   row.book == Book::None && !row.earlier ? std::vector<fs::path>{} : std::vector<fs::path>{book});
         if (row.earlier && row.status != 0) {
             EXPECT_EQ(TempDir::Read(book), earlierBytes) << "the earlier workbook is kept byte for byte";
-            const testing::ProgramRun inspected = Inspect(book);
-            EXPECT_EQ(inspected.status, 0) << inspected.err;
-            EXPECT_EQ(inspected.out, "Report|Raw Data|Markers Details\n");
             continue;
         }
         if (row.book == Book::None || !fs::exists(book)) {
