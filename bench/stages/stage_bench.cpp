@@ -241,10 +241,9 @@ void BM_SaveToMemory(benchmark::State& state) {
     const Workbook& book = *Ref().book;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        MemorySink sink;
-        book.SaveTo(sink);
-        bytes = sink.Bytes().size();
-        benchmark::DoNotOptimize(sink.Bytes().data());
+        const auto data = book.SaveToMemory();
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.data());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
