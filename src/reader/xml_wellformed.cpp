@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace vantrel {
 
@@ -193,9 +194,7 @@ bool IsTraceTable(pugi::xml_node node) {
 } // namespace
 
 bool XmlWellFormedness::CheckReferences(std::string_view text) {
-    m_textWithLessThanReference.clear();
-    m_lessThanReferenced.reset();
-    m_trusted = false;
+    m_lessThanReferenced = false;
     std::set<std::string, std::less<>> declared;
     // A DOCTYPE stands before the root element: only the prolog is looked through for it.
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
@@ -218,8 +217,9 @@ bool XmlWellFormedness::CheckReferences(std::string_view text) {
             return false;
         lessThan = lessThan || reference == Reference::LessThan;
     }
-    if (lessThan)
-        m_textWithLessThanReference = text;
+    // Looked for only when the text holds such a reference: the parse rewrites the text in place,
+    // so the answer cannot wait until a value with a "<" asks for it.
+    m_lessThanReferenced = lessThan && !HasBareLessThanInAttribute(text);
     return true;
 }
 
@@ -246,17 +246,6 @@ bool XmlWellFormedness::CheckDocument(const pugi::xml_document& document) const 
         node = NextNode(node, node.type() == pugi::node_element && IsTraceTable(node));
     }
     return !lessThanInValue || LessThanIsReferenced();
-}
-
-bool XmlWellFormedness::LessThanIsReferenced() const {
-    if (m_trusted)
-        return true;
-    // Asked by every point of a trace that holds a "<": a look through the whole text each time
-    // would cost the text's length per point.
-    if (!m_lessThanReferenced)
-        m_lessThanReferenced =
-            !m_textWithLessThanReference.empty() && !HasBareLessThanInAttribute(m_textWithLessThanReference);
-    return *m_lessThanReferenced;
 }
 
 } // namespace vantrel

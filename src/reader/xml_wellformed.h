@@ -2,8 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -24,25 +22,19 @@ public:
     bool CheckReferences(std::string_view text);
     // For a text that is not looked at before the parse (a wide encoding): a "<" in a value is then
     // taken to have been written as a reference.
-    void TrustReferences() {
-        m_textWithLessThanReference.clear();
-        m_lessThanReferenced.reset();
-        m_trusted = true;
-    }
+    void TrustReferences() { m_lessThanReferenced = true; }
     // After the parse: one root element; no element repeats an attribute; no attribute value
-    // holds a "<" that was written bare (a "&lt;" gives one too, in which case the text checked
-    // before the parse is looked at again). False when the document breaks one of them. The
+    // holds a "<" that was written bare (a "&lt;" gives one too, which the text checked before the
+    // parse tells apart). False when the document breaks one of them. The
     // items of a trace table ("Trace/Table/*") are left to CheckAttributes as they are read.
     bool CheckDocument(const pugi::xml_document& document) const;
     // Whether a "<" found in a parsed attribute value was written as a reference, not bare. The
-    // answer is the text's as a whole: it is looked for once, however many values ask.
-    bool LessThanIsReferenced() const;
+    // answer is the text's as a whole, found before the parse, however many values ask.
+    bool LessThanIsReferenced() const { return m_lessThanReferenced; }
 
 private:
-    // A copy of the text, kept only when it holds a reference that stands for "<".
-    std::string m_textWithLessThanReference;
-    mutable std::optional<bool> m_lessThanReferenced; // LessThanIsReferenced, once asked
-    bool m_trusted = false;
+    // The text holds a reference that stands for "<" and no "<" written bare in a value.
+    bool m_lessThanReferenced = false;
 };
 
 } // namespace vantrel
