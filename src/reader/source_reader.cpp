@@ -24,16 +24,6 @@ bool LooksWide(std::string_view bytes) {
     return bytes.substr(0, 4).find('\0') != std::string_view::npos;
 }
 
-// The next node in document order; empty after the last. Iterative: documents may nest
-// deeper than a recursion could follow.
-pugi::xml_node NextInDocumentOrder(pugi::xml_node node) {
-    if (const pugi::xml_node child = node.first_child())
-        return child;
-    while (node && !node.next_sibling())
-        node = node.parent();
-    return node ? node.next_sibling() : pugi::xml_node();
-}
-
 // False when a name or text of the document is not valid UTF-8: a reference to a surrogate
 // or beyond U+10FFFF, or such a code unit of a UTF-16 or UTF-32 source, which a conforming
 // parser refuses.

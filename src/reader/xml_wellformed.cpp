@@ -174,17 +174,6 @@ bool HasBareLessThanInAttribute(std::string_view text) {
     return false;
 }
 
-// The next node in document order, the children of node left out when skipChildren; empty after
-// the last.
-pugi::xml_node NextNode(pugi::xml_node node, bool skipChildren) {
-    if (!skipChildren)
-        if (const pugi::xml_node child = node.first_child())
-            return child;
-    while (node && !node.next_sibling())
-        node = node.parent();
-    return node ? node.next_sibling() : pugi::xml_node();
-}
-
 // A trace table's points: by far the most elements, so they are checked as they are read
 // (CheckItemAttributes) instead of in a walk of their own.
 bool IsTraceTable(pugi::xml_node node) {
@@ -192,6 +181,15 @@ bool IsTraceTable(pugi::xml_node node) {
 }
 
 } // namespace
+
+pugi::xml_node NextInDocumentOrder(pugi::xml_node node, bool skipChildren) {
+    if (!skipChildren)
+        if (const pugi::xml_node child = node.first_child())
+            return child;
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
 
 bool XmlWellFormedness::CheckReferences(std::string_view text) {
     m_lessThanReferenced = false;
@@ -243,7 +241,7 @@ bool XmlWellFormedness::CheckDocument(const pugi::xml_document& document) const 
     for (pugi::xml_node node = document.first_child(); node;) {
         if (node.type() == pugi::node_element && !CheckAttributes(node, lessThanInValue))
             return false;
-        node = NextNode(node, node.type() == pugi::node_element && IsTraceTable(node));
+        node = NextInDocumentOrder(node, node.type() == pugi::node_element && IsTraceTable(node));
     }
     return !lessThanInValue || LessThanIsReferenced();
 }

@@ -6,6 +6,10 @@
 
 namespace vantrel {
 
+// The node after node in document order, its children left out when skipChildren; empty after the
+// last. Iterative: documents may nest deeper than a recursion could follow.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node node, bool skipChildren = false);
+
 // The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
 // for. Checked in two halves around the parse, as the parse rewrites its buffer in place.
 // The same two rules for one element: false when it repeats an attribute; lessThanInValue turns
