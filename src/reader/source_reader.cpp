@@ -83,8 +83,7 @@ std::int16_t SourceReader::Load(const std::string& path, std::optional<std::stri
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
-            throw SourceOpenError(m_loadProblem.empty() ? "the source file " + path + " cannot be opened"
-                                                        : m_loadProblem);
+            throw SourceOpenError(m_loadProblem);
         result = ParseCsvText(*bytes) ? 0 : -1;
     }
     m_document.sourcePath = path;

@@ -167,7 +167,7 @@ public:
     void ComputeXValues(std::int32_t screen, TraceData& data) const;
 
 private:
-    // bytes is empty when the file could not be read.
+    // bytes is empty only when LoadSource could not read the file, and m_loadProblem then says why.
     std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
     std::string m_loadProblem;
     void LoadXml(std::string bytes);
