@@ -71,6 +71,26 @@ const char* KindOf(std::filesystem::file_type type) {
         return nullptr;
     }
 }
+
+// The device a name stands for in any folder and with any extension ("CON.xml", "aux.csv"), in
+// capitals; "" for the name of a file.
+std::string DeviceNameOf(const std::filesystem::path& file) {
+    const std::wstring name = file.filename().wstring();
+    std::wstring stem = name.substr(0, name.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.pop_back();
+    std::string upper;
+    for (const wchar_t c : stem) {
+        if (c > 0x7f)
+            return "";
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL")
+        return upper;
+    const bool numbered = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+                          upper[3] >= '1' && upper[3] <= '9';
+    return numbered ? upper : "";
+}
 #endif
 
 } // namespace
@@ -124,26 +144,6 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
     return RegularFileBytes{std::move(bytes), {}};
 }
 #else
-// The device a name stands for in any folder and with any extension ("CON.xml", "aux.csv"), in
-// capitals; "" for the name of a file.
-std::string DeviceNameOf(const std::filesystem::path& file) {
-    const std::wstring name = file.filename().wstring();
-    std::wstring stem = name.substr(0, name.find(L'.'));
-    while (!stem.empty() && stem.back() == L' ')
-        stem.pop_back();
-    std::string upper;
-    for (const wchar_t c : stem) {
-        if (c > 0x7f)
-            return "";
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL")
-        return upper;
-    const bool numbered = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-                          upper[3] >= '1' && upper[3] <= '9';
-    return numbered ? upper : "";
-}
-
 RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
     if (const std::string device = DeviceNameOf(file); !device.empty())
         return Problem("is the Windows device " + device + ", not a file");
