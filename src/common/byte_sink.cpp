@@ -36,6 +36,10 @@ void FailAfterSink::Finish() {
 
 namespace {
 
+// Random 64-bit names collide only when something else already holds them; past this many
+// attempts that is no accident, and the replacement fails with the reason.
+constexpr int kTemporaryNameAttempts = 16;
+
 class FileSink : public ByteSink {
 public:
     FileSink(const std::filesystem::path& path, platform::Creation creation)
@@ -79,6 +83,41 @@ std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std:
 
 std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path) {
     return std::make_unique<FileSink>(path, platform::Creation::NewOnly);
+}
+
+void ReplaceFile(const std::filesystem::path& target, std::string_view suffix, const OutputFileFactory& factory,
+                 const std::function<void(ByteSink&)>& write) {
+    // The file is created only when no file of its name exists, and the name is random: two threads
+    // or two processes replacing files in one folder at once never write into the same one.
+    std::filesystem::path temporary;
+    std::unique_ptr<ByteSink> sink;
+    for (int attempt = 0; !sink; ++attempt) {
+        const std::filesystem::path candidate = UniqueNameBeside(target, suffix);
+        try {
+            sink = factory ? factory(candidate) : OpenNewFileSink(candidate);
+        } catch (const std::system_error& e) {
+            if (e.code() != std::errc::file_exists || attempt >= kTemporaryNameAttempts)
+                throw;
+            continue;
+        }
+        temporary = candidate;
+    }
+    std::error_code ignored;
+    try {
+        write(*sink);
+        sink->Finish();
+        sink.reset();
+    } catch (...) {
+        sink.reset(); // closed first: an open file cannot be removed everywhere
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    std::error_code error;
+    platform::RenameReplacing(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, ignored);
+        throw std::system_error(error);
+    }
 }
 
 } // namespace vantrel

@@ -58,4 +58,13 @@ std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std:
 // Opens the temporary file that a save writes before it is renamed over the target.
 using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;
 
+// Replaces target with the bytes write gives a temporary file beside it (UniqueNameBeside with
+// suffix), opened by factory (OpenNewFileSink when empty), finished, then renamed over target: a
+// failure at any point leaves target as it was. A temporary name that another file holds already
+// (std::errc::file_exists) is passed over for another. Throws std::system_error when the file
+// cannot be opened or renamed, and passes on whatever write or Finish throws; the temporary file is
+// removed on failure only when this call created it.
+void ReplaceFile(const std::filesystem::path& target, std::string_view suffix, const OutputFileFactory& factory,
+                 const std::function<void(ByteSink&)>& write);
+
 } // namespace vantrel

@@ -17,10 +17,6 @@ namespace vantrel::excel {
 
 namespace {
 
-// Random 64-bit names collide only when something else already holds them; past this many
-// attempts that is no accident, and the save fails with the reason.
-constexpr int kTemporaryNameAttempts = 16;
-
 // Sheet names are limited in UTF-16 units, as the format counts them.
 std::size_t Utf16Length(std::string_view s) {
     std::size_t n = 0;
@@ -270,39 +266,16 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     // A temporary name beside the target, so the final rename stays on one file system. The tag
     // is random and the file is created only when no file of that name exists: two threads or
     // two processes saving into one folder at once never write into the same temporary file.
-    std::filesystem::path temp;
     auto fail = [&](const std::string& reason) {
-        std::error_code ignored;
-        if (!temp.empty())
-            std::filesystem::remove(temp, ignored);
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
     try {
-        std::unique_ptr<ByteSink> sink;
-        for (int attempt = 0; !sink; ++attempt) {
-            const std::filesystem::path candidate = UniqueNameBeside(target, ".tmp");
-            try {
-                const OutputFileFactory& factory = m_application->FileFactory();
-                sink = factory ? factory(candidate) : OpenNewFileSink(candidate);
-            } catch (const std::system_error& e) {
-                if (e.code() != std::errc::file_exists || attempt >= kTemporaryNameAttempts)
-                    throw;
-                continue;
-            }
-            temp = candidate;
-        }
-        SaveTo(*sink);
-        sink->Finish();
-        sink.reset();
+        ReplaceFile(target, ".tmp", m_application->FileFactory(), [this](ByteSink& sink) { SaveTo(sink); });
     } catch (const std::system_error& e) {
         fail(e.code().message());
     } catch (const std::exception& e) {
         fail(e.what());
     }
-    std::error_code ec;
-    platform::RenameReplacing(temp, target, ec);
-    if (ec)
-        fail(ec.message());
     m_path = target;
 }
 

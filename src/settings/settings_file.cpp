@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <system_error>
 #include <type_traits>
@@ -120,30 +119,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-// Writes the whole text to a new file at path, flushed to the device before the rename so that a
-// crash cannot leave a renamed but empty settings file; false on any failure.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view text) {
+// Writes the whole text beside target and renames it over target only when it is flushed to the
+// device, so that a crash cannot leave a renamed but empty settings file; false on any failure.
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
     try {
-        const std::unique_ptr<ByteSink> file = OpenNewFileSink(path);
-        file->Write(text.data(), text.size());
-        file->Finish();
+        ReplaceFile(target, ".tmp", {}, [text](ByteSink& file) { file.Write(text.data(), text.size()); });
         return true;
     } catch (const std::system_error&) {
         return false;
     }
-}
-
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text) {
-    const std::filesystem::path temporary = UniqueNameBeside(target, ".tmp");
-    std::error_code error;
-    if (WriteNewFile(temporary, text)) {
-        platform::RenameReplacing(temporary, target, error);
-        if (!error) {
-            return true;
-        }
-    }
-    std::filesystem::remove(temporary, error);
-    return false;
 }
 
 } // namespace
