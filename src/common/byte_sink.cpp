@@ -69,10 +69,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path) {
-    return std::make_unique<FileSink>(path, platform::Creation::ReplaceExisting);
-}
-
 std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std::string_view suffix) {
     std::random_device random;
     const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();

@@ -42,12 +42,9 @@ private:
     std::size_t m_left;
 };
 
-// A new file at path (replaced when present). Raises std::system_error with the OS reason.
-// Finish flushes the bytes to the device before it closes the file.
-std::unique_ptr<ByteSink> OpenFileSink(const std::filesystem::path& path);
-
-// The same, but the file must not exist yet: raises std::system_error with
-// std::errc::file_exists when it does, so that two writers never share one file.
+// A new file at path, which must not exist yet: raises std::system_error with
+// std::errc::file_exists when it does, so that two writers never share one file, and with the OS
+// reason for any other failure. Finish flushes the bytes to the device before it closes the file.
 std::unique_ptr<ByteSink> OpenNewFileSink(const std::filesystem::path& path);
 
 // A name beside target that no file is likely to hold: "~$", 16 random hexadecimal digits, suffix.

@@ -115,7 +115,7 @@ void InteropTest::ReadBackAtLevel(int level) {
     };
     const fs::path archive = m_dir / ("entries-" + std::to_string(level) + ".zip");
     {
-        std::unique_ptr<ByteSink> sink = OpenFileSink(archive);
+        std::unique_ptr<ByteSink> sink = OpenNewFileSink(archive);
         xlsx::WriteZip(parts, level, *sink);
         sink->Finish();
     }

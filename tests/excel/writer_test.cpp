@@ -606,7 +606,7 @@ TEST_F(SaveTest, AFailedSaveNamesThePathAndLeavesTheOldFile) {
     const auto size = wb.SaveToMemory().size();
     for (std::size_t limit : {std::size_t{0}, std::size_t{100}, size / 2, size - 1}) {
         app.SetOutputFileFactory([limit](const fs::path& temp) -> std::unique_ptr<ByteSink> {
-            return std::make_unique<FailAfterSink>(OpenFileSink(temp), limit);
+            return std::make_unique<FailAfterSink>(OpenNewFileSink(temp), limit);
         });
         try {
             wb.SaveAs(target);
