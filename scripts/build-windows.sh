@@ -91,6 +91,11 @@ if [ ! -f "$prefix/.complete" ]; then
     find "$cache" -mindepth 1 -maxdepth 1 -name 'prefix-*' ! -name "prefix-$key" -exec rm -rf {} +
 fi
 
+# The libraries CMake found are kept in its cache: a build folder made against another prefix
+# starts afresh, or it would link the old prefix's libraries, which were just removed.
+if ! grep -qx "VANTREL_WINDOWS_PREFIX:[A-Z]*=$prefix" build-windows/CMakeCache.txt 2>/dev/null; then
+    rm -f build-windows/CMakeCache.txt
+fi
 VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross >/dev/null
 cmake --build build-windows --parallel "$jobs" "$@"
 
