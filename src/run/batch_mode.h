@@ -39,7 +39,7 @@ struct BatchTally {
 using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
 
 // Asked before a file of a batch starts, from any thread: true when no further file may start
-// (the program was asked to stop, by a signal).
+// (the program was asked to end: by a signal, or the window closed during the run).
 using StopRequest = std::function<bool()>;
 
 } // namespace vantrel

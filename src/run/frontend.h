@@ -52,10 +52,6 @@ public:
     // Returns after the given time, processing pending window events meanwhile.
     virtual void WaitWithEvents(double seconds) = 0;
 
-    // Asked during a batch converted in order, after a file that was converted and before the next
-    // one starts: true stops the batch there, with the list kept (the user has asked to end the
-    // program during the run). The default never stops.
-    virtual bool StopRequested() { return false; }
     // The batch stops without any box or dialog saying why: reason says it, for the front end to
     // show beside the status texts. It is no status text: it is not logged and takes no progress
     // step. The default shows nothing.

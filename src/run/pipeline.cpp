@@ -121,10 +121,6 @@ RunOutcome ConversionRun::RunBatch() {
             ClearFileList(m_state, m_frontend);
             break;
         }
-        if (m_frontend.StopRequested()) {
-            m_stopped = true;
-            break;
-        }
     }
     return m_tally.Worst();
 }

@@ -39,7 +39,7 @@ struct RunSetup {
     // Told after each file of either batch, on the run's thread; null: nobody is told.
     FileEndedHook fileEnded = {};
     // Asked before each file of either batch starts (from any thread): true stops the batch there,
-    // as a signal asks. Empty: never.
+    // as a signal or closing the desktop window asks. Empty: never.
     StopRequest stopRequested = {};
 };
 
@@ -93,7 +93,7 @@ public:
     void ResetRunState();
 
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
-    // A stop request of the run (RunSetup::stopRequested, a signal) is asked before every file: it
+    // A stop request of the run (RunSetup::stopRequested: a signal, the window closed) is asked before every file: it
     // lets the file being converted end and starts no other; the batch returns what the files so
     // far give (Converted when none ended), the list kept; StoppedOnRequest() tells it apart.
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
@@ -102,8 +102,6 @@ public:
     // done like a converted one (bar on its boundary, next file); the list is always emptied, and
     // the result is Failed when any file failed, else Cancelled when any was cancelled, else
     // Converted. Either way the fileEnded hook hears of each file and LastBatch() counts them.
-    // Before each file after the first, the front end's StopRequested() (the window closed) may stop
-    // the batch as well: the list is kept and the outcome is that of the files done.
     RunOutcome RunBatch();
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
@@ -147,7 +145,7 @@ public:
     // discarded, as after a deciding file.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
 
-    // Whether the last batch ended at a stop request, the run's or the front end's.
+    // Whether the last batch ended at a stop request (RunSetup::stopRequested).
     bool StoppedOnRequest() const { return m_stopped; }
 
 private:

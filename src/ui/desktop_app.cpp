@@ -39,7 +39,8 @@ DesktopApp::DesktopApp(DesktopSetup setup)
             RunSetup{.programDir = std::move(setup.programDir),
                      .dialogInitialDir = std::move(setup.dialogInitialDir),
                      .engineVersion = setup.engineVersion,
-                     .fileEnded = [this](std::int32_t index, RunOutcome outcome) { FileEnded(index, outcome); }}),
+                     .fileEnded = [this](std::int32_t index, RunOutcome outcome) { FileEnded(index, outcome); },
+                     .stopRequested = [this] { return m_frontend.StopRequested(); }}),
       m_frontend(m_window, m_run.Settings(), std::move(setup.dialogs)) {
     m_frontend.SetFileListSource([this] {
         const RunState& state = m_run.State();

@@ -43,6 +43,7 @@ public:
     // (StopRequested), that file's workbook is not opened on the desktop, and the wait at the end
     // of the run is over.
     void RequestStop();
+    bool StopRequested() const { return m_stop == Stop::Requested; }
     // The last path the open dialog gave during a run: the source chosen for a run of an empty
     // list. "" before any.
     const std::string& ChosenSource() const { return m_chosenSource; }
@@ -71,7 +72,6 @@ public:
     // when the desktop has none, the status line says where the workbook is instead.
     void ShowFinishedWorkbook(const std::string& path) override;
     void WaitWithEvents(double seconds) override;
-    bool StopRequested() override { return m_stop == Stop::Requested; }
     // Shown beside the status line until the next run starts.
     void ExplainQuietStop(std::string_view reason) override;
 
