@@ -33,9 +33,13 @@ void QtFrontend::RequestStop() {
     }
 }
 
+bool QtFrontend::Running() const {
+    return m_window.Controls() == MainControls::Disabled;
+}
+
 void QtFrontend::SetStatusText(std::string_view text) {
     m_window.SetStatusText(ToQString(text));
-    if (m_phase == Phase::Running) {
+    if (Running()) {
         // Whatever the window system has sent since the last step: exposes, resizes, moves, a
         // close request. The locked window drops the user's input among them.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -71,7 +75,7 @@ bool QtFrontend::AskYesNo(std::string_view text, std::string_view title) {
 std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
                                         std::string_view initialDir) {
     std::string chosen = m_dialogs->GetOpenFilename(filter, filterIndex, title, initialDir);
-    if (m_phase == Phase::Running) {
+    if (Running()) {
         m_chosenSource = chosen;
     }
     return chosen;
@@ -97,7 +101,6 @@ void QtFrontend::ShowMainWindow() {
 }
 
 void QtFrontend::SetMainControlsEnabled(bool enabled) {
-    m_phase = enabled ? Phase::Idle : Phase::Running;
     if (!enabled) {
         // A new run: what was said of the last one no longer holds.
         m_window.SetStatusNote({});

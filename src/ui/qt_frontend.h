@@ -76,13 +76,14 @@ public:
     void ExplainQuietStop(std::string_view reason) override;
 
 private:
+    // During a run, between SetMainControlsEnabled(false) and (true).
+    bool Running() const;
+
     MainWindow& m_window;
     const AppSettings& m_settings;
     std::unique_ptr<ModalDialogs> m_dialogs;
     std::function<std::vector<std::string>()> m_fileNames;
     std::function<std::string(std::string_view)> m_saveAsStart;
-    enum class Phase { Idle, Running };
-    Phase m_phase = Phase::Idle;
     enum class Stop { NotRequested, Requested };
     Stop m_stop = Stop::NotRequested;
     // The event loop WaitWithEvents runs; null outside it.
