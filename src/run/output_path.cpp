@@ -108,6 +108,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
     bool asking = !autoSave;
     if (autoSave && path.empty()) {
         frontend.ExplainQuietStop("No output name for " + std::string(FileNameOf(sourcePath)));
+        return {};
     }
     try {
         for (;;) {
@@ -120,9 +121,6 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             }
             // After a declined overwrite the user picks again, starting from the declined name.
             asking = true;
-            if (path.empty()) {
-                return {};
-            }
             // The question is about the file the save writes: a typed name with another suffix
             // ("run 1.5 dB") gets the version's extension appended.
             path = WithoutExtension(std::move(path), extension) + "." + std::string(extension);
