@@ -202,12 +202,16 @@ void DesktopApp::EndAfterRun() {
     m_window.SetStatusNote(QStringLiteral("Closing once %1 is saved").arg(name));
 }
 
-std::string DesktopApp::CurrentSource() {
+std::string DesktopApp::SourceAt(std::int32_t index) {
     const RunState& state = m_run.State();
-    if (state.FileCount >= 1 && state.CurrentIndex >= 0 && state.CurrentIndex < state.FileCount) {
-        return state.FileList[static_cast<std::size_t>(state.CurrentIndex)].path;
+    if (index >= 0 && index < state.FileCount) {
+        return state.FileList[static_cast<std::size_t>(index)].path;
     }
     return m_frontend.ChosenSource();
+}
+
+std::string DesktopApp::CurrentSource() {
+    return SourceAt(m_run.State().CurrentIndex);
 }
 
 std::string DesktopApp::AddFileFolder() {
@@ -242,9 +246,7 @@ void DesktopApp::FileEnded(std::int32_t index, RunOutcome outcome) {
     if (outcome != RunOutcome::Converted) {
         return;
     }
-    const RunState& state = m_run.State();
-    const std::string source =
-        index < state.FileCount ? state.FileList[static_cast<std::size_t>(index)].path : m_frontend.ChosenSource();
+    const std::string source = SourceAt(index);
     if (!source.empty()) {
         m_lastConvertedFolder = FolderOf(source);
     }

@@ -107,7 +107,9 @@ private:
     // The window was closed during a run: the run stops once its current file is saved, and the
     // status line says so.
     void EndAfterRun();
-    // The source of the file being converted: the listed one, or the one chosen for an empty list.
+    // The source of the file at index: the listed one, or the one chosen for an empty list.
+    std::string SourceAt(std::int32_t index);
+    // SourceAt the file being converted.
     std::string CurrentSource();
     // The folder "Add file" starts in.
     std::string AddFileFolder();
