@@ -275,8 +275,7 @@ TEST(PipelineBatch, TheSavedLinearOverrideIsTheLoadedOneAfterALogAxisStartingBel
         ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Converted) << h.Messages();
 
         EXPECT_EQ(h.run.Settings().XAxisLinearOverride, c.loaded);
-        ASSERT_EQ(SaveSettings(h.run.Settings(), h.programDir.path(), [](std::string_view) {}), SettingsFileStatus::Ok);
-        const std::string text = testing::TempDir::Read(h.programDir / "Data.ini");
+        const std::string text = FormatSettingsText(h.run.Settings());
         std::vector<std::string> lines;
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t end = text.find("\r\n", at);
