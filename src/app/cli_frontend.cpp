@@ -146,16 +146,15 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
         yes = (m_streams.awaitAnswer == nullptr || m_streams.awaitAnswer()) &&
               static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer) && StopSignal() == 0;
     }
-    m_declined = yes ? std::string() : std::string(title);
     return yes;
 }
 
-std::string CliFrontend::GetSaveAsFilename(std::string_view /*initialName*/, std::string_view /*filter*/,
-                                           int /*filterIndex*/, std::string_view /*title*/) {
+std::string CliFrontend::GetSaveAsFilename(std::string_view initialName, std::string_view /*filter*/,
+                                           int /*filterIndex*/, std::string_view /*title*/, SaveAsAsk ask) {
     // After a declined overwrite the desktop would let the user pick another name; here there is
     // none to pick, so the file has no output path and the batch stops.
-    if (!m_declined.empty()) {
-        m_refused = std::exchange(m_declined, std::string()) + ", not replaced";
+    if (ask == SaveAsAsk::AfterDeclinedOverwrite) {
+        m_refused = OverwriteQuestionTitle(initialName) + ", not replaced";
         return {};
     }
     if (m_state == nullptr) {

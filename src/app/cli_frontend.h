@@ -77,7 +77,7 @@ public:
     bool AskYesNo(std::string_view text, std::string_view title) override;
 
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
-                                  std::string_view title) override;
+                                  std::string_view title, SaveAsAsk ask) override;
 
 private:
     void DrawBar();
@@ -91,7 +91,6 @@ private:
     int m_maximum = 0;
     int m_value = 0;
     std::size_t m_barLength = 0; // characters of the bar line on screen, 0 when none is drawn
-    std::string m_declined;      // the title of the last overwrite question answered No
     std::string m_refused;
     std::function<bool()> m_terminalTurn;
 };

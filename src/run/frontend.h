@@ -7,6 +7,10 @@ namespace vantrel {
 
 enum class MessageIcon { None, Critical, Warning, Information };
 
+// Why the Save As dialog is up: for the workbook's first name, or for another one after the user
+// declined to overwrite the existing file initialName.
+enum class SaveAsAsk { FirstName, AfterDeclinedOverwrite };
+
 // Everything the conversion asks of a user interface. The pipeline reaches a user only
 // through this port; the desktop window, the command line and the scripted test double
 // implement it. Texts are UTF-8.
@@ -35,7 +39,7 @@ public:
     // initialName may be a full path (the dialog starts in its folder) or "". When the user types a
     // name without an extension, the returned name carries the selected filter's extension.
     virtual std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
-                                          std::string_view title) = 0;
+                                          std::string_view title, SaveAsAsk ask) = 0;
     // Folder browser; "" on cancel.
     virtual std::string BrowseForFolder() = 0;
 

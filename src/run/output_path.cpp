@@ -87,6 +87,10 @@ std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir,
            std::string(OutputExtension(excelVersion));
 }
 
+std::string OverwriteQuestionTitle(std::string_view target) {
+    return std::string(target) + " already exists";
+}
+
 std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir) {
     if (state.FileCount >= 1) {
         return state.FileList.at(static_cast<std::size_t>(state.CurrentIndex)).path;
@@ -106,6 +110,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
     const std::string_view extension = OutputExtension(excelVersion);
     std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
     bool asking = !autoSave;
+    SaveAsAsk ask = SaveAsAsk::FirstName;
     if (autoSave && path.empty()) {
         frontend.ExplainQuietStop("No output name for " + std::string(FileNameOf(sourcePath)));
         return {};
@@ -113,7 +118,8 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
     try {
         for (;;) {
             if (asking) {
-                std::string chosen = frontend.GetSaveAsFilename(path, OutputFilter(excelVersion), 1, kSaveResultsTitle);
+                std::string chosen =
+                    frontend.GetSaveAsFilename(path, OutputFilter(excelVersion), 1, kSaveResultsTitle, ask);
                 if (chosen.empty()) {
                     return {};
                 }
@@ -128,7 +134,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
                 break;
             }
             const bool overwrite =
-                settings.WarnOverwrite != 1 || frontend.AskYesNo(kOverwriteQuestion, path + " already exists");
+                settings.WarnOverwrite != 1 || frontend.AskYesNo(kOverwriteQuestion, OverwriteQuestionTitle(path));
             if (overwrite) {
                 // The existing workbook stays until a complete new one is renamed over it, but a
                 // target that cannot be replaced (a read-only folder) stops here instead of
@@ -139,6 +145,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
                 }
                 break;
             }
+            ask = SaveAsAsk::AfterDeclinedOverwrite;
         }
     } catch (const std::exception&) {
         status.ShowError(kCannotSaveText);

@@ -32,6 +32,9 @@ std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir,
 // replace target.
 void CheckReplaceable(const std::string& target);
 
+// The title of the question whether the existing target is overwritten.
+std::string OverwriteQuestionTitle(std::string_view target);
+
 // The source file of the current conversion: FileList[CurrentIndex].path when files are listed;
 // with an empty list the path chosen in the open dialog (main window hidden meanwhile), "" on cancel.
 std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir);
@@ -40,9 +43,9 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 // path there, without a dialog; otherwise the Save As dialog, offered the default path in
 // dialogInitialDir. The target is the chosen name with "." + OutputExtension appended unless it
 // already ends so (in any case). An existing target is confirmed ("Do you want to overwrite this
-// file", title target + " already exists") when WarnOverwrite is 1; a No returns to the Save As
-// dialog starting from the declined target. An agreed target is not touched: it stays until the
-// complete new workbook is renamed over it.
+// file", title OverwriteQuestionTitle(target)) when WarnOverwrite is 1; a No returns to the Save As
+// dialog (SaveAsAsk::AfterDeclinedOverwrite) starting from the declined target. An agreed target
+// is not touched: it stays until the complete new workbook is renamed over it.
 // Returns the target without its extension (the saver appends "." + OutputExtension), or "" when
 // the user cancelled, the default name is empty in auto-save, or anything failed; a failure (a
 // target that cannot be replaced, a dialog that throws) first shows the error box "Can't be saved.".

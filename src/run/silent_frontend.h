@@ -17,7 +17,9 @@ public:
     void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
     bool AskYesNo(std::string_view, std::string_view) override { return false; }
     std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
-    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
+    std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view, SaveAsAsk) override {
+        return {};
+    }
     std::string BrowseForFolder() override { return {}; }
     void HideMainWindow() override {}
     void ShowMainWindow() override {}

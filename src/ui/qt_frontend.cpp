@@ -67,9 +67,7 @@ void QtFrontend::ShowMessage(std::string_view text, std::string_view title, Mess
 }
 
 bool QtFrontend::AskYesNo(std::string_view text, std::string_view title) {
-    const bool yes = m_dialogs->AskYesNo(text, title);
-    m_lastAnswer = yes ? Answer::Yes : Answer::No;
-    return yes;
+    return m_dialogs->AskYesNo(text, title);
 }
 
 std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
@@ -82,9 +80,10 @@ std::string QtFrontend::GetOpenFilename(std::string_view filter, int filterIndex
 }
 
 std::string QtFrontend::GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
-                                          std::string_view title) {
-    const bool declined = std::exchange(m_lastAnswer, Answer::None) == Answer::No;
-    const std::string start = m_saveAsStart && !declined ? m_saveAsStart(initialName) : std::string(initialName);
+                                          std::string_view title, SaveAsAsk ask) {
+    // After a declined overwrite the dialog offers the name the user declined.
+    const std::string start =
+        m_saveAsStart && ask == SaveAsAsk::FirstName ? m_saveAsStart(initialName) : std::string(initialName);
     return m_dialogs->GetSaveAsFilename(start, filter, filterIndex, title);
 }
 

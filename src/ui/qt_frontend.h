@@ -59,7 +59,7 @@ public:
     std::string GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
                                 std::string_view initialDir) override;
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
-                                  std::string_view title) override;
+                                  std::string_view title, SaveAsAsk ask) override;
     // Starts at the directory the window's Save Directory box shows.
     std::string BrowseForFolder() override;
 
@@ -88,9 +88,6 @@ private:
     Stop m_stop = Stop::NotRequested;
     // The event loop WaitWithEvents runs; null outside it.
     QEventLoop* m_waitLoop = nullptr;
-    // The last question's answer: a Save As that follows a No offers the name the user declined.
-    enum class Answer { None, Yes, No };
-    Answer m_lastAnswer = Answer::None;
     std::string m_chosenSource;
 };
 

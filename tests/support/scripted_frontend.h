@@ -106,7 +106,7 @@ public:
         return answer;
     }
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int /*filterIndex*/,
-                                  std::string_view title) override {
+                                  std::string_view title, SaveAsAsk /*ask*/) override {
         std::string answer = Take(saveAsAnswers, "Save As dialog", title);
         Record("saveas[" + std::string(title) + "] initial=" + std::string(initialName) +
                " filter=" + std::string(filter) + " -> " + answer);

@@ -104,7 +104,7 @@ public:
     }
     bool AskYesNo(std::string_view text, std::string_view title) override { return m_dialogs.AskYesNo(text, title); }
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
-                                  std::string_view title) override {
+                                  std::string_view title, SaveAsAsk /*ask*/) override {
         return m_dialogs.GetSaveAsFilename(initialName, filter, filterIndex, title);
     }
 

@@ -222,8 +222,8 @@ private slots:
 
         DialogSeen seen;
         AnswerNextFileDialog(seen, "run1.xlsx");
-        const std::string chosen =
-            m_frontend->GetSaveAsFilename(initial.toStdString(), "Excel Files (*.xlsx),*.xlsx", 1, "Save Results As");
+        const std::string chosen = m_frontend->GetSaveAsFilename(initial.toStdString(), "Excel Files (*.xlsx),*.xlsx",
+                                                                 1, "Save Results As", SaveAsAsk::FirstName);
         QCOMPARE(QString::fromStdString(chosen), initial);
         QCOMPARE(seen.title, QString("Save Results As"));
         QCOMPARE(seen.nameFilters, QStringList{"Excel Files (*.xlsx)"});
@@ -234,7 +234,8 @@ private slots:
 
         seen = {};
         AnswerNextFileDialog(seen, QString());
-        QCOMPARE(m_frontend->GetSaveAsFilename(initial.toStdString(), "", 1, "Save Results As"), std::string());
+        QCOMPARE(m_frontend->GetSaveAsFilename(initial.toStdString(), "", 1, "Save Results As", SaveAsAsk::FirstName),
+                 std::string());
         QCOMPARE(seen.title, QString("Save Results As"));
     }
 
