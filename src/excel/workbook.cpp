@@ -263,9 +263,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
     if (!target.has_extension())
         target += ".xlsx";
     target = AbsoluteOrAsGiven(target);
-    // A temporary name beside the target, so the final rename stays on one file system. The tag
-    // is random and the file is created only when no file of that name exists: two threads or
-    // two processes saving into one folder at once never write into the same temporary file.
+    // Written beside the target, so the final rename stays on one file system.
     auto fail = [&](const std::string& reason) {
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
