@@ -174,10 +174,6 @@ TypedValue ConvertTypedText(std::string_view text) {
         return {CellValue::Number(number), false};
     if (ParseDate(t, number))
         return {CellValue::Number(number), true};
-    if (EqualsIgnoringCase(t, "TRUE"))
-        return {CellValue::Boolean(true), false};
-    if (EqualsIgnoringCase(t, "FALSE"))
-        return {CellValue::Boolean(false), false};
     return {CellValue::Text(std::string(text)), false};
 }
 

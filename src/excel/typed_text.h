@@ -14,8 +14,8 @@ namespace vantrel::excel {
 // - a date year-month-day or year/month/day (year 1900 to 9999, month 1 to 12, a day that
 //   exists in that month, 29 February 1900 included as the spreadsheet counts it) gives a
 //   Number holding the date serial; isDate tells this case apart;
-// - TRUE or FALSE in any letter case gives Boolean;
-// - everything else, including text that starts with "=", "+" or "@", stays Text unchanged.
+// - everything else stays Text unchanged: TRUE and FALSE in any letter case (a title that reads
+//   as a truth value is still the title), and text that starts with "=", "+" or "@".
 struct TypedValue {
     CellValue value;
     bool isDate = false;
@@ -23,7 +23,7 @@ struct TypedValue {
 TypedValue ConvertTypedText(std::string_view text);
 
 // Whether a and b are the same text when ASCII letters are compared without regard to case,
-// as TRUE and FALSE, sheet names and the "General" format are.
+// as sheet names and the "General" format are.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The serial of a date in the 1900 date system: 1 for 1900-01-01, 60 for the fictitious

@@ -141,7 +141,7 @@ Workbook& BuildFeatureBook(Application& app) {
         ws->Cells(12, 2).SetValue(0.5);
         ws->Cells(12, 2).SetNumberFormat("0.##");
         ws->Cells(13, 1).SetValue("Flag");
-        ws->Cells(13, 2).SetValue("TRUE");
+        ws->Cells(13, 2).SetValue(true);
     }
 
     const int points = 101;

@@ -70,6 +70,9 @@ TEST(GeneralInfoBlock, TitleTextIsTypedIn) {
         {"", Empty{}, ""},
         {"2.71828", 2.71828, "2.718"},
         {"Band 3 sweep", std::string("Band 3 sweep"), "Band 3 sweep"},
+        // Only numbers and dates become values: a title that reads as a truth value stays text.
+        {"TRUE", std::string("TRUE"), "TRUE"},
+        {"false", std::string("false"), "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
