@@ -214,18 +214,18 @@ TEST(ChartElements, WriteInSchemaOrder) {
              txPr +
              "<c:crossAx val=\"1\"/><c:crossesAt val=\"10\"/>"
              "<c:crossBetween val=\"midCat\"/><c:majorUnit val=\"10\"/></c:valAx>"},
-        {"point marker with fill: the fill, then the series line",
+        {"point marker with fill: the fill in the marker, the point's shape the series line alone",
          [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 10, diamond, ChartType::XYScatterLinesNoMarkers, trace); },
          "<c:dPt><c:idx val=\"10\"/><c:marker><c:symbol val=\"diamond\"/><c:size val=\"6\"/><c:spPr><a:solidFill>"
          "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"00FFFF\"/>"
-         "</a:solidFill></a:ln></c:spPr></c:marker><c:bubble3D val=\"0\"/><c:spPr><a:solidFill>"
-         "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+         "</a:solidFill></a:ln></c:spPr></c:marker><c:bubble3D val=\"0\"/><c:spPr>"
+         "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"0000FF\"/>"
          "</a:solidFill></a:ln></c:spPr></c:dPt>"},
         {"point marker without fill on a chart of markers only: no line",
          [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 0, star, ChartType::XYScatter, Border()); },
          "<c:dPt><c:idx val=\"0\"/><c:marker><c:symbol val=\"star\"/><c:size val=\"6\"/><c:spPr><a:noFill/>"
          "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"FF00FF\"/></a:solidFill></a:ln></c:spPr></c:marker>"
-         "<c:bubble3D val=\"0\"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr></c:dPt>"},
+         "<c:bubble3D val=\"0\"/><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></c:dPt>"},
         {"point of an automatic series with nothing of its own: no shape properties",
          [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 3, plain, ChartType::XYScatterLines, Border()); },
          "<c:dPt><c:idx val=\"3\"/><c:marker><c:symbol val=\"square\"/><c:size val=\"5\"/></c:marker>"

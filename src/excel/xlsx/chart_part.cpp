@@ -193,17 +193,12 @@ void WriteDataPoint(XmlWriter& w, int index, const Point& point, ChartType type,
     if (point.HasMarkerStyle())
         WriteMarker(w, point.MarkerStyle(), point.MarkerSize(), &point);
     w.ValBool("c:bubble3D", false);
-    // The point's own fill repeats the marker fill: a line has no surface for it to paint,
-    // and viewers that draw markers in the point's colour show the right one. The point's
-    // shape properties also stand for the line segment into the point, so the series line
-    // is repeated: without it that segment would take an automatic colour and weight.
-    const bool hasFill = point.MarkerBackground() != Point::Fill::Unset;
-    const bool hasLine = HasSeriesLine(type, seriesLine);
-    if (hasFill || hasLine) {
+    // The point's shape properties stand for the line segment into the point, so they repeat the
+    // series line: without it that segment would take an automatic colour and weight. They hold
+    // no fill: the marker's fill is the marker's own, and a line has no surface to paint.
+    if (HasSeriesLine(type, seriesLine)) {
         w.Start("c:spPr");
-        WriteMarkerFill(w, point);
-        if (hasLine)
-            WriteSeriesLine(w, type, seriesLine);
+        WriteSeriesLine(w, type, seriesLine);
         w.End("c:spPr");
     }
     w.End("c:dPt");
