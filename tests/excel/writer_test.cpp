@@ -214,6 +214,18 @@ TEST(ChartElements, WriteInSchemaOrder) {
              txPr +
              "<c:crossAx val=\"1\"/><c:crossesAt val=\"10\"/>"
              "<c:crossBetween val=\"midCat\"/><c:majorUnit val=\"10\"/></c:valAx>"},
+        {"Y axis crossing a logarithmic X axis at 0: at the X axis's minimum, which is where it begins",
+         [&](XmlWriter& w) {
+             Chart fromZero(wb);
+             Axis& logX = fromZero.Axes(AxisType::Category);
+             logX.SetScaleType(ScaleType::Logarithmic);
+             logX.SetCrossesAt(0);
+             xlsx::WriteValueAxis(w, fromZero.Axes(AxisType::Value), logX, 2, 1);
+         },
+         "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+         "<c:axPos val=\"l\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/>"
+         "<c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>" +
+             txPr + "<c:crossAx val=\"1\"/><c:crosses val=\"min\"/><c:crossBetween val=\"midCat\"/></c:valAx>"},
         {"point marker with fill: the fill in the marker, the point's shape the series line alone",
          [&](XmlWriter& w) { xlsx::WriteDataPoint(w, 10, diamond, ChartType::XYScatterLinesNoMarkers, trace); },
          "<c:dPt><c:idx val=\"10\"/><c:marker><c:symbol val=\"diamond\"/><c:size val=\"6\"/><c:spPr><a:solidFill>"

@@ -343,9 +343,15 @@ void WriteValueAxis(XmlWriter& w, const Axis& axis, const Axis& other, int id, i
     w.Val("c:tickLblPos", TickLabelName(axis.TickLabelPosition()));
     WriteTextProperties(w, 800);
     w.Val("c:crossAx", crossId);
+    // The crossing is a value on the other axis. A logarithmic axis has no point at or below
+    // zero, so a crossing there is drawn where such an axis begins, at its minimum.
+    const bool crossesOffLogAxis = other.ScaleType() == ScaleType::Logarithmic && !(other.CrossesAt() > 0);
     switch (other.Crosses()) {
     case AxisCrosses::Custom:
-        w.ValNumber("c:crossesAt", other.CrossesAt());
+        if (crossesOffLogAxis)
+            w.Val("c:crosses", "min");
+        else
+            w.ValNumber("c:crossesAt", other.CrossesAt());
         break;
     case AxisCrosses::Minimum:
         w.Val("c:crosses", "min");
