@@ -2,16 +2,19 @@
 
 #include "charts/chart_access.h"
 #include "common/parse_number.h"
+#include "excel/geometry.h"
 #include "excel/number_format.h"
 #include "excel/sheet.h"
 #include "excel/workbook.h"
 #include "reader/digital_functions.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
+#include "report/raw_data_layout.h"
 #include "report/report_support.h"
 #include "report/stage_port.h"
 #include "settings/app_settings.h"
 
+#include <cmath>
 #include <string>
 
 namespace vantrel {
@@ -25,12 +28,14 @@ constexpr int kPlacementColumn = 4; // D: the chart starts halfway across it
 constexpr double kChartWidth = 280;
 constexpr double kChartHeight = 200;
 
+// The marker list beside the chart starts in column J, so column I, the last one the chart reaches
+// into, is widened until column J starts at least this far right of the chart.
+constexpr double kMarkerListClearance = 6;
+
 // The start and stop labels that replace a logarithmic X axis drawn from its substitute column.
 // The first screen's sit under its plot area at this top; every other screen's keep the same
-// place relative to their own chart.
+// place relative to their own chart. Across, each is centred under its end of the plot area.
 constexpr double kLabelTopBase = 285;
-constexpr double kStartLabelLeft = 335;
-constexpr double kStopLabelLeft = 550;
 constexpr double kLabelWidth = 35;
 constexpr double kLabelHeight = 20;
 
@@ -179,6 +184,17 @@ void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCo
     axis.SetCrossesAt(axis.MinimumScale());
 }
 
+// Widens column I (never narrows it) so that column J starts clear of a chart whose right edge is
+// at chartRight. The width is a whole number of pixels, as every column width is.
+void KeepMarkerListClear(excel::Worksheet& report, double chartRight) {
+    excel::Column last = report.Columns(layout::kReportMarkerListColumn - 1);
+    const double needed = chartRight + kMarkerListClearance - last.Left();
+    if (last.Width() >= needed)
+        return;
+    const int pixels = static_cast<int>(std::ceil(needed / excel::kPointsPerPixel - 1e-9));
+    last.SetColumnWidth(excel::CharsForPixels(pixels));
+}
+
 // Two decimals, a half going to the even neighbour.
 double RoundToHundredths(double value) {
     return RoundHalfEven(value * 100) / 100;
@@ -242,7 +258,9 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     WriteXAxisScale(xAxis, xScale, logRange);
     WriteYAxisScale(yAxis, config, counts, range, scales);
 
-    object.SetLeft(report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2);
+    const double left = report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2;
+    KeepMarkerListClear(report, left + kChartWidth);
+    object.SetLeft(left);
     object.SetTop(report.Rows(layout::ConfigurationRow(s)).Top());
     object.SetHeight(kChartHeight);
     object.SetWidth(kChartWidth);
@@ -257,8 +275,13 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
         // only one row height and would drift into the plot areas below the first.
         const double top = kLabelTopBase + report.Rows(layout::ConfigurationRow(s)).Top() -
                            report.Rows(layout::ConfigurationRow(0)).Top();
-        AddAxisEndLabel(report, kStartLabelLeft, top, logRange.startScaled);
-        AddAxisEndLabel(report, kStopLabelLeft, top, logRange.stopScaled);
+        // The plot area's ends as the chart's plot layout places them, which follow the chart
+        // wherever column B's width puts it.
+        const excel::PlotArea& plot = chart.PlotArea();
+        const double plotStart = object.Left() + plot.InsideLeft();
+        const double plotEnd = plotStart + plot.InsideWidth();
+        AddAxisEndLabel(report, plotStart - kLabelWidth / 2, top, logRange.startScaled);
+        AddAxisEndLabel(report, plotEnd - kLabelWidth / 2, top, logRange.stopScaled);
     }
 }
 

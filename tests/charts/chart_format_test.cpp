@@ -273,6 +273,11 @@ TEST(FormatScreenChart, LookPlacementAndSurplusSeries) {
     EXPECT_DOUBLE_EQ(object.Top(), report.Rows(26).Top());
     EXPECT_DOUBLE_EQ(object.Width(), 280);
     EXPECT_DOUBLE_EQ(object.Height(), 200);
+    // Column J, where the marker list starts, begins clear of the chart: 6 points and less than
+    // one pixel more.
+    const double gap = report.Columns(10).Left() - (object.Left() + object.Width());
+    EXPECT_GE(gap, 6);
+    EXPECT_LT(gap, 6.75);
     EXPECT_EQ(&bench.workbook.ActiveChart(), &chart);
     EXPECT_EQ(report.Shapes().Count(), 0);
     EXPECT_EQ(bench.frontend.StatusTexts().back(), "Formatting the graph");
@@ -282,6 +287,8 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
     for (const std::int16_t override : {std::int16_t{0}, std::int16_t{1}}) {
         SCOPED_TRACE(override);
         ChartBench bench;
+        // A narrow column B moves the charts left; the labels go with them.
+        bench.Sheet("Report").Columns(2).SetColumnWidth(4);
         ScreenConfig config = SpectrumConfig(bench);
         for (int s = 0; s < 3; ++s) {
             bench.screens[s].logRange = {1e7, 100, 3.14159, -0.125, kFalse, AxisScale::Logarithmic};
@@ -305,16 +312,21 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
             continue;
         }
         // Start and stop of each screen, two decimals, halves to even. Every screen's pair keeps
-        // the first screen's place on its own chart (165 pt below the chart's top, rows of 15 pt).
+        // the first screen's place on its own chart (165 pt below the chart's top, rows of 15 pt),
+        // each label centred under its end of the plot area.
         ASSERT_EQ(shapes.Count(), 6);
-        const std::tuple<double, double, const char*> expected[] = {{335, 285, "-0.12"}, {550, 285, "3.14"},
-                                                                    {335, 540, "-0.12"}, {550, 540, "3.14"},
-                                                                    {335, 795, "-0.12"}, {550, 795, "3.14"}};
+        const std::tuple<bool, double, const char*> expected[] = {{false, 285, "-0.12"}, {true, 285, "3.14"},
+                                                                  {false, 540, "-0.12"}, {true, 540, "3.14"},
+                                                                  {false, 795, "-0.12"}, {true, 795, "3.14"}};
         for (int i = 0; i < 6; ++i) {
             const excel::Shape& box = *shapes.All()[static_cast<std::size_t>(i)];
-            EXPECT_DOUBLE_EQ(box.Top() - bench.ChartObjectOf(i / 2).Top(), 165);
+            const excel::ChartObject& chart = bench.ChartObjectOf(i / 2);
+            const excel::PlotArea& plot = chart.Chart().PlotArea();
+            ASSERT_GT(plot.InsideWidth(), 0);
+            const double end = chart.Left() + plot.InsideLeft() + (std::get<0>(expected[i]) ? plot.InsideWidth() : 0);
+            EXPECT_DOUBLE_EQ(box.Top() - chart.Top(), 165);
             EXPECT_EQ(box.Kind(), excel::ShapeKind::TextBox);
-            EXPECT_DOUBLE_EQ(box.Left(), std::get<0>(expected[i]));
+            EXPECT_DOUBLE_EQ(box.Left() + box.Width() / 2, end);
             EXPECT_DOUBLE_EQ(box.Top(), std::get<1>(expected[i]));
             EXPECT_DOUBLE_EQ(box.Width(), 35);
             EXPECT_DOUBLE_EQ(box.Height(), 20);
