@@ -184,9 +184,11 @@ std::int32_t WriteConfigurationBlock(ReportContext& context, std::int32_t s, con
     excel::Worksheet& sheet = context.workbook.ActiveWorksheet();
     BlockWriter w(sheet, s);
     // The printed report gives every screen's block, with the chart and marker list beside it,
-    // a page of its own, so that no chart is cut in two.
+    // a page of its own, so that no chart is cut in two. The page begins one row above the block:
+    // the chart's top edge lies on the block's first row boundary, and a break right there prints
+    // that edge at the foot of the page before.
     if (s > 0 && sheet.Name() == "Report")
-        sheet.HPageBreaks().Add(sheet.Cells(layout::ConfigurationRow(s), 1));
+        sheet.HPageBreaks().Add(sheet.Cells(layout::ConfigurationRow(s) - 1, 1));
     w.ScreenRow(s);
     const std::int32_t status =
         digitalScreen ? WriteDigitalRows(context, w, s, config) : WriteSpectrumRows(context, w, s, config);

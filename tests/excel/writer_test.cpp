@@ -388,6 +388,10 @@ TEST_F(PackageTest, SheetsCarryTheirPageSetups) {
     EXPECT_EQ(raw.find("<sheetPr>"), std::string::npos);
     EXPECT_NE(raw.find("<pageSetup scale=\"50\" orientation=\"portrait\"/>"), std::string::npos);
     EXPECT_EQ(raw.find("rowBreaks"), std::string::npos);
+    // A chart sheet prints landscape, its page setup between the margins and the drawing.
+    EXPECT_NE(parts["xl/chartsheets/sheet1.xml"].find(
+                  "footer=\"0.3\"/><pageSetup orientation=\"landscape\"/><drawing r:id=\"rId1\"/>"),
+              std::string::npos);
 }
 
 TEST_F(PackageTest, CellsCarryTheirTypesValuesAndMergedStyles) {

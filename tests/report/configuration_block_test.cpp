@@ -285,8 +285,9 @@ TEST(ConfigurationBlock, SecondSheetGetsTheSameRowsAndKeepsTheUnits) {
     }
 }
 
-// On the printed report every screen after the first begins a page at its block; the same block
-// on "Raw Data" breaks nothing.
+// On the printed report every screen after the first begins a page one row above its block and
+// chart, so that the chart's top edge prints on its own page; the same block on "Raw Data" breaks
+// nothing.
 TEST(ConfigurationBlock, EachLaterScreenBeginsAPageOfTheReport) {
     ScreenHarness h;
     h.LoadScreens({testing::SweptSpectrum(), testing::ZeroSpan(), testing::PartialFft()});
@@ -295,7 +296,7 @@ TEST(ConfigurationBlock, EachLaterScreenBeginsAPageOfTheReport) {
         h.Sheet("Raw Data").Activate();
         ASSERT_EQ(WriteConfigurationBlock(h.context, s, h.config), 0);
     }
-    EXPECT_EQ(h.Sheet("Report").HPageBreaks().Rows(), (std::vector<std::int32_t>{26, 43}));
+    EXPECT_EQ(h.Sheet("Report").HPageBreaks().Rows(), (std::vector<std::int32_t>{25, 42}));
     EXPECT_EQ(h.Sheet("Raw Data").HPageBreaks().Count(), 0);
 }
 

@@ -18,6 +18,8 @@ std::string ChartSheetPart(bool tabSelected) {
     w.End("sheetViews");
     w.Start("pageMargins").Attr("left", 0.7).Attr("right", 0.7).Attr("top", 0.75).Attr("bottom", 0.75);
     w.Attr("header", 0.3).Attr("footer", 0.3).End("pageMargins");
+    // The chart area of a chart sheet is wider than tall, so the sheet prints on its side.
+    w.Start("pageSetup").Attr("orientation", "landscape").End("pageSetup");
     w.Start("drawing").Attr("r:id", "rId1").End("drawing");
     w.End("chartsheet");
     return out;
