@@ -176,11 +176,11 @@ TEST_F(ConvertProgram, SettingsAndLogLiveBesideTheProgram) {
 // What package_digest.py reads from each workbook of the large measurement. The XML and CSV forms
 // give the same entries but for the shared strings, which hold the source's file name.
 constexpr std::string_view kLargeMeasurementEntries = R"(  [Content_Types].xml 1931 7044e10e449e1a5e
-  xl/worksheets/sheet1.xml 7526 f44584dc78612ad2
+  xl/worksheets/sheet1.xml 7584 a9b362013072409c
   xl/worksheets/_rels/sheet1.xml.rels 298 959a2cb8f146e52e
   xl/worksheets/sheet2.xml 1140622 7a1b59c24e40a1b2
   xl/worksheets/sheet3.xml 2838 f1a815ff4e7e5310
-  xl/drawings/drawing1.xml 2587 97899d378c8f534f
+  xl/drawings/drawing1.xml 2587 885d2d738209d9a4
   xl/drawings/_rels/drawing1.xml.rels 564 74161fac28350ca7
   xl/charts/chart1.xml 445207 3d38ea0e8ed8feee
   xl/charts/chart2.xml 404700 d3bfae380c336f9e
