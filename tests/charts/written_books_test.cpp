@@ -1,6 +1,7 @@
 // Whole screens converted from generated sources, saved, and read back by independent consumers:
-// openpyxl loads every workbook, every part validates against the schemas, and the texts that
-// openpyxl does not read (data labels, chart shapes, text boxes) are read from the parts.
+// openpyxl loads every workbook, every part validates against the schemas, the texts that openpyxl
+// does not read (data labels, chart shapes, text boxes) are read from the parts, and so is where
+// the charts and text boxes land on "Report".
 #include "chart_bench.h"
 
 #include "support/interop.h"
@@ -207,6 +208,9 @@ TEST(WrittenBooks, ChartsReadBackAsConverted) {
         ASSERT_EQ(texts.status, 0) << texts.output;
         EXPECT_EQ(texts.output, book.texts);
     }
+    // No chart covers its marker list, and every replacement axis label sits under its plot area's end.
+    const CommandResult geometry = testing::ReportGeometry(written);
+    EXPECT_EQ(geometry.status, 0) << geometry.output;
     if (!testing::SchemasAvailable())
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";
     const CommandResult valid = testing::ValidateWorkbooks(written);

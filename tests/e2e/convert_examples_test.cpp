@@ -1,6 +1,6 @@
 // The built vantrel-convert, run as a user runs it: on the shipped examples and small fixtures,
-// with its exit statuses and messages; every workbook loaded by openpyxl and checked against the
-// schemas.
+// with its exit statuses and messages; every workbook loaded by openpyxl, checked against the
+// schemas and for where its charts stand.
 #include "convert_program.h"
 #include "reference_source.h"
 
@@ -65,6 +65,9 @@ TEST_F(ConvertProgram, ExamplesBecomeWorkbooksThatLoadAndValidate) {
                                      "Markers Details!A1=Markers Detailed Report\n";
         EXPECT_EQ(inspected.out, expected);
     }
+    // Every marker list starts clear of the chart beside it.
+    const testing::CommandResult geometry = testing::ReportGeometry(books);
+    EXPECT_EQ(geometry.status, 0) << geometry.output;
 
     if (!testing::SchemasAvailable()) {
         GTEST_SKIP() << "the ECMA-376 schemas are not beside this checkout";

@@ -55,6 +55,13 @@ CommandResult ValidateWorkbooks(const std::vector<std::filesystem::path>& books)
     return RunCommand(command);
 }
 
+CommandResult ReportGeometry(const std::vector<std::filesystem::path>& books) {
+    std::string command = ShellQuote(VANTREL_PYTHON) + " " + ShellQuote(ToolPath("report_geometry.py").string());
+    for (const auto& book : books)
+        command += " " + ShellQuote(book.string());
+    return RunCommand(command);
+}
+
 CommandResult OpenpyxlSummary(const std::filesystem::path& book) {
     return RunCommand(ShellQuote(VANTREL_PYTHON) + " " + ShellQuote(ToolPath("openpyxl_summary.py").string()) + " " +
                       ShellQuote(book.string()));

@@ -30,6 +30,11 @@ bool SchemasAvailable();
 // the output names each invalid part).
 CommandResult ValidateWorkbooks(const std::vector<std::filesystem::path>& books);
 
+// Where the "Report" sheet's charts and text boxes land, as read from the packages: status 0 when
+// column J starts at least 6 pt right of every chart and every text box is centred within 3 pt of
+// an end of the plot area above it; the output gives the distances and names each fault.
+CommandResult ReportGeometry(const std::vector<std::filesystem::path>& books);
+
 // openpyxl loads the workbook; the output is a JSON summary of what it read (sheets, cells,
 // charts, series references).
 CommandResult OpenpyxlSummary(const std::filesystem::path& book);
