@@ -3,6 +3,7 @@
 #include "app/cli_terminal.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
+#include "run/written_workbooks.h"
 
 #include <algorithm>
 #include <istream>
@@ -120,6 +121,9 @@ void CliFrontend::EndProgressLine() {
 
 void CliFrontend::ShowMessage(std::string_view text, std::string_view /*title*/, MessageIcon icon) {
     EndProgressLine();
+    if (icon == MessageIcon::Critical) {
+        m_lastError = text;
+    }
     const std::string_view prefix = icon == MessageIcon::Critical  ? "error: "
                                     : icon == MessageIcon::Warning ? "warning: "
                                                                    : "";
@@ -162,6 +166,11 @@ std::string CliFrontend::GetSaveAsFilename(std::string_view initialName, std::st
     }
     const std::string source = CurrentSource();
     return DefaultOutputPath(source, FolderOf(source), m_state->ExcelVersion);
+}
+
+void CliFrontend::ExplainWrittenInRun(std::string_view /*source*/, std::string_view workbook,
+                                      std::string_view otherSource) {
+    m_refused = WrittenInRunReason(workbook, otherSource);
 }
 
 std::string CliFrontend::CurrentSource() const {

@@ -57,9 +57,15 @@ public:
     void EndProgressLine();
     // Draws the bar again at its value, naming the run's current file (with the bar display only).
     void RedrawProgress();
-    // Why the last Save As gave no name ("" when none was refused: the name has no period), and
-    // forgets it, so the next file starts without one.
+    // Why the last Save As gave no name ("" when none was refused: the name has no period), or
+    // why the last file's workbook was not written (ExplainWrittenInRun), and forgets it, so the
+    // next file starts without one.
     std::string TakeRefusedOutput() { return std::exchange(m_refused, std::string()); }
+    // The text of the last error box (a failure message, "Can't be saved."), "" when none was
+    // shown since the last call, and forgets it.
+    std::string TakeLastError() { return std::exchange(m_lastError, std::string()); }
+    // The last error box of a file converted on a worker thread, handed on for TakeLastError.
+    void PassLastError(std::string text) { m_lastError = std::move(text); }
     // A batch on worker threads asks each file's Save As on a front end of its own: the answer of
     // the file just completed is handed on here, for TakeRefusedOutput as in a batch in order.
     void PassRefusedOutput(std::string reason) { m_refused = std::move(reason); }
@@ -78,6 +84,8 @@ public:
 
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
                                   std::string_view title, SaveAsAsk ask) override;
+    // Leaves "NAME.xlsx was written from OTHER in this run" for TakeRefusedOutput.
+    void ExplainWrittenInRun(std::string_view source, std::string_view workbook, std::string_view otherSource) override;
 
 private:
     void DrawBar();
@@ -92,6 +100,7 @@ private:
     int m_value = 0;
     std::size_t m_barLength = 0; // characters of the bar line on screen, 0 when none is drawn
     std::string m_refused;
+    std::string m_lastError;
     std::function<bool()> m_terminalTurn;
 };
 

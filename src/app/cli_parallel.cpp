@@ -118,6 +118,7 @@ void ParallelMessages::Completed(std::int32_t index, RunOutcome /*outcome*/) {
         m_streams.err << slot->held.Held() << std::flush;
     }
     m_main.PassRefusedOutput(slot->frontend.TakeRefusedOutput());
+    m_main.PassLastError(slot->frontend.TakeLastError());
     slot.reset();
 }
 

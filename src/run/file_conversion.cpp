@@ -14,8 +14,11 @@
 #include "report/raw_data_layout.h"
 #include "report/result_sheets.h"
 #include "run/output_path.h"
+#include "run/path_text.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace vantrel {
 
@@ -116,6 +119,7 @@ RunOutcome FileConversion::RunStages() {
     if (source.empty()) {
         return RunOutcome::Cancelled;
     }
+    m_sourceFile = source;
     RequireReader(m_reader.LoadSource(source));
 
     status.ShowStatus("Reading general file information");
@@ -133,18 +137,21 @@ RunOutcome FileConversion::RunStages() {
     ReportContext& context = *m_context;
 
     status.ShowStatus("Get output Data address");
-    const std::string outputPath = GetOutputPath(m_info.sourcePath, version, run, settings, m_env.frontend, status,
-                                                 m_env.dialogInitialDir, [this](const std::string& target) {
-                                                     if (m_env.replaceExisting) {
-                                                         m_env.replaceExisting(target);
-                                                     }
-                                                     m_replacesExisting = true;
-                                                 });
+    const std::string outputPath = GetOutputPath(
+        m_info.sourcePath, version, run, settings, m_env.frontend, status, m_env.dialogInitialDir,
+        [this](const std::string& target) {
+            if (m_env.replaceExisting) {
+                m_env.replaceExisting(target);
+            }
+            m_replacesExisting = true;
+        },
+        m_env.writtenInRun);
     if (outputPath.empty()) {
         // The added workbook stays open in the application, unsaved.
         return RunOutcome::Cancelled;
     }
     m_outputFile = outputPath + "." + std::string(OutputExtension(version));
+    CreateMirroredFolder();
 
     status.ShowStatus("Creating the output workbook");
     CreateResultSheets(context, m_outputFile, m_replacesExisting ? FirstSave::WhenComplete : FirstSave::Now);
@@ -180,6 +187,20 @@ RunOutcome FileConversion::RunStages() {
         m_env.frontend.ShowFinishedWorkbook(m_outputFile);
     }
     return RunOutcome::Converted;
+}
+
+void FileConversion::CreateMirroredFolder() {
+    const RunState& run = m_env.run;
+    if (run.FileCount < 1) {
+        return;
+    }
+    const std::string& subfolder = run.FileList.at(static_cast<std::size_t>(run.CurrentIndex)).outputSubfolder;
+    const std::string dir = AutoSaveDirectory(run.RunOutputDir, m_env.settings, subfolder);
+    // Only below the output directory: one that is missing fails the save, as it always did.
+    std::error_code error;
+    if (!subfolder.empty() && !dir.empty() && std::filesystem::is_directory(PathFromUtf8(run.RunOutputDir), error)) {
+        m_createdFolder = CreateMissingFolders(dir);
+    }
 }
 
 void FileConversion::CheckExcelVersion() {

@@ -8,6 +8,7 @@
 #include "run/run_stage_port.h"
 #include "run/run_state.h"
 #include "run/status.h"
+#include "run/written_workbooks.h"
 #include "settings/app_settings.h"
 
 #include <cstdint>
@@ -46,6 +47,9 @@ struct ConversionEnvironment {
     // threads keeps a second name of it here, to bring it back if the file is discarded; raises
     // when it cannot. Empty: nobody is told.
     std::function<void(const std::string& target)> replaceExisting = {};
+    // The workbooks the run has written so far: one written from another source is never replaced
+    // (GetOutputPath). Null: none is protected.
+    const WrittenWorkbooks* writtenInRun = nullptr;
 };
 
 // The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.
@@ -78,15 +82,22 @@ public:
     // With DebugMode nonzero an exception is not trapped: it leaves this call unhandled.
     RunOutcome Convert();
 
+    // The source file once it is known (listed or chosen), else "".
+    const std::string& SourceFile() const { return m_sourceFile; }
     // The workbook file (with its extension) once the output path is known, else "".
     const std::string& OutputFile() const { return m_outputFile; }
     // Whether this conversion wrote OutputFile() (completely or as a partly built workbook).
     bool WroteOutputFile() const { return m_wroteOutputFile; }
+    // The topmost folder this conversion created for its workbook (a mirrored subfolder of the
+    // output directory, FileEntry::outputSubfolder), "" when it created none.
+    const std::string& CreatedFolder() const { return m_createdFolder; }
 
 private:
     RunOutcome RunStages();
     void ConvertScreen(std::int32_t s);
     void CheckExcelVersion();
+    // The listed file's mirrored subfolder of the output directory, created when missing.
+    void CreateMirroredFolder();
     // A nonzero stage status ends the stages for the failure path.
     static void Require(std::int32_t status);
     // The same for the reader's load and general-information stages, which leave their explanation
@@ -110,7 +121,9 @@ private:
     bool m_workbookCreated = false;
     bool m_replacesExisting = false; // an earlier workbook waits at m_outputFile for the complete one
     bool m_wroteOutputFile = false;
+    std::string m_sourceFile;
     std::string m_outputFile;
+    std::string m_createdFolder;
 };
 
 } // namespace vantrel

@@ -60,6 +60,11 @@ public:
     // show beside the status texts. It is no status text: it is not logged and takes no progress
     // step. The default shows nothing.
     virtual void ExplainQuietStop(std::string_view /*reason*/) {}
+    // The file source gets no workbook, without any box or dialog: its workbook (a path) was
+    // written from otherSource earlier in this run and is not replaced. The default explains it
+    // as a quiet stop, naming the files without their folders: "Skipped NAME: WORKBOOK was written
+    // from OTHER in this run".
+    virtual void ExplainWrittenInRun(std::string_view source, std::string_view workbook, std::string_view otherSource);
 };
 
 } // namespace vantrel

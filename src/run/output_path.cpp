@@ -63,6 +63,46 @@ void CheckReplaceable(const std::string& target) {
     std::filesystem::remove(probe);
 }
 
+namespace {
+
+// The folder's path without a separator at its end, whose parent is the folder above.
+std::filesystem::path FolderPath(std::string_view folder) {
+    std::filesystem::path path = PathFromUtf8(folder);
+    return path.has_filename() ? path : path.parent_path();
+}
+
+} // namespace
+
+std::string CreateMissingFolders(std::string_view folder) {
+    const std::filesystem::path path = FolderPath(folder);
+    std::filesystem::path topmost;
+    for (std::filesystem::path at = path; !at.empty() && !std::filesystem::exists(at); at = at.parent_path()) {
+        topmost = at;
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    if (topmost.empty()) {
+        return {};
+    }
+    std::filesystem::create_directories(path);
+    return Utf8FromPath(topmost);
+}
+
+void RemoveEmptyFolders(std::string_view folder, std::string_view topmost) {
+    if (topmost.empty()) {
+        return;
+    }
+    const std::filesystem::path top = FolderPath(topmost).lexically_normal();
+    std::error_code error;
+    for (std::filesystem::path at = FolderPath(folder).lexically_normal(); !at.empty(); at = at.parent_path()) {
+        // remove takes a folder only while it is empty: a workbook another file put there stays.
+        if (!std::filesystem::remove(at, error) || at == top || at == at.parent_path()) {
+            return;
+        }
+    }
+}
+
 std::string DialogInitialDir() {
 #if defined(_WIN32)
     return platform::EnvironmentVariable("USERPROFILE").value_or("");
@@ -91,6 +131,13 @@ std::string OverwriteQuestionTitle(std::string_view target) {
     return std::string(target) + " already exists";
 }
 
+std::string AutoSaveDirectory(std::string_view runOutputDir, const AppSettings& settings, std::string_view subfolder) {
+    if (settings.AutoSaveToDir == 0 || runOutputDir.empty()) {
+        return {};
+    }
+    return subfolder.empty() ? std::string(runOutputDir) : WithTrailingSeparator(runOutputDir) + std::string(subfolder);
+}
+
 std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir) {
     if (state.FileCount >= 1) {
         return state.FileList.at(static_cast<std::size_t>(state.CurrentIndex)).path;
@@ -104,9 +151,15 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
                           std::string_view dialogInitialDir,
-                          const std::function<void(const std::string& target)>& replaceExisting) {
-    const bool autoSave = settings.AutoSaveToDir != 0 && !state.RunOutputDir.empty();
-    const std::string_view dir = autoSave ? std::string_view(state.RunOutputDir) : dialogInitialDir;
+                          const std::function<void(const std::string& target)>& replaceExisting,
+                          const WrittenWorkbooks* writtenInRun) {
+    const std::string_view subfolder =
+        state.FileCount >= 1
+            ? std::string_view(state.FileList.at(static_cast<std::size_t>(state.CurrentIndex)).outputSubfolder)
+            : std::string_view();
+    const std::string autoSaveDir = AutoSaveDirectory(state.RunOutputDir, settings, subfolder);
+    const bool autoSave = !autoSaveDir.empty();
+    const std::string_view dir = autoSave ? std::string_view(autoSaveDir) : dialogInitialDir;
     const std::string_view extension = OutputExtension(excelVersion);
     std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
     bool asking = !autoSave;
@@ -130,6 +183,12 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             // The question is about the file the save writes: a typed name with another suffix
             // ("run 1.5 dB") gets the version's extension appended.
             path = WithoutExtension(std::move(path), extension) + "." + std::string(extension);
+            if (writtenInRun != nullptr) {
+                if (const auto other = writtenInRun->WrittenFromOther(path, sourcePath)) {
+                    frontend.ExplainWrittenInRun(sourcePath, path, *other);
+                    return {};
+                }
+            }
             if (!IsExistingFile(path)) {
                 break;
             }

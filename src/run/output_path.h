@@ -3,6 +3,7 @@
 #include "run/frontend.h"
 #include "run/run_state.h"
 #include "run/status.h"
+#include "run/written_workbooks.h"
 #include "settings/app_settings.h"
 
 #include <cstdint>
@@ -32,15 +33,29 @@ std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir,
 // replace target.
 void CheckReplaceable(const std::string& target);
 
+// Creates folder and the folders above it that are missing. Returns the topmost one it created
+// ("" when folder was there); raises std::filesystem::filesystem_error when one cannot be made.
+std::string CreateMissingFolders(std::string_view folder);
+
+// Removes folder and the folders above it up to and with topmost (as CreateMissingFolders
+// returned it), each only while it is empty.
+void RemoveEmptyFolders(std::string_view folder, std::string_view topmost);
+
 // The title of the question whether the existing target is overwritten.
 std::string OverwriteQuestionTitle(std::string_view target);
+
+// The folder a workbook is saved in without a dialog: the run's output directory followed by
+// subfolder (FileEntry::outputSubfolder), when AutoSaveToDir is on and runOutputDir is set;
+// otherwise "" (the Save As dialog asks).
+std::string AutoSaveDirectory(std::string_view runOutputDir, const AppSettings& settings, std::string_view subfolder);
 
 // The source file of the current conversion: FileList[CurrentIndex].path when files are listed;
 // with an empty list the path chosen in the open dialog (main window hidden meanwhile), "" on cancel.
 std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir);
 
 // Where the workbook for sourcePath goes. With AutoSaveToDir on and RunOutputDir set, the default
-// path there, without a dialog; otherwise the Save As dialog, offered the default path in
+// path in AutoSaveDirectory (for the listed file, in its outputSubfolder, which need not exist
+// yet), without a dialog; otherwise the Save As dialog, offered the default path in
 // dialogInitialDir. The target is the chosen name with "." + OutputExtension appended unless it
 // already ends so (in any case). An existing target is confirmed ("Do you want to overwrite this
 // file", title OverwriteQuestionTitle(target)) when WarnOverwrite is 1; a No returns to the Save As
@@ -51,10 +66,14 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 // target that cannot be replaced, a dialog that throws) first shows the error box "Can't be saved.".
 // replaceExisting, when given, is told of the agreed existing target once CheckReplaceable has
 // passed, and may raise as well when the target cannot be replaced.
+// writtenInRun, when given: a target that an earlier file of the run wrote from another source is
+// never replaced, whatever the settings or an answer would say. Before any question,
+// Frontend::ExplainWrittenInRun says why, and the result is "".
 std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
                           const AppSettings& settings, Frontend& frontend, StatusChannel& status,
                           std::string_view dialogInitialDir,
-                          const std::function<void(const std::string& target)>& replaceExisting = {});
+                          const std::function<void(const std::string& target)>& replaceExisting = {},
+                          const WrittenWorkbooks* writtenInRun = nullptr);
 
 // The folder browser; "" on cancel.
 std::string BrowseForFolder(Frontend& frontend);

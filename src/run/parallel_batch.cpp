@@ -21,10 +21,13 @@ namespace vantrel {
 
 namespace {
 
-// The name a file's workbook takes: its file name up to the first period. Letters are folded, as
-// on file systems that ignore case two such names are one file.
-std::string WorkbookStem(std::string_view fileName) {
-    std::string stem(fileName.substr(0, fileName.find('.')));
+// The name a file's workbook takes: its file name up to the first period, in its mirrored
+// subfolder. Letters are folded as the file system folds them and A to Z besides, as on file
+// systems that ignore case two such names are one file: two files whose workbooks may be one are
+// never converted at once, so that the later one finds the earlier one's workbook.
+std::string WorkbookStem(const FileEntry& entry) {
+    std::string stem = FoldedAsFileSystem(entry.outputSubfolder) + kPathSeparator +
+                       FoldedAsFileSystem(std::string_view(entry.name).substr(0, entry.name.find('.')));
     std::transform(stem.begin(), stem.end(), stem.begin(), LowerAscii);
     return stem;
 }
@@ -54,9 +57,11 @@ struct FileResult {
     FileState state = FileState::Waiting;
     RunOutcome outcome = RunOutcome::Converted;
     std::exception_ptr escaped; // a failure that left its conversion (DebugMode)
+    std::string sourceFile;     // the source once it was known, else ""
     std::string outputFile;     // the workbook's file once its path was known, else ""
     bool wroteOutputFile = false;
-    std::string setAside; // a second name of the workbook that outputFile replaces, else ""
+    std::string createdFolder; // the topmost folder the file created for its workbook, else ""
+    std::string setAside;      // a second name of the workbook that outputFile replaces, else ""
     std::string errorDetail;
     std::string logLines; // held until the file is completed
     std::int16_t excelVersion = 0;
@@ -77,7 +82,7 @@ public:
         std::set<std::string> stems;
         for (std::int32_t i = 0; i < records.state.FileCount; ++i)
             m_waitsForEarlier.push_back(
-                !stems.insert(WorkbookStem(records.state.FileList[static_cast<std::size_t>(i)].name)).second);
+                !stems.insert(WorkbookStem(records.state.FileList[static_cast<std::size_t>(i)])).second);
         const int threads = std::min(jobs, records.state.FileCount);
         for (int t = 0; t < threads; ++t)
             m_threads.emplace_back([this] { Work(); });
@@ -168,6 +173,7 @@ private:
             status.SetSpreadsheetStatusBar([&excel](std::string_view text) { excel.Application().SetStatusBar(text); });
             status.HoldLogLines();
             ConversionEnvironment environment{excel, settings, state, status, frontend, m_records.dialogInitialDir};
+            environment.writtenInRun = m_records.written;
             // The workbook this file replaces keeps a second name beside it until the file is
             // completed, and comes back under its own if the file is discarded. It never leaves its
             // place meanwhile. A target that gets no second name stops the file as one that cannot
@@ -183,8 +189,10 @@ private:
                 result.escaped = std::current_exception();
             }
             result.logLines = status.TakeHeldLogLines();
+            result.sourceFile = conversion->SourceFile();
             result.outputFile = conversion->OutputFile();
             result.wroteOutputFile = conversion->WroteOutputFile();
+            result.createdFolder = conversion->CreatedFolder();
             result.errorDetail = state.ErrorDetail;
             result.excelVersion = state.ExcelVersion;
             result.progressCount = state.ProgressCount;
@@ -218,20 +226,30 @@ void Keep(const FileResult& result) {
 }
 
 // A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes
-// back (in one rename over the new one, so that the name never stands empty).
+// back (in one rename over the new one, so that the name never stands empty). The folders it made
+// go afterwards (RemoveCreatedFolders).
 void Undo(const FileResult& result) {
     std::error_code ignored;
     if (!result.wroteOutputFile) {
         // The earlier workbook never left its place; its second name only goes. (A rename of one
         // link over another of the same file would leave both.)
         Keep(result);
-        return;
-    }
-    if (!result.setAside.empty()) {
+    } else if (!result.setAside.empty()) {
         platform::RenameReplacing(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
-        return;
+    } else {
+        std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
     }
-    std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
+}
+
+// The folders the discarded files made for their workbooks, once every workbook of theirs is gone,
+// each while no other file's workbook is in it. Deepest first: a file may have made a folder below
+// one that a later file made.
+void RemoveCreatedFolders(std::vector<const FileResult*> discarded) {
+    std::erase_if(discarded, [](const FileResult* result) { return result->createdFolder.empty(); });
+    std::sort(discarded.begin(), discarded.end(),
+              [](const FileResult* a, const FileResult* b) { return a->outputFile.size() > b->outputFile.size(); });
+    for (const FileResult* result : discarded)
+        RemoveEmptyFolders(FolderOf(result->outputFile), result->createdFolder);
 }
 
 } // namespace
@@ -247,13 +265,16 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
     const auto discardAfter = [&](std::int32_t index) {
         files.Stopping();
         scheduler.StopAndDrain(index);
+        std::vector<const FileResult*> discarded;
         for (std::int32_t j = index + 1; j < count; ++j) {
             const FileResult& later = scheduler.Result(j);
             if (later.state != FileState::Ended)
                 continue;
             Undo(later);
+            discarded.push_back(&later);
             files.Discarded(j);
         }
+        RemoveCreatedFolders(std::move(discarded));
     };
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
@@ -265,6 +286,9 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
             return tally.Worst();
         }
         Keep(result);
+        // Before the files waiting for an earlier namesake may go (Resolved below).
+        if (records.written != nullptr && result.wroteOutputFile)
+            records.written->Record(result.outputFile, result.sourceFile);
         // Each file's lines come whole and in list order, as they do when the files are converted
         // one after the other; a log that fails now only loses them (the file has ended).
         AppendLogLines(records.programDir / std::string(kLogFileName), result.logLines);

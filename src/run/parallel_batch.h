@@ -6,6 +6,7 @@
 #include "run/file_conversion.h"
 #include "run/frontend.h"
 #include "run/run_state.h"
+#include "run/written_workbooks.h"
 #include "settings/app_settings.h"
 
 #include <cstdint>
@@ -53,6 +54,9 @@ struct BatchRecords {
     const Clock& clock;
     std::locale logLocale;
     StopRequest stopRequested; // empty: never
+    // The workbooks of the run: each file is checked against it, and a completed file's workbook
+    // recorded. Null: none.
+    WrittenWorkbooks* written = nullptr;
 };
 
 // The batch of ConversionRun::RunBatchInParallel (see there) for records.state's files on up to jobs

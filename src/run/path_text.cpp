@@ -1,5 +1,14 @@
 #include "run/path_text.h"
 
+#include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace vantrel {
 
 std::size_t LastSeparator(std::string_view path) {
@@ -28,5 +37,59 @@ std::string WithTrailingSeparator(std::string_view dir) {
     }
     return result;
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// NTFS and the other Windows file systems compare names by their upper-case forms, mapped
+// without regard to any language: the invariant locale's mapping is that one.
+std::wstring UpperAsFileSystem(std::wstring text) {
+    if (text.empty())
+        return text;
+    const int length = static_cast<int>(text.size());
+    std::wstring upper(text.size(), L'\0');
+    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), length, upper.data(), length, nullptr,
+                      nullptr, 0) == length)
+        return upper;
+    return text;
+}
+
+} // namespace
+
+std::string FoldedAsFileSystem(std::string_view text) {
+    return platform::Utf8FromWide(UpperAsFileSystem(platform::WideFromUtf8(text)));
+}
+
+std::string FileSystemKey(std::string_view path) {
+    // GetFullPathNameW makes the path absolute, turns every "/" into a backslash and resolves "."
+    // and "..", as the system does before it opens a file.
+    const std::wstring wide = platform::WideFromUtf8(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    full.resize(length > 0 && length < full.size() ? length : 0);
+    return platform::Utf8FromWide(UpperAsFileSystem(full.empty() ? wide : full));
+}
+
+#else
+
+std::string FoldedAsFileSystem(std::string_view text) {
+    return std::string(text);
+}
+
+std::string FileSystemKey(std::string_view path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+    if (error) {
+        absolute = PathFromUtf8(path);
+    }
+    return Utf8FromPath(absolute.lexically_normal());
+}
+
+#endif
 
 } // namespace vantrel

@@ -42,6 +42,15 @@ std::string_view FolderOf(std::string_view path);
 // dir followed by one separator: dir itself when it already ends in one, "" when dir is empty.
 std::string WithTrailingSeparator(std::string_view dir);
 
+// text with its letters folded as the file system folds names: on Windows every letter in upper
+// case (the system's own mapping, not only A to Z), elsewhere text as it is.
+std::string FoldedAsFileSystem(std::string_view text);
+
+// One text for every spelling of a path that names the same file: absolute, without "." and ".."
+// and doubled separators, and folded as FoldedAsFileSystem (on Windows also with one kind of
+// separator). Links are not resolved: the path need not exist.
+std::string FileSystemKey(std::string_view path);
+
 // Conversions between UTF-8 text and filesystem paths (on Windows a plain std::string would be
 // taken as the ANSI code page).
 using platform::PathFromUtf8;

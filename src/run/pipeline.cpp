@@ -45,6 +45,7 @@ bool ConversionRun::LoadStartupSettings(const std::filesystem::path& file) {
 
 RunOutcome ConversionRun::StartConversion(const OutputChoice& choice) {
     DisableMainControls(m_frontend);
+    m_written.Clear();
     ResetRunState();
     CaptureOutputChoice(choice, m_state, m_settings);
     return FinishUnlessProgramEnds(RunBatch());
@@ -80,8 +81,8 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
     }
     m_tally = BatchTally{};
     const BatchRecords records{
-        m_state, m_settings,  m_programDir,   m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
-        m_clock, m_logLocale, m_stopRequested};
+        m_state, m_settings,  m_programDir,    m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
+        m_clock, m_logLocale, m_stopRequested, &m_written};
     m_stopped = false;
     const RunOutcome outcome = RunParallelBatch(
         records, jobs, files, m_state, m_batchMode,
@@ -140,11 +141,18 @@ void ConversionRun::StepToFileBoundary() {
 RunOutcome ConversionRun::ConvertSourceFile() {
     // On the heap: the per-file records (trace buffers, marker table, reader) are large.
     const auto conversion = std::make_unique<FileConversion>(Environment());
-    return conversion->Convert();
+    const RunOutcome outcome = conversion->Convert();
+    // A partly built workbook counts too: it is what the user has of that source.
+    if (conversion->WroteOutputFile()) {
+        m_written.Record(conversion->OutputFile(), conversion->SourceFile());
+    }
+    return outcome;
 }
 
 ConversionEnvironment ConversionRun::Environment() {
-    return ConversionEnvironment{m_excel, m_settings, m_state, m_status, m_frontend, m_dialogInitialDir};
+    ConversionEnvironment environment{m_excel, m_settings, m_state, m_status, m_frontend, m_dialogInitialDir};
+    environment.writtenInRun = &m_written;
+    return environment;
 }
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "run/run_control.h"
 #include "run/run_state.h"
 #include "run/status.h"
+#include "run/written_workbooks.h"
 #include "settings/app_settings.h"
 
 #include <cstdint>
@@ -65,6 +66,12 @@ public:
     Frontend& UserInterface() { return m_frontend; }
     const std::filesystem::path& ProgramDir() const { return m_programDir; }
     const std::string& DialogInitialDir() const { return m_dialogInitialDir; }
+    // The workbooks this run has written, with their sources: a later file of the run never
+    // replaces one that another source wrote (it is Cancelled, Frontend::ExplainWrittenInRun says
+    // why). StartConversion begins a new run; RunCommandLineFiles and the batches go on with the
+    // record, so that a front end converting its files as several lists (the command line's runs
+    // of 100, a watched folder) is one run.
+    WrittenWorkbooks& Written() { return m_written; }
 
     // Start-up, before the file list is filled: every setting to its default, then "Data.ini" of the
     // program directory read (a missing directory shows the error box "Can not find Directory."; a
@@ -75,7 +82,8 @@ public:
     // cannot be read: the settings then hold their defaults.
     bool LoadStartupSettings(const std::filesystem::path& file);
 
-    // The Start command: controls disabled, ResetRunState, the window's output choice captured,
+    // The Start command: controls disabled, a new run (nothing written yet), ResetRunState, the
+    // window's output choice captured,
     // RunBatch, then FinishRun unless the failure path ended the run. On Failed with
     // StopAtUnconvertedFile the front end ends the program (exit status 1) without enabling the
     // controls again.
@@ -177,6 +185,7 @@ private:
     AppSettings m_settings;
     StatusChannel m_status;
     excel::ExcelSession m_excel;
+    WrittenWorkbooks m_written;
 };
 
 } // namespace vantrel

@@ -14,6 +14,9 @@ class Workbook;
 struct FileEntry {
     std::string path; // the full path, unchanged: what the run converts
     std::string name; // the part after the last path separator (the whole path without one): what the list shows
+    // The subfolder of the run's output directory the workbook goes into when the run saves
+    // there (a folder's tree mirrored), with the platform's separators; "": the directory itself.
+    std::string outputSubfolder = {};
 };
 
 // Slots of the file list; one more than the list may hold, as the list always had.

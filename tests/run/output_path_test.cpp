@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -74,7 +75,57 @@ TEST_F(GetOutputPathTest, AutoSaveUsesTheDefaultPathWithoutADialog) {
     EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_EQ(Get("/meas/run1.xml", 11), out + kSep + "run1");
     EXPECT_EQ(Get("/meas/run"), ""); // no period: stops like a cancel, without a box
+    EXPECT_EQ(run.frontend.calls, (std::vector<std::string>{"note: No output name for run"}));
+}
+
+// A workbook that another source of the run wrote is never replaced, whatever the settings or an
+// answer would say, and nothing is asked about it, however its path is spelled; the source that
+// wrote it replaces it as any file does.
+TEST_F(GetOutputPathTest, AWorkbookWrittenFromAnotherSourceInThisRunIsKept) {
+    const std::string target = out + kSep + "run1.xlsx";
+    run.programDir.Write("out/run1.xlsx", "written from run1.a.xml");
+    WrittenWorkbooks written;
+    written.Record(target, "/meas/run1.a.xml");
+    run.settings.WarnOverwrite = 0;
+    const auto get = [&](std::string_view source) {
+        run.frontend.calls.clear();
+        return GetOutputPath(source, 16, run.state, run.settings, run.frontend, run.status, kHome, {}, &written);
+    };
+    const std::string skipped = "note: Skipped run1.b.xml: run1.xlsx was written from run1.a.xml in this run";
+    struct Case {
+        const char* what;
+        std::string outputDir;
+        std::int32_t autoSave;
+        std::deque<std::string> saveAs;
+    };
+    const Case cases[] = {
+        {"the directory as given", out, 1, {}},
+        {"spelled with a dot and a doubled separator", out + kSep + "." + kSep + kSep, 1, {}},
+        {"chosen in the Save As dialog", out, 0, {target}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.state.RunOutputDir = c.outputDir;
+        run.settings.AutoSaveToDir = c.autoSave;
+        run.frontend.saveAsAnswers = c.saveAs;
+        EXPECT_EQ(get("/meas/run1.b.xml"), "");
+        // The dialog's answer is the only call before it: no question about the existing file.
+        EXPECT_EQ(run.frontend.CallsWithoutProgress().size(), c.saveAs.size() + 1);
+        EXPECT_EQ(run.frontend.calls.back(), skipped);
+        EXPECT_EQ(TempDir::Read(target), "written from run1.a.xml");
+    }
+    run.state.RunOutputDir = out;
+    run.settings.AutoSaveToDir = 1;
+    EXPECT_EQ(get("/meas/run1.a.xml"), out + kSep + "run1");
     EXPECT_TRUE(run.frontend.calls.empty());
+    // As the file system compares names: on Windows a name in other capitals is the same file.
+    run.state.RunOutputDir = out + kSep + "Other";
+    written.Record(out + kSep + "OTHER" + kSep + "RUN1.xlsx", "/meas/RUN1.a.xml");
+#if defined(_WIN32)
+    EXPECT_EQ(get("/meas/run1.b.xml"), "");
+#else
+    EXPECT_EQ(get("/meas/run1.b.xml"), out + kSep + "Other" + kSep + "run1");
+#endif
 }
 
 TEST_F(GetOutputPathTest, WithoutAutoSaveTheSaveAsDialogIsAskedFirst) {

@@ -17,6 +17,7 @@ namespace {
 
 using testing::PipelineHarness;
 using testing::SpectrumSource;
+using testing::TempDir;
 using Texts = std::vector<std::string>;
 
 const Texts kFileStart = {"Analyzing the source file",    "Reading general file information",
@@ -158,6 +159,42 @@ TEST(PipelineBatch, CancelledDialogsStopTheBatchQuietly) {
         EXPECT_TRUE(std::filesystem::is_empty(h.work / "home"));
         EXPECT_TRUE(h.frontend.Calls("message").empty());
         EXPECT_TRUE(h.frontend.controlsEnabled);
+    }
+}
+
+// Two sources of one workbook name in one Start: the later one never replaces what the earlier one
+// wrote, even where the settings replace without asking. It stops the window's batch quietly, the
+// list kept and the reason beside the status line; a batch that goes on converts the files after
+// it. The next Start is a new run: its first file replaces its own workbook as any file does.
+TEST(PipelineBatch, AWorkbookWrittenInTheRunIsNotReplacedByAnotherSource) {
+    for (const BatchMode mode : {BatchMode::StopAtUnconvertedFile, BatchMode::ContinueWithNextFile}) {
+        const bool goesOn = mode == BatchMode::ContinueWithNextFile;
+        SCOPED_TRACE(goesOn ? "going on" : "stopping");
+        PipelineHarness h(kEngineMajorVersion, mode);
+        h.run.LoadStartupSettings();
+        h.run.Settings().WarnOverwrite = 0;
+        const std::string first = h.Source("2026.12.18_sweep.xml", SpectrumSource({1}).Xml());
+        const std::string second = h.Source("2026.12.19_sweep.xml", SpectrumSource({1, 1}).Xml());
+        const std::string third = h.Source("other.csv", SpectrumSource({1}).Csv());
+        h.List({first, second, third});
+
+        EXPECT_EQ(h.StartIntoOutDir(), RunOutcome::Cancelled);
+
+        const std::string firstBook = TempDir::Read(h.OutFile("2026.xlsx"));
+        EXPECT_EQ(h.frontend.Calls("note: "),
+                  Texts{"Skipped 2026.12.19_sweep.xml: 2026.xlsx was written from 2026.12.18_sweep.xml in this run"});
+        EXPECT_EQ(std::filesystem::exists(h.OutFile("other.xlsx")), goesOn);
+        EXPECT_EQ(h.run.LastBatch(), (BatchTally{goesOn ? 2 : 1, 1, 0}));
+        EXPECT_EQ(h.run.State().FileCount, goesOn ? 0 : 3);
+
+        // A new run: the file skipped before comes first now and replaces the workbook.
+        ClearFileList(h.run.State(), h.frontend);
+        h.List({second, first});
+        h.frontend.calls.clear();
+        EXPECT_EQ(h.StartIntoOutDir(), RunOutcome::Cancelled);
+        EXPECT_NE(TempDir::Read(h.OutFile("2026.xlsx")), firstBook);
+        EXPECT_EQ(h.frontend.Calls("note: "),
+                  Texts{"Skipped 2026.12.18_sweep.xml: 2026.xlsx was written from 2026.12.19_sweep.xml in this run"});
     }
 }
 

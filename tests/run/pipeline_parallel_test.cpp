@@ -222,12 +222,14 @@ TEST(PipelineParallel, WorkerThreadsLookLikeTheBatchInOrder) {
          {{2, {true}}, {3, {true}}},
          RunOutcome::Failed,
          1},
+        // The later file waits for the earlier one, finds its workbook written in this run and is
+        // skipped: no question, whatever an answer would have been.
         {"two files of one workbook name",
          {{"same.xml", large}, {"b.xml", good}, {"same.csv", goodCsv}, {"d.xml", good}},
          {},
-         {{2, {true}}},
-         RunOutcome::Converted,
-         4},
+         {},
+         RunOutcome::Cancelled,
+         2},
     };
     for (const Batch& batch : batches) {
         SCOPED_TRACE(batch.what);

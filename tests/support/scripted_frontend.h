@@ -21,7 +21,7 @@ namespace vantrel::testing {
 //   "open[TITLE] dir=DIR filter=FILTER -> ANSWER"
 //   "saveas[TITLE] initial=NAME filter=FILTER -> ANSWER"
 //   "browse -> ANSWER"   "hide"   "show"   "controls: on|off"   "list changed"
-//   "show workbook: PATH"   "wait: SECONDS"
+//   "show workbook: PATH"   "wait: SECONDS"   "note: REASON" (a quiet stop explained)
 class ScriptedFrontend : public Frontend {
 public:
     // Answers, consumed front to back; "" is a cancel.
@@ -134,6 +134,7 @@ public:
         }
         Record("wait: " + text);
     }
+    void ExplainQuietStop(std::string_view reason) override { Record("note: " + std::string(reason)); }
 
 private:
     void Record(std::string entry) { calls.push_back(std::move(entry)); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vantrel {
+
+// The workbooks one run has written, each with the source it was written from. Two sources can
+// share a workbook name (it is the source's name up to its first period: "2026.12.18_sweep.xml"
+// and "2026.12.19_sweep.xml" both make "2026.xlsx"; "a.xml" and "a.csv" both make "a.xlsx"), and
+// the later one must not replace what the earlier one wrote in the same run. Workbooks and
+// sources are told apart as the file system tells paths apart (FileSystemKey). Safe to use from
+// several threads at once.
+class WrittenWorkbooks {
+public:
+    // The source, as recorded, that workbook was written from in this run, when that is another
+    // file than source; nothing when the run has not written workbook or wrote it from source.
+    std::optional<std::string> WrittenFromOther(std::string_view workbook, std::string_view source) const;
+    // workbook was written from source; it replaces an earlier record of workbook.
+    void Record(std::string_view workbook, std::string_view source);
+    // A new run: nothing written yet.
+    void Clear();
+
+private:
+    struct Written {
+        std::string sourceKey;
+        std::string source;
+    };
+    mutable std::mutex m_mutex;
+    std::unordered_map<std::string, Written> m_byWorkbook;
+};
+
+// Why a source gets no workbook: "NAME was written from OTHER in this run", NAME the workbook's
+// file name, OTHER the other source as given.
+std::string WrittenInRunReason(std::string_view workbook, std::string_view otherSource);
+
+} // namespace vantrel
