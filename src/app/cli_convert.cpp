@@ -1,6 +1,8 @@
 #include "app/cli_convert.h"
 
+#include "app/cli_folders.h"
 #include "app/cli_parallel.h"
+#include "app/cli_watch.h"
 #include "run/file_list.h"
 #include "run/output_path.h"
 #include "run/path_text.h"
@@ -29,7 +31,8 @@ ProgressDisplay DisplayFor(const ConvertOptions& options, const CliStreams& stre
     if (options.verbosity == Verbosity::StatusTexts) {
         return ProgressDisplay::StatusLines;
     }
-    return streams.errIsTerminal ? ProgressDisplay::Bar : ProgressDisplay::None;
+    // A watch prints its results line by line: a bar would be drawn between them for each batch.
+    return streams.errIsTerminal && !options.watchDir ? ProgressDisplay::Bar : ProgressDisplay::None;
 }
 
 // -j: the number given, else one file per processor.
@@ -40,9 +43,14 @@ int JobCount(const ConvertOptions& options) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-// --keep-going names the file in each message its conversion shows, whatever thread converts it.
+// --keep-going (and a watch, which goes on as it does) names the file in each message its
+// conversion shows, whatever thread converts it.
+bool GoesOn(const ConvertOptions& options) {
+    return options.continuation == BatchContinuation::KeepGoing || options.watchDir.has_value();
+}
+
 FileInMessages FileNamesIn(const ConvertOptions& options) {
-    return options.continuation == BatchContinuation::KeepGoing ? FileInMessages::Named : FileInMessages::Omitted;
+    return GoesOn(options) ? FileInMessages::Named : FileInMessages::Omitted;
 }
 
 // What is said of a file that got no workbook: the declined overwrite, or the missing default name.
@@ -91,36 +99,49 @@ private:
     BatchTally m_total;
 };
 
-// The exit status of a run stopped by a signal, as a shell reports one that ended by it.
-int StoppedBy(int signal, CliStreams& streams) {
-    streams.err << kCommandName << ": stopped by "
-                << (signal == SIGINT    ? "SIGINT"
-                    : signal == SIGTERM ? "SIGTERM"
-                                        : "a signal")
-                << '\n';
-    return 128 + signal;
+// The files the arguments name: a file as it is (a name that is no measurement file's is warned
+// about and left out), a folder as the measurement files FindSources finds in it. A name that ends
+// in xml or csv is a file, as it always was, even where a folder has it: it fails as one. false
+// when a folder cannot be read (the usage error is shown).
+bool SourcesOf(const ConvertOptions& options, CliStreams& streams, std::vector<SourceFile>& sources) {
+    const UnreadableFolder unreadable = [&streams](const std::string& folder, const std::error_code& error) {
+        streams.err << "warning: " << folder << ": cannot be read (" << error.message()
+                    << "), its files are not converted\n";
+    };
+    for (const std::string& argument : options.files) {
+        std::error_code error;
+        if (IsSourceFileName(argument)) {
+            sources.push_back(SourceFile{argument, {}});
+        } else if (std::filesystem::is_directory(PathFromUtf8(argument), error)) {
+            std::vector<FoundSource> found;
+            if (!FindSources(argument, options.depth, WalkOrder::ByName, found, error, unreadable)) {
+                UsageError(streams, "cannot read the folder " + argument + ": " + error.message());
+                return false;
+            }
+            for (FoundSource& file : found) {
+                sources.push_back(SourceFile{std::move(file.path), std::move(file.subfolder)});
+            }
+        } else {
+            streams.err << "warning: " << argument << ": skipped, the name does not end in xml or csv\n";
+        }
+    }
+    return true;
 }
 
 // Converts the accepted files in runs of at most as many as the list holds, each run on up to jobs
 // worker threads; keepGoing (null without --keep-going) reports each run's files. Returns the exit
 // status.
-int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<std::string>& files, CliStreams& streams,
+int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<SourceFile>& files, CliStreams& streams,
                  const ConvertOptions& options, KeepGoingReport* keepGoing, const std::function<int()>& stopSignal) {
     RunState& state = run.State();
-    const int jobs = JobCount(options);
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
-        ParseCommandLineArguments(std::span<const std::string>(files).subspan(first, count), state, frontend,
-                                  run.Status());
-        ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite,
-                                  FileNamesIn(options));
-        // With one job, or one file listed, the files are converted in order on this thread.
-        const RunOutcome outcome = run.RunCommandLineFiles(jobs, messages);
-        frontend.EndProgressLine();
+        ListSourceFiles(std::span<const SourceFile>(files).subspan(first, count), run, frontend);
+        const RunOutcome outcome = ConvertListedFiles(run, frontend, streams, options);
         // Whatever the files said, a signal ends the command: the file it interrupted (a question
         // it cut short included) was the last.
         if (const int signal = stopSignal ? stopSignal() : 0; signal != 0) {
-            return StoppedBy(signal, streams);
+            return StoppedBySignal(signal, streams);
         }
         if (keepGoing != nullptr) {
             keepGoing->Add(run.LastBatch());
@@ -149,6 +170,24 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<st
 
 } // namespace
 
+int StoppedBySignal(int signal, CliStreams& streams) {
+    streams.err << kCommandName << ": stopped by "
+                << (signal == SIGINT    ? "SIGINT"
+                    : signal == SIGTERM ? "SIGTERM"
+                                        : "a signal")
+                << '\n';
+    return 128 + signal;
+}
+
+RunOutcome ConvertListedFiles(ConversionRun& run, CliFrontend& frontend, CliStreams& streams,
+                              const ConvertOptions& options) {
+    ParallelMessages messages(streams, frontend, DisplayFor(options, streams), options.overwrite, FileNamesIn(options));
+    // With one job, or one file listed, the files are converted in order on this thread.
+    const RunOutcome outcome = run.RunCommandLineFiles(JobCount(options), messages);
+    frontend.EndProgressLine();
+    return outcome;
+}
+
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment) {
     const ParsedArguments parsed = ParseConvertArguments(arguments);
@@ -164,14 +203,14 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         streams.out << ProgramBanner() << '\n' << std::flush;
         return kExitConverted;
     }
-    if (options.outputDir) {
+    for (const auto& dir : {options.outputDir, options.watchDir}) {
         std::error_code error;
-        if (!std::filesystem::is_directory(PathFromUtf8(*options.outputDir), error)) {
-            return UsageError(streams, "no such directory: " + *options.outputDir);
+        if (dir && !std::filesystem::is_directory(PathFromUtf8(*dir), error)) {
+            return UsageError(streams, "no such directory: " + *dir);
         }
     }
 
-    const bool keepGoing = options.continuation == BatchContinuation::KeepGoing;
+    const bool keepGoing = GoesOn(options);
     CliFrontend frontend(streams, DisplayFor(options, streams), options.overwrite, FileNamesIn(options));
     KeepGoingReport report(streams, frontend);
     try {
@@ -179,9 +218,12 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (environment.stopSignal) {
             setup.stopRequested = [&environment] { return environment.stopSignal() != 0; };
         }
+        // What hears of each file: the --keep-going report, or the watch while it runs.
+        FileEndedHook fileEnded;
         if (keepGoing) {
             setup.batchMode = BatchMode::ContinueWithNextFile;
-            setup.fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
+            fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
+            setup.fileEnded = [&fileEnded](std::int32_t index, RunOutcome outcome) { fileEnded(index, outcome); };
         }
         ConversionRun run(frontend, std::move(setup));
         frontend.SetRunState(run.State());
@@ -204,13 +246,13 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
             run.Settings().WarnOverwrite = 1;
         }
 
-        std::vector<std::string> accepted;
-        for (const std::string& file : options.files) {
-            if (IsSourceFileName(file)) {
-                accepted.push_back(file);
-            } else {
-                streams.err << "warning: " << file << ": skipped, the name does not end in xml or csv\n";
-            }
+        if (options.watchDir) {
+            return WatchFolder(run, frontend, streams, options,
+                               WatchEnvironment{environment.stopSignal, environment.engineVersion}, fileEnded);
+        }
+        std::vector<SourceFile> accepted;
+        if (!SourcesOf(options, streams, accepted)) {
+            return kExitUsage;
         }
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");

@@ -46,7 +46,21 @@ struct ConvertEnvironment {
 // follows. The run ends with "vantrel-convert: N converted, M failed" (", K skipped" when any
 // was). With -j as well every file is attempted, and standard error, the workbooks and the exit
 // status are those of -j 1. Debug mode still ends the command at the first unexpected failure.
+//
+// A folder among the arguments stands for the measurement files in it (with -r in its subfolders
+// too), in name order, its other files passed over silently; with -r and an output directory each
+// workbook goes into the same relative subfolder of it. --watch FOLDER keeps converting the
+// folder's files as they come (WatchFolder) until a stop signal.
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);
+
+// "vantrel-convert: stopped by SIGINT" (SIGTERM) on standard error; returns 128 + signal, the exit
+// status a shell reports for a program ended by it.
+int StoppedBySignal(int signal, CliStreams& streams);
+
+// The files listed in run converted on up to -j worker threads (ParallelMessages), the progress
+// line ended afterwards; returns the batch's outcome.
+RunOutcome ConvertListedFiles(ConversionRun& run, CliFrontend& frontend, CliStreams& streams,
+                              const ConvertOptions& options);
 
 } // namespace vantrel::cli

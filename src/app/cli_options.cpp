@@ -4,7 +4,7 @@ namespace vantrel::cli {
 
 namespace {
 
-enum class ValueOption { OutputDir, Settings, Jobs };
+enum class ValueOption { OutputDir, Settings, Jobs, Watch, Interval };
 
 // The number of a -j option: a plain decimal of at least 1; 0 when the text is none.
 int JobCount(std::string_view text) {
@@ -17,12 +17,43 @@ int JobCount(std::string_view text) {
     return jobs;
 }
 
+// The milliseconds of an --interval option: a plain decimal of seconds with at most three places
+// ("2", "0.5"); nothing when the text is none or outside 0.1 to 86400 seconds.
+std::optional<std::chrono::milliseconds> IntervalOf(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view places = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if ((whole.empty() && places.empty()) || whole.size() > 5 || places.size() > 3 ||
+        (point != std::string_view::npos && places.empty())) {
+        return std::nullopt;
+    }
+    long long milliseconds = 0;
+    for (const char c : whole) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        milliseconds = milliseconds * 10 + (c - '0');
+    }
+    int scale = 1000;
+    milliseconds *= scale;
+    for (const char c : places) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        scale /= 10;
+        milliseconds += static_cast<long long>(c - '0') * scale;
+    }
+    if (milliseconds < 100 || milliseconds > 86'400'000) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(milliseconds);
+}
+
 struct Parser {
     ParsedArguments result;
     bool wantsHelp = false;
     bool wantsVersion = false;
     bool overwriteYes = false;
     bool overwriteNo = false;
+    bool intervalGiven = false;
 
     void Fail(std::string message) {
         if (result.error.empty()) {
@@ -44,6 +75,20 @@ struct Parser {
             result.options.jobs = jobs;
             return;
         }
+        if (option == ValueOption::Interval) {
+            const auto interval = IntervalOf(value);
+            if (!interval) {
+                Fail("option " + std::string(name) + " needs a number of seconds from 0.1 to 86400: " + value);
+                return;
+            }
+            result.options.interval = *interval;
+            intervalGiven = true;
+            return;
+        }
+        if (option == ValueOption::Watch) {
+            result.options.watchDir = std::move(value);
+            return;
+        }
         (option == ValueOption::OutputDir ? result.options.outputDir : result.options.settingsFile) = std::move(value);
     }
 
@@ -61,6 +106,9 @@ struct Parser {
             return true;
         case 'k':
             result.options.continuation = BatchContinuation::KeepGoing;
+            return true;
+        case 'r':
+            result.options.depth = FolderDepth::WithSubfolders;
             return true;
         case 'h':
             wantsHelp = true;
@@ -100,6 +148,10 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
                 p.SetValue(ValueOption::Settings, name, value());
             } else if (name == "--jobs") {
                 p.SetValue(ValueOption::Jobs, name, value());
+            } else if (name == "--watch") {
+                p.SetValue(ValueOption::Watch, name, value());
+            } else if (name == "--interval") {
+                p.SetValue(ValueOption::Interval, name, value());
             } else if (attached) {
                 p.Fail("option " + name + " takes no value");
             } else if (name == "--overwrite") {
@@ -110,6 +162,8 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
                 p.result.options.verbosity = Verbosity::StatusTexts;
             } else if (name == "--keep-going") {
                 p.result.options.continuation = BatchContinuation::KeepGoing;
+            } else if (name == "--recursive") {
+                p.result.options.depth = FolderDepth::WithSubfolders;
             } else if (name == "--help") {
                 p.wantsHelp = true;
             } else if (name == "--version") {
@@ -151,16 +205,24 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
     options.overwrite = p.overwriteYes  ? OverwriteAnswer::Yes
                         : p.overwriteNo ? OverwriteAnswer::No
                                         : OverwriteAnswer::Ask;
-    if (options.files.empty()) {
+    if (options.watchDir) {
+        if (!options.files.empty()) {
+            p.Fail("--watch takes its folder alone, no other file or folder: " + options.files.front());
+        }
+    } else if (options.files.empty()) {
         p.Fail("no source file given");
+    } else if (p.intervalGiven) {
+        p.Fail("option --interval needs --watch");
     }
     return p.result;
 }
 
 std::string UsageText() {
-    return "Usage: vantrel-convert [options] FILE...\n"
+    return "Usage: vantrel-convert [options] FILE|FOLDER...\n"
+           "       vantrel-convert [options] --watch FOLDER\n"
            "Converts measurement files (names ending in xml or csv) into report workbooks, in the\n"
-           "order given, with the settings of Data.ini beside the program.\n"
+           "order given, with the settings of Data.ini beside the program. A folder gives the\n"
+           "measurement files in it, in name order; its other files are passed over.\n"
            "\n"
            "Options:\n"
            "  -o, --output-dir DIR  write the workbooks into DIR (auto-save on for this run;\n"
@@ -174,6 +236,13 @@ std::string UsageText() {
            "  -j, --jobs N          convert up to N files at once (default: one per processor);\n"
            "                        the workbooks and the messages are those of -j 1, file by\n"
            "                        file in the order given\n"
+           "  -r, --recursive       a folder's subfolders too (links to folders are not followed);\n"
+           "                        with an output directory, each workbook goes into the same\n"
+           "                        subfolder of it\n"
+           "      --watch FOLDER    keep converting every measurement file that appears in FOLDER\n"
+           "                        or changes, once it is complete, until Ctrl-C or SIGTERM; one\n"
+           "                        line per file on standard output; a failure does not stop it\n"
+           "      --interval SECONDS  how often --watch looks (default 2)\n"
            "  -v, --verbose         print every status text on standard error\n"
            "  -h, --help            print this help and exit\n"
            "      --version         print the version and exit\n"

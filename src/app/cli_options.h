@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,12 @@ enum class Verbosity { Quiet, StatusTexts };
 // What the batch does after a file that got no workbook (it failed, or had no output file).
 enum class BatchContinuation { StopAtUnconvertedFile, KeepGoing };
 
+// Whether a folder given as input (or watched) is read with its subfolders (-r).
+enum class FolderDepth { FilesOnly, WithSubfolders };
+
+// How often a watched folder is looked at when --interval is not given.
+inline constexpr std::chrono::milliseconds kDefaultWatchInterval{2000};
+
 struct ConvertOptions {
     CliAction action = CliAction::Convert;
     std::vector<std::string> files;          // in command-line order
@@ -28,7 +35,10 @@ struct ConvertOptions {
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
     Verbosity verbosity = Verbosity::Quiet;
     BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile; // -k / --keep-going
-    std::optional<int> jobs; // -j / --jobs: files converted at once; unset: one per processor
+    std::optional<int> jobs;                    // -j / --jobs: files converted at once; unset: one per processor
+    FolderDepth depth = FolderDepth::FilesOnly; // -r / --recursive
+    std::optional<std::string> watchDir;        // --watch: the folder watched instead of files converted
+    std::chrono::milliseconds interval = kDefaultWatchInterval; // --interval, with --watch only
 };
 
 struct ParsedArguments {
@@ -40,7 +50,9 @@ struct ParsedArguments {
 // every argument is a file. Short flags combine ("-vy"); a value follows its option as the next
 // argument or attached ("-oDIR", "--output-dir=DIR", "-j4"). --help and --version win over
 // everything else that parses. Errors: an unknown option, a missing or empty value, a number of
-// jobs that is not a plain decimal of 1 or more, -y with -n, and (for a conversion) no file.
+// jobs that is not a plain decimal of 1 or more, -y with -n, and (for a conversion) no file. With
+// --watch no file may be given; --interval takes seconds (a plain decimal of at most three
+// places, 0.1 to 86400) and needs --watch.
 ParsedArguments ParseConvertArguments(std::span<const std::string> arguments);
 
 // The text of --help.

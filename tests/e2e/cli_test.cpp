@@ -85,7 +85,11 @@ TEST(CliOptions, ParsesEveryForm) {
         Verbosity verbosity = Verbosity::Quiet;
         int jobs = 0; // 0: not given
         BatchContinuation continuation = BatchContinuation::StopAtUnconvertedFile;
+        FolderDepth depth = FolderDepth::FilesOnly;
+        std::string watchDir = {};
+        int intervalMs = 2000;
     };
+    constexpr auto kSubfolders = FolderDepth::WithSubfolders;
     constexpr auto kKeepGoing = BatchContinuation::KeepGoing;
     constexpr auto kStatusTexts = Verbosity::StatusTexts;
     const Case cases[] = {
@@ -129,6 +133,19 @@ TEST(CliOptions, ParsesEveryForm) {
         {{"-j", "two", "a.xml"}, "option -j needs a number of jobs, 1 or more: two"},
         {{"-j-1", "a.xml"}, "option -j needs a number of jobs, 1 or more: -1"},
         {{"a.xml", "-j"}, "option -j needs a value"},
+        {.arguments = {"-rk", "day"}, .files = {"day"}, .continuation = kKeepGoing, .depth = kSubfolders},
+        {.arguments = {"--recursive", "day"}, .files = {"day"}, .depth = kSubfolders},
+        {.arguments = {"--watch", "share", "-r"}, .depth = kSubfolders, .watchDir = "share"},
+        {.arguments = {"--watch=share", "--interval", "0.25"}, .watchDir = "share", .intervalMs = 250},
+        {.arguments = {"--interval=86400", "--watch", "share"}, .watchDir = "share", .intervalMs = 86400000},
+        {{"--watch", "share", "a.xml"}, "--watch takes its folder alone, no other file or folder: a.xml"},
+        {{"--watch"}, "option --watch needs a value"},
+        {{"--interval", "5", "a.xml"}, "option --interval needs --watch"},
+        {{"--watch", "s", "--interval", "0.05"}, "option --interval needs a number of seconds from 0.1 to 86400: 0.05"},
+        {{"--watch", "s", "--interval", "1.2345"},
+         "option --interval needs a number of seconds from 0.1 to 86400: 1.2345"},
+        {{"--watch", "s", "--interval", "2s"}, "option --interval needs a number of seconds from 0.1 to 86400: 2s"},
+        {{"--watch", "s", "--interval", "."}, "option --interval needs a number of seconds from 0.1 to 86400: ."},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -150,6 +167,9 @@ TEST(CliOptions, ParsesEveryForm) {
         EXPECT_EQ(o.verbosity, c.verbosity);
         EXPECT_EQ(o.jobs.value_or(0), c.jobs);
         EXPECT_EQ(o.continuation, c.continuation);
+        EXPECT_EQ(o.depth, c.depth);
+        EXPECT_EQ(o.watchDir.value_or(""), c.watchDir);
+        EXPECT_EQ(o.interval.count(), c.intervalMs);
     }
 }
 
@@ -472,6 +492,172 @@ TEST(CliConvert, FileListRules) {
         EXPECT_TRUE(std::filesystem::exists(h.dir / "out" / "f100.xlsx"));
         EXPECT_EQ(h.err.str(), "");
     }
+}
+
+// Every file and folder below root by its relative path with "/": a file's bytes, or "<dir>".
+std::map<std::string, std::string> Tree(const std::filesystem::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries[std::filesystem::relative(entry.path(), root).generic_string()] =
+            entry.is_directory() ? std::string("<dir>") : TempDir::Read(entry.path());
+    }
+    return entries;
+}
+
+// Two sources of one workbook name in one command: the later one never replaces the earlier
+// one's workbook, whatever -y says, and is skipped naming both; at any -j the same messages, the
+// same exit status and the same workbooks. The command's runs of 100 files are one run.
+TEST(CliConvert, NoWorkbookIsReplacedByItsOwnRun) {
+    struct Case {
+        const char* what;
+        Args flags;
+        int status;
+        std::string err; // SRC for the source folder
+    };
+    const std::string written = "2026.xlsx was written from SRC/2026.12.18_sweep.xml in this run";
+    const Case cases[] = {
+        {"stopping there",
+         {"-y"},
+         kExitCancelled,
+         "vantrel-convert: stopped at SRC/2026.12.19_sweep.xml: " + written + "; 3 more file(s) not converted\n"},
+        {"going on",
+         {"-y", "-k"},
+         kExitCancelled,
+         "vantrel-convert: skipped SRC/2026.12.19_sweep.xml: " + written +
+             "\nvantrel-convert: skipped SRC/a.csv: a.xlsx was written from SRC/a.xml in this run\n"
+             "vantrel-convert: 3 converted, 0 failed, 2 skipped\n"},
+    };
+    CliHarness h;
+    const std::string first = h.Source("2026.12.18_sweep.xml", SpectrumSource({1}).Xml());
+    const Args sources = {first, h.Source("2026.12.19_sweep.xml", SpectrumSource({1, 1}).Xml()),
+                          h.Source("a.xml", SpectrumSource({1}).Xml()), h.Source("a.csv", SpectrumSource({}).Csv()),
+                          h.Source("b.xml")};
+    std::filesystem::create_directories(h.dir / "alone");
+    ASSERT_EQ(h.Run({"-o", h.Path("alone"), first, sources[2]}), kExitConverted);
+    const std::map<std::string, std::string> alone = Tree(h.dir / "alone");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* jobs : {"1", "4"}) {
+            SCOPED_TRACE(jobs);
+            std::filesystem::remove_all(h.dir / "out");
+            std::filesystem::create_directories(h.dir / "out");
+            h.err.str("");
+            Args arguments = c.flags;
+            arguments.insert(arguments.end(), {"-j", jobs, "-o", h.Path("out")});
+            arguments.insert(arguments.end(), sources.begin(), sources.end());
+
+            EXPECT_EQ(h.Run(arguments), c.status);
+
+            std::string expected = c.err;
+            for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
+                expected.replace(at, 4, h.Path("src") + kPathSeparator);
+            }
+            EXPECT_EQ(h.err.str(), expected);
+            auto books = Tree(h.dir / "out");
+            if (c.status == kExitCancelled && c.flags.size() > 1) {
+                EXPECT_EQ(books.erase("b.xlsx"), 1U) << "the file after the skipped ones";
+                EXPECT_EQ(books, alone);
+            } else {
+                EXPECT_EQ(books, (std::map<std::string, std::string>{{"2026.xlsx", alone.at("2026.xlsx")}}));
+            }
+        }
+    }
+    // The same source twice writes the same workbook twice: nothing is lost, nothing skipped.
+    h.err.str("");
+    EXPECT_EQ(h.Run({"-y", "-o", h.Path("out"), first, first}), kExitConverted);
+    EXPECT_EQ(h.err.str(), "");
+    // 101 files: the second run of the list still knows what the first one wrote.
+    Args many = {"-y", "-k", "-o", h.Path("out"), first};
+    for (int i = 0; i < 99; ++i) {
+        many.push_back(h.Source("f" + std::to_string(i) + ".xml", SpectrumSource({}).Xml()));
+    }
+    many.push_back(sources[1]);
+    h.err.str("");
+    EXPECT_EQ(h.Run(many), kExitCancelled);
+    EXPECT_EQ(TempDir::Read(h.dir / "out" / "2026.xlsx"), alone.at("2026.xlsx"));
+}
+
+// A folder stands for its measurement files in name order; other files in it are passed over
+// without a word. -r takes the subfolders too, depth first in name order (links to folders are
+// not followed); with an output directory each workbook goes into the same relative subfolder of
+// it, made as needed, so that files of one name in different subfolders do not meet.
+TEST(CliConvert, FoldersGiveTheirMeasurementFiles) {
+    struct Case {
+        const char* what;
+        Args arguments; // DAY for the folder day/ below src/
+        int status;
+        std::string err;              // DAY for the folder's path
+        std::vector<std::string> out; // below out/ afterwards
+    };
+    const std::string failed = ": Error occurred.\nExit from the application\n\nNot Orvex Data.\n";
+    const Case cases[] = {
+        {"the folder alone",
+         {"DAY"},
+         kExitFailed,
+         "error: DAY/n.xml" + failed + "vantrel-convert: 2 converted, 1 failed\n",
+         {"a.xlsx", "b.xlsx"}},
+        {"with its subfolders",
+         {"-r", "DAY"},
+         kExitFailed,
+         "error: DAY/m|z.xml" + failed + "error: DAY/n.xml" + failed + "vantrel-convert: 3 converted, 2 failed\n",
+         {"a.xlsx", "b.xlsx", "m", "m/sub", "m/sub/a.xlsx"}},
+        {"a file named beside it is warned about as ever",
+         {"DAY/notes.txt", "DAY"},
+         kExitFailed,
+         "warning: DAY/notes.txt: skipped, the name does not end in xml or csv\nerror: DAY/n.xml" + failed +
+             "vantrel-convert: 2 converted, 1 failed\n",
+         {"a.xlsx", "b.xlsx"}},
+        {"a folder without measurement files", {"DAY/empty"}, kExitUsage, "", {}},
+    };
+    CliHarness h;
+    h.Source("day/a.xml");
+    h.Source("day/b.csv", SpectrumSource({1}).Csv());
+    h.Source("day/n.xml", "<Other/>");
+    h.Source("day/notes.txt", "not a measurement");
+    h.Source("day/report.xlsx", "a workbook from elsewhere");
+    h.Source("day/m/z.xml", "<Other/>");
+    h.Source("day/m/sub/a.xml");
+    std::filesystem::create_directories(h.dir / "src" / "day" / "empty");
+#if !defined(_WIN32)
+    // A link back up: followed, the walk would never end.
+    std::filesystem::create_directory_symlink(h.dir / "src" / "day", h.dir / "src" / "day" / "m" / "up");
+#endif
+    const std::string day = h.Path("src") + kPathSeparator + "day";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(h.dir / "out");
+        std::filesystem::create_directories(h.dir / "out");
+        h.err.str("");
+        Args arguments = {"-k", "-o", h.Path("out")};
+        for (std::string argument : c.arguments) {
+            if (argument.starts_with("DAY")) {
+                argument.replace(0, 3, day);
+            }
+            arguments.push_back(argument);
+        }
+
+        EXPECT_EQ(h.Run(arguments), c.status);
+
+        std::string expected = c.err;
+        for (std::size_t at; (at = expected.find("DAY/")) != std::string::npos;) {
+            expected.replace(at, 4, day + kPathSeparator);
+        }
+        std::replace(expected.begin(), expected.end(), '|', kPathSeparator);
+        if (c.status == kExitUsage) {
+            EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: no file to convert\n")) << h.err.str();
+        } else {
+            EXPECT_EQ(h.err.str(), expected);
+        }
+        std::vector<std::string> out;
+        for (const auto& [name, bytes] : Tree(h.dir / "out")) {
+            out.push_back(name);
+        }
+        EXPECT_EQ(out, c.out);
+    }
+    // Without an output directory each workbook goes beside its source, in its own folder.
+    h.err.str("");
+    EXPECT_EQ(h.Run({"-r", h.Path("src/day/m/sub")}), kExitConverted);
+    EXPECT_TRUE(std::filesystem::exists(h.dir / "src" / "day" / "m" / "sub" / "a.xlsx"));
 }
 
 TEST(CliConvert, UsageHelpAndVersion) {

@@ -131,7 +131,7 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
     const Case cases[] = {
         {"no file", {}, 2, "vantrel-convert: no source file given\nTry 'vantrel-convert --help'", ""},
         {"unknown option", {"--frobnicate", example}, 2, "vantrel-convert: unknown option --frobnicate\n", ""},
-        {"help", {"--help"}, 0, "", "Usage: vantrel-convert [options] FILE...\n"},
+        {"help", {"--help"}, 0, "", "Usage: vantrel-convert [options] FILE|FOLDER...\n"},
         {"version", {"--version"}, 0, "", "Vantrel Ver 2.1\n"},
         {"bad file", {"-o", Path("out"), "bad.xml"}, 1, testing::kFailureHeading + "Not Orvex Data.\n", ""},
         {"existing workbook, no terminal to ask",
