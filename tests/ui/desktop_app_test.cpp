@@ -526,6 +526,26 @@ private slots:
         QVERIFY(Window()->StatusNote().isEmpty());
     }
 
+    // Two sources of one workbook name in one Start: the later one does not replace what the
+    // earlier one wrote, even with settings that replace without asking; it stops the run quietly
+    // and the note beside the status line names both.
+    void AWorkbookOfThisRunIsNotReplacedByAnotherSource() {
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n 0 \r\n");
+        Start();
+        QVERIFY(DropOn(List(),
+                       {Example("spectrum_three_traces.xml", "sweep.1.xml"),
+                        Example("two_screens_harmonics_and_burst.xml", "sweep.2.xml")},
+                       {}));
+        Click("Command1");
+        QVERIFY(fs::exists(out / "sweep.xlsx"));
+        QCOMPARE(Window()->StatusNote(),
+                 QString("Skipped sweep.2.xml: sweep.xlsx was written from sweep.1.xml in this run"));
+        QCOMPARE(Find<QLabel>("StatusNote")->isVisible(), true);
+        QVERIFY(m_dialogs->Calls("message").empty());
+        QCOMPARE(List()->count(), 2);
+    }
+
     void CtrlDropsOnTheListToggleDebugMode() {
         Start();
         const QList<fs::path> files = {Path("a.xml")};
