@@ -185,7 +185,7 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             path = WithoutExtension(std::move(path), extension) + "." + std::string(extension);
             if (writtenInRun != nullptr) {
                 if (const auto other = writtenInRun->WrittenFromOther(path, sourcePath)) {
-                    frontend.ExplainWrittenInRun(sourcePath, path, *other);
+                    frontend.ExplainWrittenInRun(sourcePath, other->workbook, other->source);
                     return {};
                 }
             }

@@ -4,8 +4,8 @@
 
 namespace vantrel {
 
-std::optional<std::string> WrittenWorkbooks::WrittenFromOther(std::string_view workbook,
-                                                              std::string_view source) const {
+std::optional<WrittenWorkbooks::Written> WrittenWorkbooks::WrittenFromOther(std::string_view workbook,
+                                                                            std::string_view source) const {
     const std::string key = FileSystemKey(workbook);
     const std::lock_guard lock(m_mutex);
     const auto found = m_byWorkbook.find(key);
@@ -13,14 +13,14 @@ std::optional<std::string> WrittenWorkbooks::WrittenFromOther(std::string_view w
     if (found == m_byWorkbook.end() || found->second.sourceKey == FileSystemKey(source)) {
         return std::nullopt;
     }
-    return found->second.source;
+    return found->second.written;
 }
 
 void WrittenWorkbooks::Record(std::string_view workbook, std::string_view source) {
     std::string key = FileSystemKey(workbook);
-    Written written{FileSystemKey(source), std::string(source)};
+    Entry entry{FileSystemKey(source), Written{std::string(workbook), std::string(source)}};
     const std::lock_guard lock(m_mutex);
-    m_byWorkbook.insert_or_assign(std::move(key), std::move(written));
+    m_byWorkbook.insert_or_assign(std::move(key), std::move(entry));
 }
 
 void WrittenWorkbooks::Clear() {

@@ -16,21 +16,27 @@ namespace vantrel {
 // several threads at once.
 class WrittenWorkbooks {
 public:
-    // The source, as recorded, that workbook was written from in this run, when that is another
-    // file than source; nothing when the run has not written workbook or wrote it from source.
-    std::optional<std::string> WrittenFromOther(std::string_view workbook, std::string_view source) const;
+    // A workbook of the run and its source, as they were recorded.
+    struct Written {
+        std::string workbook;
+        std::string source;
+    };
+    // What the run wrote at workbook's path from another file than source; nothing when the run
+    // has not written that workbook or wrote it from source. (On Windows the recorded name may
+    // differ from workbook in capitals.)
+    std::optional<Written> WrittenFromOther(std::string_view workbook, std::string_view source) const;
     // workbook was written from source; it replaces an earlier record of workbook.
     void Record(std::string_view workbook, std::string_view source);
     // A new run: nothing written yet.
     void Clear();
 
 private:
-    struct Written {
+    struct Entry {
         std::string sourceKey;
-        std::string source;
+        Written written;
     };
     mutable std::mutex m_mutex;
-    std::unordered_map<std::string, Written> m_byWorkbook;
+    std::unordered_map<std::string, Entry> m_byWorkbook;
 };
 
 // Why a source gets no workbook: "NAME was written from OTHER in this run", NAME the workbook's
