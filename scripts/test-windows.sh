@@ -5,7 +5,8 @@
 #  2. the examples, one of them under the name "Messung_äöü_測定.xml", and a CSV in Windows-1252,
 #     converted by the Windows vantrel-convert.exe and by the Linux vantrel-convert: the
 #     workbooks must be equal part by part, the cell that holds the source's path aside;
-#  3. a configure of the desktop window for Windows, which must stop at the missing Qt.
+#  3. a configure of the desktop window for Windows, which must stop at the missing Qt;
+#  4. vantrel-convert.exe --watch end to end (scripts/test-windows-folders.sh).
 #
 #   scripts/test-windows.sh [ctest options...]
 set -euo pipefail
@@ -78,4 +79,6 @@ if VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross -B "$scratch/gu
     cat "$scratch/gui.log" >&2
     exit 1
 fi
+# 4. A watched folder, its own script.
+scripts/test-windows-folders.sh build-windows/src/app/vantrel-convert.exe
 echo "test-windows: passed"
