@@ -550,7 +550,7 @@ TEST(CliConvert, NoWorkbookIsReplacedByItsOwnRun) {
 
             std::string expected = c.err;
             for (std::size_t at; (at = expected.find("SRC/")) != std::string::npos;) {
-                expected.replace(at, 4, h.Path("src") + kPathSeparator);
+                expected.replace(at, 4, h.Path("src") + "/");
             }
             EXPECT_EQ(h.err.str(), expected);
             auto books = Tree(h.dir / "out");
@@ -632,6 +632,7 @@ TEST(CliConvert, FoldersGiveTheirMeasurementFiles) {
         for (std::string argument : c.arguments) {
             if (argument.starts_with("DAY")) {
                 argument.replace(0, 3, day);
+                std::replace(argument.begin(), argument.end(), '/', kPathSeparator);
             }
             arguments.push_back(argument);
         }
