@@ -1,8 +1,10 @@
 #include "reader/xml_wellformed.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -222,14 +224,29 @@ bool XmlWellFormedness::CheckReferences(std::string_view text) {
 }
 
 bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue) {
+    // Elements have a handful of attributes, which are compared pair by pair; beyond that the
+    // names are sorted, so that an element flooded with attributes costs n log n, not n * n.
+    constexpr std::size_t kPairwise = 8;
     const pugi::xml_attribute first = element.first_attribute();
+    std::size_t count = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-        for (pugi::xml_attribute b = first; b != a; b = b.next_attribute())
-            if (std::strcmp(a.name(), b.name()) == 0)
-                return false;
         lessThanInValue = lessThanInValue || std::strchr(a.value(), '<') != nullptr;
+        ++count;
     }
-    return true;
+    if (count <= kPairwise) {
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+            for (pugi::xml_attribute b = first; b != a; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0)
+                    return false;
+        return true;
+    }
+    std::vector<const char*> names;
+    names.reserve(count);
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+        names.push_back(a.name());
+    std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+    return std::adjacent_find(names.begin(), names.end(),
+                              [](const char* x, const char* y) { return std::strcmp(x, y) == 0; }) == names.end();
 }
 
 bool XmlWellFormedness::CheckDocument(const pugi::xml_document& document) const {

@@ -13,7 +13,8 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, bool skipChildren = fals
 // The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
 // for. Checked in two halves around the parse, as the parse rewrites its buffer in place.
 // The same two rules for one element: false when it repeats an attribute; lessThanInValue turns
-// true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced).
+// true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced). Linear in the
+// element's attributes however many there are.
 bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue);
 
 class XmlWellFormedness {

@@ -91,6 +91,15 @@ std::string XmlWithTitle(const std::string& title) {
     return ExampleWith("Value=\"WLAN channel 7 emission\"", "Value=\"" + title + "\"");
 }
 
+// As many attributes as count, named as no measurement names one: " n0=\"\" n1=\"\" ...".
+std::string DistinctAttributes(std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += " n" + std::to_string(i) + "=\"\"";
+    }
+    return out;
+}
+
 struct Row {
     const char* what;
     std::string file; // its name in work/
@@ -250,6 +259,24 @@ std::vector<Row> Rows() {
         {"a bare < in a value", "lt.xml", Bytes(XmlWithTitle("a<b")), 1, "Not Orvex Data."},
         {"a second root element", "roots.xml", Bytes(Example("spectrum_three_traces.xml") + "<AnalyserData/>"), 1,
          "Not Orvex Data."},
+        // Each attribute is compared with the others once their names are sorted, not with every
+        // one before it: both convert at once.
+        {"1,000,000 attributes on the root",
+         "root-attributes.xml",
+         Bytes(ExampleWith("Day=\"3\"", "Day=\"3\"" + DistinctAttributes(1000000))),
+         0,
+         "",
+         "",
+         Book::Complete,
+         {"Report!B4=TQ5620"}},
+        {"1,000,000 attributes on a point",
+         "point-attributes.xml",
+         Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"-89.55\"" + DistinctAttributes(1000000))),
+         0,
+         "",
+         "",
+         Book::Complete,
+         {"Raw Data!I12=-89.55"}},
         // A point that repeats its level is found as its trace is read.
         {"a repeated attribute of a point", "point.xml",
          Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"-89.55\" Lvl=\"0\"")), 1, "", "is not well-formed XML",
