@@ -83,7 +83,7 @@ std::int16_t SourceReader::Load(const std::string& path, std::optional<std::stri
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
-            throw SourceOpenError(m_loadProblem);
+            throw SourceOpenError(m_failureCause);
         result = ParseCsvText(*bytes) ? 0 : -1;
     }
     m_document.sourcePath = path;
@@ -94,18 +94,18 @@ std::int16_t SourceReader::LoadSource(const std::string& path) {
     // Only the two source kinds are read at all.
     const std::string_view kind = LastCharacters(path, 3);
     std::optional<std::string> bytes;
-    m_loadProblem.clear();
+    m_failureCause.clear();
     if (kind == "xml" || kind == "csv") {
         RegularFileBytes read = ReadRegularFile(platform::PathFromUtf8(path), kMaxSourceBytes);
         if (!read.bytes)
-            m_loadProblem = "the source file " + path + " " + read.problem;
+            m_failureCause = "the source file " + path + " " + read.problem;
         bytes = std::move(read.bytes);
     }
     return Load(path, std::move(bytes));
 }
 
 std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_view bytes) {
-    m_loadProblem.clear();
+    m_failureCause.clear();
     return Load(path, std::string(bytes));
 }
 
@@ -325,9 +325,18 @@ std::int16_t SourceReader::ReadGeneralInfo(GeneralInfo& info, FileCounts& counts
             m_document.IsCsv() ? ReadGeneralInfoCsv(info, counts) : ReadGeneralInfoXml(info, counts);
         if (result != 0)
             return result;
-        m_pointCount = RoundToInt16(counts.pointsPerTrace);
+        const std::optional<std::int16_t> points = RoundHalfEvenTo<std::int16_t>(counts.pointsPerTrace);
+        if (!points)
+            throw NumberOutOfRange("the number of points per trace (TP) " + std::to_string(counts.pointsPerTrace) +
+                                   " does not fit 16 bits");
+        m_pointCount = *points;
         counts.verticalDivisions = 10;
         return 0;
+    } catch (const NumberOutOfRange& error) {
+        // The file is one, but a number in it cannot be taken: the message says which.
+        m_errorDetail = kNoGeneralInfoDetail;
+        m_failureCause = error.what();
+        return 1;
     } catch (const ReaderError&) {
         m_errorDetail = kNoGeneralInfoDetail;
         return 1;

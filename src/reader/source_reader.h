@@ -89,11 +89,12 @@ public:
     // character), leaves an empty document and still gives 0 (ReadGeneralInfo then fails).
     // A CSV file that cannot be opened or read throws SourceOpenError. Only a regular file of at
     // most kMaxSourceBytes is read (see ReadRegularFile): anything else is a file that cannot be
-    // read, and LoadProblem() says why. sourceKind is set first, sourcePath last.
+    // read, and FailureCause() says why. sourceKind is set first, sourcePath last.
     std::int16_t LoadSource(const std::string& path);
-    // Why the last LoadSource could not read its file ("the source file PATH is a directory, not
-    // a file"); "" when it read it.
-    const std::string& LoadProblem() const { return m_loadProblem; }
+    // What a failure message adds to the reader's detail text, "" for nothing: why the last
+    // LoadSource could not read its file ("the source file PATH is a directory, not a file"), or
+    // which number ReadGeneralInfo could not take.
+    const std::string& FailureCause() const { return m_failureCause; }
     // The same with the file's bytes given: `path` only names the source and its kind.
     std::int16_t LoadSourceText(const std::string& path, std::string_view bytes);
     // Reads CSV bytes into the document's table; false (detail "ファイルが不正です") when the
@@ -129,8 +130,9 @@ public:
 
     // ---- General information. 0 success; 1 failure with detail "Not Orvex data." (model not
     // accepted) or "Not Orvex Data." (anything else: no document, no AnalyserData, a missing
-    // attribute, no "DAY" line, a number out of range, "TP" beyond 16 bits). Missing "TITLE",
-    // "NBCTXT" or "TP" are no error (empty, 0, 0).
+    // attribute, no "DAY" line, a number out of range, "TP" beyond 16 bits). A number out of
+    // range is named by FailureCause(). Missing "TITLE", "NBCTXT" or "TP" are no error (empty,
+    // 0, 0).
     std::int16_t ReadGeneralInfo(GeneralInfo& info, FileCounts& counts);
     // The point count of every trace, set by ReadGeneralInfo from "TP".
     std::int16_t PointCount() const { return m_pointCount; }
@@ -167,9 +169,9 @@ public:
     void ComputeXValues(std::int32_t screen, TraceData& data) const;
 
 private:
-    // bytes is empty only when LoadSource could not read the file, and m_loadProblem then says why.
+    // bytes is empty only when LoadSource could not read the file, and m_failureCause then says why.
     std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
-    std::string m_loadProblem;
+    std::string m_failureCause;
     void LoadXml(std::string bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }

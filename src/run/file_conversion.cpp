@@ -96,8 +96,9 @@ void FileConversion::Require(std::int32_t status) {
 void FileConversion::RequireReader(std::int16_t status) {
     if (status != 0) {
         m_env.run.ErrorDetail = m_reader.ErrorDetail();
-        // A source that could not be read at all says why, whichever kind it is.
-        throw StageFailure{m_reader.LoadProblem()};
+        // A source that could not be read at all says why, whichever kind it is, and so does a
+        // number the reader could not take.
+        throw StageFailure{m_reader.FailureCause()};
     }
 }
 

@@ -281,6 +281,10 @@ std::vector<Row> Rows() {
         {"a repeated attribute of a point", "point.xml",
          Bytes(ExampleWith("Lvl=\"-89.55\"", "Lvl=\"-89.55\" Lvl=\"0\"")), 1, "", "is not well-formed XML",
          Book::Partial},
+        // Numbers the report cannot take say which they are.
+        {"TP of 70,000 points", "points16.xml",
+         Bytes(ExampleWith("Id=\"TP\" Value=\"1001\"", "Id=\"TP\" Value=\"70000\"")), 1, "Not Orvex Data.",
+         "the number of points per trace (TP) 70000 does not fit 16 bits"},
         // A name without a stem gets no workbook, as a name without a period.
         {"an empty stem", ".xml", Bytes(Example("spectrum_three_traces.xml")), 3,
          "vantrel-convert: stopped at .xml: no output file for its workbook\n"},

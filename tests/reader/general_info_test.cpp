@@ -167,6 +167,30 @@ TEST(GeneralInfo, Failures) {
     }
 }
 
+// The detail stays "Not Orvex Data."; a number that cannot be taken is named in the cause, a
+// file that is no measurement gets none.
+TEST(GeneralInfo, ANumberOutOfRangeIsNamed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {SourceBuilder().General("TP", "40000").Xml(),
+         "the number of points per trace (TP) 40000 does not fit 16 bits"},
+        {SourceBuilder().General("TP", "32768").Csv(),
+         "the number of points per trace (TP) 32768 does not fit 16 bits"},
+        {SourceBuilder().General("TP", "1e400").Xml(), "the number \"1e400\" is too large"},
+        {SourceBuilder().General("NBCTXT", "1e10").Csv(), "the value 1e+10 does not fit a 32-bit integer"},
+        {"<AnalyserData Model=\"TQ5620\" Year=\"1\" Month=\"1\"/>", ""},
+    };
+    for (const auto& [text, cause] : cases) {
+        SCOPED_TRACE(text);
+        SourceReader reader;
+        ASSERT_EQ(reader.LoadSourceText(text.starts_with("<") ? "a.xml" : "a.csv", text), 0);
+        GeneralInfo info;
+        FileCounts counts;
+        EXPECT_EQ(reader.ReadGeneralInfo(info, counts), 1);
+        EXPECT_EQ(reader.ErrorDetail(), "Not Orvex Data.");
+        EXPECT_EQ(reader.FailureCause(), cause);
+    }
+}
+
 TEST(LoadSource, KindComesFromTheLastThreeCharacters) {
     const std::pair<const char*, std::int16_t> cases[] = {
         {"a.XML", 1}, {"a.Csv", 1}, {"a.txt", 1}, {"ml", 1}, {"axml", 0}, {"dir.csv/file.xml", 0},
@@ -244,7 +268,7 @@ TEST(LoadSource, OnlyRegularFilesOfBoundedSizeAreRead) {
                     EXPECT_EQ(error.what(), "the source file " + path + " " + c.problem);
                 }
             }
-            EXPECT_EQ(reader.LoadProblem(), "the source file " + path + " " + c.problem);
+            EXPECT_EQ(reader.FailureCause(), "the source file " + path + " " + c.problem);
         }
     }
 }
