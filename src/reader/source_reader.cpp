@@ -16,28 +16,6 @@ using namespace reader_support;
 
 namespace {
 
-// UTF-16 and UTF-32 sources are left to the parser's own detection; the 8-bit ones are made
-// UTF-8 first, so that no invalid UTF-8 from a mislabelled file reaches the records.
-bool LooksWide(std::string_view bytes) {
-    if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE"))
-        return true;
-    return bytes.substr(0, 4).find('\0') != std::string_view::npos;
-}
-
-// False when a name or text of the document is not valid UTF-8: a reference to a surrogate
-// or beyond U+10FFFF, or such a code unit of a UTF-16 or UTF-32 source, which a conforming
-// parser refuses.
-bool TextIsUtf8(const pugi::xml_document& document) {
-    for (pugi::xml_node node = document.first_child(); node; node = NextInDocumentOrder(node)) {
-        if (!IsValidUtf8(node.name()) || !IsValidUtf8(node.value()))
-            return false;
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-            if (!IsValidUtf8(a.name()) || !IsValidUtf8(a.value()))
-                return false;
-    }
-    return true;
-}
-
 std::string_view MarkerParameterView(pugi::xml_node marker, std::string_view id) {
     for (pugi::xml_node parameter = marker.child("Parameter"); parameter;
          parameter = parameter.next_sibling("Parameter"))
@@ -79,7 +57,7 @@ std::int16_t SourceReader::Load(const std::string& path, std::optional<std::stri
     m_document.sourceKind = std::string(LastCharacters(path, 3));
     std::int16_t result = 1;
     if (m_document.sourceKind == "xml") {
-        LoadXml(bytes ? std::move(*bytes) : std::string());
+        LoadXml(path, bytes ? std::move(*bytes) : std::string());
         result = 0;
     } else if (m_document.sourceKind == "csv") {
         if (!bytes)
@@ -109,43 +87,63 @@ std::int16_t SourceReader::LoadSourceText(const std::string& path, std::string_v
     return Load(path, std::string(bytes));
 }
 
-void SourceReader::LoadXml(std::string bytes) {
+void SourceReader::LoadXml(const std::string& path, std::string bytes) {
     m_xmlIndex.Clear();
     pugi::xml_document& document = m_document.xmlDocument;
     document.reset();
     // The default options never expand entities beyond the five predefined ones and numeric
     // references, and never read anything outside the buffer: a DOCTYPE is skipped whole.
-    // The text is parsed where it lies (the document keeps it), so it is not copied again;
-    // a wide encoding is converted by the parser into a buffer of its own.
+    // The text is parsed where it lies (the document keeps it), so it is not copied again.
+    // Every text reaches the checks and the parse as UTF-8, so that one set of checks serves
+    // every encoding and no invalid UTF-8 from a mislabelled file reaches the records. An 8-bit
+    // text that is valid UTF-8 is parsed as it stands, which lets the parser honour a declared
+    // Latin-1 encoding as it always has.
     std::string& text = m_document.xmlText;
-    pugi::xml_encoding encoding = pugi::encoding_auto;
-    const bool wide = LooksWide(bytes);
-    // Valid UTF-8 bytes parse into valid UTF-8, except through a character reference or the
-    // parser's own decoding of a wide source, neither of which it checks.
-    const bool mayHoldInvalidText = wide || bytes.find("&#") != std::string::npos;
-    if (wide || IsValidUtf8(bytes)) {
-        text = std::move(bytes);
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    if (const WideEncoding wide = DetectWideEncoding(bytes); wide != WideEncoding::None) {
+        std::optional<std::string> decoded = DecodeWide(bytes, wide);
+        text = decoded ? std::move(*decoded) : std::string();
     } else {
-        text = DecodeWindows1252(bytes);
+        text = std::move(bytes);
+        encoding = pugi::encoding_auto;
+    }
+    XmlWellFormedness::Verdict verdict = m_xmlRules.CheckText(text);
+    if (verdict == XmlWellFormedness::Verdict::NotUtf8) {
+        // A byte-order mark says UTF-8 even when a stray 8-bit byte follows: it is no text.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        std::string_view eightBit = text;
+        if (eightBit.starts_with(kByteOrderMark))
+            eightBit.remove_prefix(kByteOrderMark.size());
+        text = DecodeWindows1252(eightBit);
         encoding = pugi::encoding_utf8;
+        verdict = m_xmlRules.CheckText(text);
     }
-    // A wide source is decoded by the parser itself, so its references are not looked at first.
-    XmlWellFormedness& rules = m_xmlRules;
-    if (wide)
-        rules.TrustReferences();
-    else if (!rules.CheckReferences(text)) {
-        text.clear();
-        return;
-    }
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, encoding);
-    // A document that does not parse, or that a conforming parser would refuse, is left
-    // empty, never half-read.
-    if (!parsed || !rules.CheckDocument(document) || (mayHoldInvalidText && !TextIsUtf8(document)) ||
-        !m_xmlIndex.Build(document)) {
+    const auto refuse = [&] {
         document.reset();
         text.clear();
+    };
+    switch (verdict) {
+    case XmlWellFormedness::Verdict::WellFormed:
+        break;
+    case XmlWellFormedness::Verdict::NotWellFormed:
+    case XmlWellFormedness::Verdict::NotUtf8:
+        return refuse();
+    case XmlWellFormedness::Verdict::DeclaresEntities:
+        m_failureCause = "the source file " + path + " declares entities in its DOCTYPE, which a source may not do";
+        return refuse();
+    case XmlWellFormedness::Verdict::TooMuchMarkup:
+        m_failureCause = "the source file " + path + " holds more than " + std::to_string(kMaxMarkupItems) +
+                         " tags and other markup, the most a source may hold";
+        return refuse();
     }
+    // As a fragment, so that the parse keeps text outside the root element, which it drops
+    // otherwise, for the check after it to refuse.
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, encoding);
+    // A document that does not parse, or that a conforming parser would refuse, is left
+    // empty, never half-read.
+    if (!parsed || !m_xmlRules.CheckDocument(document) || !m_xmlIndex.Build(document))
+        refuse();
 }
 
 bool SourceReader::ParseCsvText(std::string_view bytes) {

@@ -84,16 +84,17 @@ public:
     // Loads the file; its kind is the last three characters of the path, case-sensitive:
     // 0 loaded; -1 the CSV text is invalid (detail "ファイルが不正です"); 1 neither "xml" nor
     // "csv" (detail untouched). An XML file that cannot be read or parsed, or that breaks a
-    // rule of XML the parser leaves unchecked (an element repeating an attribute the lookups
-    // select by; a character reference or a UTF-16 or UTF-32 code unit that is no Unicode
-    // character), leaves an empty document and still gives 0 (ReadGeneralInfo then fails).
-    // A CSV file that cannot be opened or read throws SourceOpenError. Only a regular file of at
-    // most kMaxSourceBytes is read (see ReadRegularFile): anything else is a file that cannot be
-    // read, and FailureCause() says why. sourceKind is set first, sourcePath last.
+    // rule of XML the parser leaves unchecked (see XmlWellFormedness), leaves an empty document
+    // and still gives 0 (ReadGeneralInfo then fails). So does one whose DOCTYPE declares
+    // entities, or that holds more than kMaxMarkupItems elements and other markup, and
+    // FailureCause() says which. A CSV file that cannot be opened or read throws SourceOpenError.
+    // Only a regular file of at most kMaxSourceBytes is read (see ReadRegularFile): anything else
+    // is a file that cannot be read, and FailureCause() says why. sourceKind is set first,
+    // sourcePath last.
     std::int16_t LoadSource(const std::string& path);
     // What a failure message adds to the reader's detail text, "" for nothing: why the last
-    // LoadSource could not read its file ("the source file PATH is a directory, not a file"), or
-    // which number ReadGeneralInfo could not take.
+    // LoadSource could not read its file ("the source file PATH is a directory, not a file") or
+    // refused it unparsed, or which number ReadGeneralInfo could not take.
     const std::string& FailureCause() const { return m_failureCause; }
     // The same with the file's bytes given: `path` only names the source and its kind.
     std::int16_t LoadSourceText(const std::string& path, std::string_view bytes);
@@ -172,7 +173,7 @@ private:
     // bytes is empty only when LoadSource could not read the file, and m_failureCause then says why.
     std::int16_t Load(const std::string& path, std::optional<std::string> bytes);
     std::string m_failureCause;
-    void LoadXml(std::string bytes);
+    void LoadXml(const std::string& path, std::string bytes);
 
     const CsvTable& Csv() const { return m_document.csvTable; }
     // Throws XmlStructureError when the XML document is empty (it did not load).

@@ -20,11 +20,20 @@ void AppendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
+    } else if (cp < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+bool IsSurrogate(char32_t cp) {
+    return cp >= 0xD800 && cp <= 0xDFFF;
 }
 
 } // namespace
@@ -98,6 +107,56 @@ std::string_view DecodeSourceText(std::string_view bytes, std::string& storage) 
     }
     storage = DecodeWindows1252(bytes);
     return storage;
+}
+
+WideEncoding DetectWideEncoding(std::string_view bytes) {
+    const auto starts = [&](std::string_view prefix) { return bytes.starts_with(prefix); };
+    using namespace std::string_view_literals;
+    // The longer marks first: a UTF-32 little-endian mark begins with the UTF-16 one.
+    if (starts("\x00\x00\xFE\xFF"sv) || starts("\x00\x00\x00<"sv))
+        return WideEncoding::Utf32BE;
+    if (starts("\xFF\xFE\x00\x00"sv) || starts("<\x00\x00\x00"sv))
+        return WideEncoding::Utf32LE;
+    if (starts("\xFE\xFF"sv) || starts("\x00<"sv))
+        return WideEncoding::Utf16BE;
+    if (starts("\xFF\xFE"sv) || starts("<\x00"sv))
+        return WideEncoding::Utf16LE;
+    return WideEncoding::None;
+}
+
+std::optional<std::string> DecodeWide(std::string_view bytes, WideEncoding encoding) {
+    const bool utf32 = encoding == WideEncoding::Utf32LE || encoding == WideEncoding::Utf32BE;
+    const bool bigEndian = encoding == WideEncoding::Utf16BE || encoding == WideEncoding::Utf32BE;
+    const std::size_t unit = utf32 ? 4 : 2;
+    if (encoding == WideEncoding::None || bytes.size() % unit != 0)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = bytes.size() / unit;
+    auto unitAt = [&](std::size_t i) {
+        char32_t value = 0;
+        for (std::size_t k = 0; k < unit; ++k) {
+            const unsigned char b = p[i * unit + (bigEndian ? k : unit - 1 - k)];
+            value = (value << 8) | b;
+        }
+        return value;
+    };
+    std::string out;
+    out.reserve(units);
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t cp = unitAt(i);
+        if (!utf32 && cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units) {
+            const char32_t low = unitAt(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (IsSurrogate(cp) || cp > 0x10FFFF)
+            return std::nullopt;
+        if (!(out.empty() && cp == 0xFEFF))
+            AppendUtf8(out, cp);
+    }
+    return out;
 }
 
 std::string_view LastCharacters(std::string_view text, std::size_t count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,18 @@ std::string DecodeWindows1252(std::string_view bytes);
 // byte-order mark removed), otherwise their Windows-1252 reading, kept in `storage`. Never
 // returns invalid UTF-8; the result views `bytes` or `storage`.
 std::string_view DecodeSourceText(std::string_view bytes, std::string& storage);
+
+// The encodings of 16 and 32 bits an XML text may come in.
+enum class WideEncoding { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+// The wide encoding the first bytes of an XML text announce: a byte-order mark, or a "<" (UTF-32)
+// or "<?" or "<" (UTF-16) with its zero bytes. None for any other text, which is read as 8-bit.
+WideEncoding DetectWideEncoding(std::string_view bytes);
+
+// The bytes of a text in a wide encoding (not None) as UTF-8, its byte-order mark dropped. Nothing
+// when they end in part of a code unit or hold a code unit that is no Unicode character: an
+// unpaired surrogate, or a UTF-32 value above U+10FFFF.
+std::optional<std::string> DecodeWide(std::string_view bytes, WideEncoding encoding);
 
 // The last `count` characters (code points) of a UTF-8 text; the whole text when it is shorter.
 std::string_view LastCharacters(std::string_view text, std::size_t count);

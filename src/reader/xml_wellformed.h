@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string_view>
 
 namespace vantrel {
@@ -10,28 +11,46 @@ namespace vantrel {
 // last. Iterative: documents may nest deeper than a recursion could follow.
 pugi::xml_node NextInDocumentOrder(pugi::xml_node node, bool skipChildren = false);
 
-// The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
-// for. Checked in two halves around the parse, as the parse rewrites its buffer in place.
+// The most markup a source may hold, counted by its "<": each element, end tag, comment,
+// processing instruction or CDATA section opens with one. Each becomes a node of the parsed
+// document (so does the text between two of them), which takes far more memory than its bytes:
+// without a bound, a source of tiny elements would take gigabytes. The largest source that
+// converts holds about 770,000 (three screens of 255 traces of 1002 points); an instrument's
+// about 16,000.
+inline constexpr std::size_t kMaxMarkupItems = 1000000;
+
 // The same two rules for one element: false when it repeats an attribute; lessThanInValue turns
 // true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced). Linear in the
 // element's attributes however many there are.
 bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue);
 
+// The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
+// for. Checked in two halves around the parse, as the parse rewrites its buffer in place. Each
+// half takes time linear in the text.
 class XmlWellFormedness {
 public:
-    // Before the parse, on the UTF-8 text that is parsed: every "&" outside comments, CDATA
-    // sections, processing instructions and the DOCTYPE starts a reference to one of the five
-    // predefined entities, to a character (decimal or hexadecimal), or to an entity the DOCTYPE's
-    // internal subset declares (never expanded: such a reference stays as it is written). False
-    // when one does not.
-    bool CheckReferences(std::string_view text);
-    // For a text that is not looked at before the parse (a wide encoding): a "<" in a value is then
-    // taken to have been written as a reference.
-    void TrustReferences() { m_lessThanReferenced = true; }
-    // After the parse: one root element; no element repeats an attribute; no attribute value
-    // holds a "<" that was written bare (a "&lt;" gives one too, which the text checked before the
-    // parse tells apart). False when the document breaks one of them. The
-    // items of a trace table ("Trace/Table/*") are left to CheckAttributes as they are read.
+    enum class Verdict { WellFormed, NotWellFormed, NotUtf8, DeclaresEntities, TooMuchMarkup };
+
+    // Before the parse, on the text that is parsed:
+    // - it is UTF-8 (NotUtf8, and nothing else is checked: it is then read in another encoding
+    //   and checked again);
+    // - every character is one XML allows (no C0 control but tab, line feed and carriage return;
+    //   no U+FFFE or U+FFFF);
+    // - every "&" outside comments, CDATA sections, processing instructions and the DOCTYPE starts
+    //   a reference to one of the five predefined entities or to a character XML allows;
+    // - no comment holds "--" or ends in "-"; no "]]>" stands in character data;
+    // - the XML declaration, if any, stands at the very start (after a byte-order mark), and no
+    //   other processing instruction is named "xml" in any case;
+    // - the DOCTYPE declares no entity (DeclaresEntities): nothing would expand it, so a reference
+    //   to one could only be left as written or refused;
+    // - at most kMaxMarkupItems "<" (TooMuchMarkup).
+    Verdict CheckText(std::string_view text);
+    // After the parse (as a fragment, which keeps what stands outside the root element): one
+    // root element and no text, reference or CDATA section outside it; no element repeats an
+    // attribute; no attribute value holds a "<" that was written bare (a "&lt;" gives one too,
+    // which the text checked before the parse tells apart). False when the document breaks one
+    // of them. The items of a trace table ("Trace/Table/*") are left to CheckAttributes as they
+    // are read.
     bool CheckDocument(const pugi::xml_document& document) const;
     // Whether a "<" found in a parsed attribute value was written as a reference, not bare. The
     // answer is the text's as a whole, found before the parse, however many values ask.

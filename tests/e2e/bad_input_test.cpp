@@ -91,6 +91,15 @@ std::string XmlWithTitle(const std::string& title) {
     return ExampleWith("Value=\"WLAN channel 7 emission\"", "Value=\"" + title + "\"");
 }
 
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 // As many attributes as count, named as no measurement names one: " n0=\"\" n1=\"\" ...".
 std::string DistinctAttributes(std::size_t count) {
     std::string out;
@@ -122,23 +131,16 @@ struct Row {
 std::vector<Row> Rows() {
     return {
         {"truncated XML", "truncated.xml", Fixture("xml_truncated_inside_a_trace.xml"), 1, "Not Orvex Data."},
-        // No entity is expanded and nothing outside the file is read: the title stays as written.
-        {"XML with a DTD and entities",
-         "doctype.xml",
-         Fixture("xml_doctype_with_internal_and_external_entities.xml"),
-         0,
-         "",
-         "",
-         Book::Complete,
-         {"Report!B6=&site; &xxe;"}},
-        {"billion laughs",
-         "laughs.xml",
-         Fixture("xml_billion_laughs.xml"),
-         0,
-         "",
-         "",
-         Book::Complete,
-         {"Report!B6=&lol9;"}},
+        // Entities are never expanded and nothing outside the file is read: a DOCTYPE that declares
+        // any is refused at load, before a workbook is begun.
+        {"XML with a DTD and entities", "doctype.xml", Fixture("xml_doctype_with_internal_and_external_entities.xml"),
+         1, "Not Orvex Data.", "doctype.xml declares entities in its DOCTYPE, which a source may not do"},
+        {"billion laughs", "laughs.xml", Fixture("xml_billion_laughs.xml"), 1, "Not Orvex Data.",
+         "laughs.xml declares entities in its DOCTYPE"},
+        {"an entity for the model", "model-entity.xml",
+         Bytes(ExampleWith("<AnalyserData Model=\"TQ5620\"",
+                           "<!DOCTYPE AnalyserData [<!ENTITY m \"TQ5620\">]><AnalyserData Model=\"&m;\"")),
+         1, "Not Orvex Data.", "model-entity.xml declares entities in its DOCTYPE"},
         {"binary noise as XML", "noise.xml", Bytes(Noise(4096)), 1, "Not Orvex Data."},
         // Its bytes hold commas but no MODEL line, so the model check comes first.
         {"binary noise as CSV", "noise.csv", Bytes(Noise(4096)), 1, "Not Orvex data."},
@@ -259,6 +261,22 @@ std::vector<Row> Rows() {
         {"a bare < in a value", "lt.xml", Bytes(XmlWithTitle("a<b")), 1, "Not Orvex Data."},
         {"a second root element", "roots.xml", Bytes(Example("spectrum_three_traces.xml") + "<AnalyserData/>"), 1,
          "Not Orvex Data."},
+        {"text after the root element", "after.xml", Bytes(Example("spectrum_three_traces.xml") + "trailing text"), 1,
+         "Not Orvex Data."},
+        {"a control character in a value", "control.xml", Bytes(XmlWithTitle("a\x01b")), 1, "Not Orvex Data."},
+        {"]]> in a text", "section-end.xml", Bytes(ExampleWith("<Context Nb=\"0\">", "<Context Nb=\"0\">a]]>b")), 1,
+         "Not Orvex Data."},
+        {"-- inside a comment", "comment.xml",
+         Bytes(ExampleWith("<Context Nb=\"0\">", "<!-- a -- b --><Context Nb=\"0\">")), 1, "Not Orvex Data."},
+        {"an XML declaration after a line feed", "late.xml", Bytes("\n" + Example("spectrum_three_traces.xml")), 1,
+         "Not Orvex Data."},
+        {"a second XML declaration", "twice-declared.xml",
+         Bytes(ExampleWith("<AnalyserData", "<?xml version=\"1.0\"?><AnalyserData")), 1, "Not Orvex Data."},
+        // Far more markup than any measurement holds: refused before the parse, which would take
+        // some 70 bytes of memory for each.
+        {"1,000,001 elements", "elements.xml",
+         Bytes(ExampleWith("</AnalyserData>", Repeat("<a/>", 1000001) + "</AnalyserData>")), 1, "Not Orvex Data.",
+         "elements.xml holds more than 1000000 tags and other markup"},
         // Each attribute is compared with the others once their names are sorted, not with every
         // one before it: both convert at once.
         {"1,000,000 attributes on the root",

@@ -19,6 +19,7 @@
 namespace vantrel {
 namespace {
 
+using testing::Fixture;
 using testing::FixturePath;
 using testing::SourceBuilder;
 
@@ -39,6 +40,13 @@ Outcome ReadText(const std::string& path, const std::string& text) {
     return o;
 }
 
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
 }
@@ -51,6 +59,23 @@ std::string Utf32Source(char32_t title) {
         const char32_t cp = c == '@' ? title : static_cast<char32_t>(c);
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<char>((cp >> shift) & 0xFF));
+    }
+    return bytes;
+}
+
+// An XML source in UTF-16 (little-endian, with a byte-order mark) whose title is the code units.
+std::string Utf16Source(std::u16string_view title) {
+    std::string bytes("\xFF\xFE", 2);
+    const auto put = [&](char16_t unit) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    };
+    for (const char c : SourceBuilder().General("TITLE", "@").Xml()) {
+        if (c != '@')
+            put(static_cast<char16_t>(c));
+        else
+            for (const char16_t unit : title)
+                put(unit);
     }
     return bytes;
 }
@@ -158,6 +183,33 @@ TEST(GeneralInfo, Failures) {
          "Not Orvex Data."},
         {"bare ampersand in a comment that never ends", "a.xml", SourceBuilder().Xml() + "<!-- a & b",
          "Not Orvex Data."},
+        {"text after the root element", "a.xml", SourceBuilder().Xml() + "trailing", "Not Orvex Data."},
+        {"a reference after the root element", "a.xml", SourceBuilder().Xml() + "&amp;", "Not Orvex Data."},
+        {"CDATA after the root element", "a.xml", SourceBuilder().Xml() + "<![CDATA[x]]>", "Not Orvex Data."},
+        {"text before the root element", "a.xml", Replaced(SourceBuilder().Xml(), "<AnalyserData", "x<AnalyserData"),
+         "Not Orvex Data."},
+        {"a control character in a value", "a.xml", SourceBuilder().General("TITLE", "a\x01b").Xml(),
+         "Not Orvex Data."},
+        {"a control character far into the text", "a.xml",
+         SourceBuilder().General("TITLE", std::string(300, 'x') + "\x1B").Xml(), "Not Orvex Data."},
+        {"a reference to a control character", "a.xml", SourceBuilder().General("TITLE", "a&#1;b").Xml(),
+         "Not Orvex Data."},
+        {"NUL in a text", "a.xml",
+         Replaced(SourceBuilder().Xml(), "</AnalyserData>", std::string("a\0b</AnalyserData>", 18)), "Not Orvex Data."},
+        {"U+FFFF in a value", "a.xml", SourceBuilder().General("TITLE", "\xEF\xBF\xBF").Xml(), "Not Orvex Data."},
+        {"]]> in a text", "a.xml", Replaced(SourceBuilder().Xml(), "</AnalyserData>", "a]]>b</AnalyserData>"),
+         "Not Orvex Data."},
+        {"-- inside a comment", "a.xml",
+         Replaced(SourceBuilder().Xml(), "<AnalyserData", "<!-- a -- b --><AnalyserData"), "Not Orvex Data."},
+        {"a comment ending in -", "a.xml", Replaced(SourceBuilder().Xml(), "<AnalyserData", "<!-- a ---><AnalyserData"),
+         "Not Orvex Data."},
+        {"an XML declaration after a line feed", "a.xml", "\n" + SourceBuilder().Xml(), "Not Orvex Data."},
+        {"a second XML declaration", "a.xml",
+         Replaced(SourceBuilder().Xml(), "<AnalyserData", "<?xml version=\"1.0\"?><AnalyserData"), "Not Orvex Data."},
+        {"a processing instruction named XML", "a.xml",
+         Replaced(SourceBuilder().Xml(), "<AnalyserData", "<?XML x?><AnalyserData"), "Not Orvex Data."},
+        {"UTF-16 with an unpaired surrogate", "a.xml", Utf16Source(u"\xD800"), "Not Orvex Data."},
+        {"UTF-16 cut in half a code unit", "a.xml", Utf16Source(u"x").substr(1), "Not Orvex Data."},
     };
     for (const Case& c : cases) {
         const Outcome o = ReadText(c.path, c.text);
@@ -274,7 +326,7 @@ TEST(LoadSource, OnlyRegularFilesOfBoundedSizeAreRead) {
 }
 
 TEST(LoadSource, ReadsFilesFromDisk) {
-    for (const char* name : {"xml_entities_are_not_expanded.xml", "csv_crlf_last_line_key.csv"}) {
+    for (const char* name : {"xml_item_missing_point7.xml", "csv_crlf_last_line_key.csv"}) {
         SourceReader reader;
         ASSERT_EQ(reader.LoadSource(FixturePath(name)), 0) << name;
         GeneralInfo info;
@@ -284,24 +336,40 @@ TEST(LoadSource, ReadsFilesFromDisk) {
     }
 }
 
-// What XML allows of "&" and "<" still loads, and reads as written.
+// What XML allows still loads, and reads as written.
 TEST(LoadSource, WellFormedReferencesAndMarkupLoad) {
     struct Case {
         const char* name;
         std::string text;
-        const char* title;
+        std::string title;
     };
     const std::string plain = SourceBuilder().General("TITLE", "T").Xml();
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const Case cases[] = {
         {"predefined and character references",
-         SourceBuilder().General("TITLE", "&lt;&amp;&gt;&quot;&apos;&#65;&#x42;").Xml(), "<&>\"'AB"},
+         SourceBuilder().General("TITLE", "&lt;&amp;&gt;&quot;&apos;&#65;&#x42;&#9;").Xml(), "<&>\"'AB\t"},
         {"& and < in a comment, CDATA and a processing instruction",
-         Replaced(plain, "<Parameter", "<!-- a & b < c --><?pi a & b?><Parameter"), "T"},
-        {"an entity the DOCTYPE declares",
-         "<!DOCTYPE AnalyserData [<!ENTITY site \"Lab & Co\">]>" +
-             Replaced(SourceBuilder().General("TITLE", "&site;").Xml(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                      ""),
-         "&site;"},
+         Replaced(plain, "<Parameter", "<!-- a & b < c --><?pi a & b?><![CDATA[ & < ]]><Parameter"), "T"},
+        {"]]> in a value, a comment and a processing instruction",
+         Replaced(SourceBuilder().General("TITLE", "a]]>b").Xml(), "<Parameter", "<!-- ]]> --><?pi ]]>?><Parameter"),
+         "a]]>b"},
+        {"a DOCTYPE without entities, a comment in it holding \"]>\"",
+         Replaced(plain, declaration,
+                  declaration + "<!DOCTYPE AnalyserData [<!ELEMENT AnalyserData ANY><!-- ]> --><?pi ]>?>]>"),
+         "T"},
+        {"blanks and comments around the root element",
+         Replaced(plain, "<AnalyserData", "\n<!-- a -->\n<AnalyserData") + "\n<!-- b -->\n\t", "T"},
+        {"a processing instruction whose name begins with xml",
+         Replaced(plain, "<AnalyserData", "<?xml-stylesheet href=\"a\"?><AnalyserData"), "T"},
+        {"a byte-order mark before the declaration", "\xEF\xBB\xBF" + plain, "T"},
+        {"no declaration", Replaced(plain, declaration, ""), "T"},
+        {"C1 controls and DEL", SourceBuilder().General("TITLE", "\xC2\x85\x7F").Xml(), "\xC2\x85\x7F"},
+        // Characters of two and three bytes, some of them across the blocks the text is read in.
+        {"many multi-byte characters", SourceBuilder().General("TITLE", Repeated("\xC3\xA9\xE2\x82\xAC", 100)).Xml(),
+         Repeated("\xC3\xA9\xE2\x82\xAC", 100)},
+        // Not UTF-8, so read as Windows-1252, where U+FFFF's bytes are three letters.
+        {"U+FFFF's bytes in an 8-bit text", SourceBuilder().General("TITLE", "\xEF\xBF\xBF\xE9").Xml(),
+         "\xC3\xAF\xC2\xBF\xC2\xBF\xC3\xA9"},
     };
     for (const Case& c : cases) {
         const Outcome o = ReadText("a.xml", c.text);
@@ -343,24 +411,56 @@ TEST(LoadSource, MalformedPointsFailTheirTrace) {
     EXPECT_NO_THROW(reader.ReadTraceLevels(0, 0, data));
 }
 
-TEST(LoadSource, DocumentTypeDeclarationsAreHarmless) {
-    // Internal entities (a nested "laughs" chain) and an external one stay unexpanded.
-    SourceReader reader;
-    ASSERT_EQ(reader.LoadSource(FixturePath("xml_entities_are_not_expanded.xml")), 0);
-    GeneralInfo info;
-    FileCounts counts;
-    ASSERT_EQ(reader.ReadGeneralInfo(info, counts), 0);
-    EXPECT_EQ(info.title, "&lol9; &xxe;");
-    EXPECT_EQ(counts.screenCount, 1);
+// Refused before the parse, saying why: entities would have to be expanded, or refused when
+// referenced; a flood of tiny elements would take gigabytes once parsed.
+TEST(LoadSource, EntitiesAndAFloodOfMarkupAreRefusedUnparsed) {
+    const std::string plain = SourceBuilder().General("TITLE", "T").Xml();
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    // Every "<" counts: the declaration's, the root's start and end tags, the parameter's.
+    const std::size_t plainItems = 4;
+    const auto withItems = [&](std::size_t items) {
+        std::string flood;
+        for (std::size_t i = plainItems; i < items; ++i)
+            flood += i % 2 == 0 ? "<a/>" : "<!---->";
+        return Replaced(plain, "</AnalyserData>", flood + "</AnalyserData>");
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem; // after "the source file a.xml ", "" when it loads
+    };
+    const std::string entities = "declares entities in its DOCTYPE, which a source may not do";
+    const Case cases[] = {
+        {"entities and their references (file)", Fixture("xml_doctype_declares_entities.xml"), entities},
+        {"an entity nobody refers to",
+         Replaced(plain, declaration, declaration + "<!DOCTYPE AnalyserData [<!ENTITY e \"x\">]>"), entities},
+        {"a parameter entity",
+         Replaced(plain, declaration, declaration + "<!DOCTYPE AnalyserData [<!ENTITY % p \"x\">]>"), entities},
+        {"the most markup a source may hold", withItems(kMaxMarkupItems), ""},
+        {"one item more", withItems(kMaxMarkupItems + 1),
+         "holds more than 1000000 tags and other markup, the most a source may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceReader reader;
+        ASSERT_EQ(reader.LoadSourceText("a.xml", c.text), 0);
+        GeneralInfo info;
+        FileCounts counts;
+        EXPECT_EQ(reader.ReadGeneralInfo(info, counts), c.problem.empty() ? 0 : 1);
+        EXPECT_EQ(reader.FailureCause(), c.problem.empty() ? "" : "the source file a.xml " + c.problem);
+    }
 }
 
 TEST(LoadSource, EightBitXmlIsReadAsWindows1252) {
     const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
                             "<AnalyserData Model=\"TQ5620\" Year=\"2009\" Month=\"7\" Day=\"3\">"
                             "<Parameter Id=\"TITLE\" Value=\"Caf\xE9 \x80\"/></AnalyserData>";
-    const Outcome o = ReadText("a.xml", xml);
-    ASSERT_EQ(o.general, 0);
-    EXPECT_EQ(o.info.title, "Caf\xC3\xA9 \xE2\x82\xAC");
+    // Whatever the declaration says; a UTF-8 byte-order mark before the 8-bit bytes is dropped.
+    for (const std::string& text : {xml, "\xEF\xBB\xBF" + Replaced(xml, "windows-1252", "UTF-8")}) {
+        const Outcome o = ReadText("a.xml", text);
+        ASSERT_EQ(o.general, 0) << text;
+        EXPECT_EQ(o.info.title, "Caf\xC3\xA9 \xE2\x82\xAC");
+    }
 }
 
 TEST(LoadSource, WideSourcesAndCharacterReferencesGiveUnicode) {
