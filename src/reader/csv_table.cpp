@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kMaxRow = std::numeric_limits<std::int16_t>::max();
 
-// The LF-joined text of the lines: every CR LF or CR becomes one LF, and the terminator of
-// the last line is dropped, as joining the lines read one by one would give.
+// The LF-joined text of the lines: every CR LF or CR becomes one LF, an LF stays, and a CR LF or
+// CR that ends the last line is dropped, as joining the lines read one by one would give. A text
+// with LF line ends only comes out as it stands, final LF and all.
 std::string JoinLines(std::string_view text) {
     std::string joined;
     joined.reserve(text.size());
@@ -38,13 +39,6 @@ std::size_t CountLineFeeds(std::string_view text) {
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
         ++count;
     return count;
-}
-
-std::string BuildText(std::string_view decoded) {
-    const std::string_view firstLine = decoded.substr(0, decoded.find('\r'));
-    if (CountLineFeeds(firstLine) >= 5)
-        return std::string(firstLine);
-    return JoinLines(decoded);
 }
 
 } // namespace
@@ -77,7 +71,7 @@ bool ParseCsvText(std::string_view bytes, CsvTable& table) {
         return false;
     CsvTable result;
     std::string decoded;
-    result.m_text = BuildText(DecodeSourceText(bytes, decoded));
+    result.m_text = JoinLines(DecodeSourceText(bytes, decoded));
     const std::string_view text = result.m_text;
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         return false;

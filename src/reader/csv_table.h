@@ -44,9 +44,9 @@ private:
 };
 
 // Reads the bytes of a CSV file into the table. The bytes are decoded as UTF-8 when they are
-// valid UTF-8, otherwise as Windows-1252. Lines end at CR or CR LF; when the text up to the
-// first CR holds six or more LF-separated pieces it is taken alone as the whole text (a file
-// with LF line ends). The text is then split at LF into the pieces 0..L.
+// valid UTF-8, otherwise as Windows-1252. Every CR LF, CR and LF ends a line, the end of the last
+// line dropped unless it is an LF (so a text with LF line ends and a final LF has an empty last
+// piece). The lines are the pieces 0..L.
 // Returns false, leaving the table empty, when the bytes are empty, no line has two or more
 // fields, L exceeds 32767 or more than 32767 pieces are non-empty.
 bool ParseCsvText(std::string_view bytes, CsvTable& table);

@@ -109,6 +109,22 @@ std::string DistinctAttributes(std::size_t count) {
     return out;
 }
 
+// The CSV example with LF line ends but one CR LF after its tenth line, and its title moved to
+// the last line.
+std::string CsvWithOneCrLfAndTitleLast() {
+    std::string text = Example("spectrum_three_traces.csv");
+    std::string lines;
+    for (std::size_t at = 0, n = 0; at < text.size(); ++n) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        if (!line.starts_with("TITLE,")) {
+            lines += line + (n == 10 ? "\r\n" : "\n");
+        }
+    }
+    return lines + "TITLE,Title on the last line\n";
+}
+
 struct Row {
     const char* what;
     std::string file; // its name in work/
@@ -303,6 +319,15 @@ std::vector<Row> Rows() {
         {"TP of 70,000 points", "points16.xml",
          Bytes(ExampleWith("Id=\"TP\" Value=\"1001\"", "Id=\"TP\" Value=\"70000\"")), 1, "Not Orvex Data.",
          "the number of points per trace (TP) 70000 does not fit 16 bits"},
+        // Every line end ends a line: the title on the last line is read.
+        {"a CSV of LF lines with one CR LF",
+         "line-ends.csv",
+         Bytes(CsvWithOneCrLfAndTitleLast()),
+         0,
+         "",
+         "",
+         Book::Complete,
+         {"Report!B6=Title on the last line"}},
         // A name without a stem gets no workbook, as a name without a period.
         {"an empty stem", ".xml", Bytes(Example("spectrum_three_traces.xml")), 3,
          "vantrel-convert: stopped at .xml: no output file for its workbook\n"},

@@ -27,7 +27,7 @@ TEST(CsvText, EveryLineEndGivesTheSameRows) {
         std::string text;
         int lastLine;
     };
-    // Six lines, so the LF form is taken whole from its first "line".
+    // One kind of line end each, six lines of it.
     const Variant variants[] = {
         {"CR LF", "a,1\r\nb,2\r\nc,3\r\nd,4\r\ne,5\r\nf,6\r\n", 5},
         {"CR LF without final", "a,1\r\nb,2\r\nc,3\r\nd,4\r\ne,5\r\nf,6", 5},
@@ -44,6 +44,26 @@ TEST(CsvText, EveryLineEndGivesTheSameRows) {
         EXPECT_EQ(Rows(table), expected) << v.name;
         EXPECT_EQ(table.LastLine(), v.lastLine) << v.name;
         EXPECT_EQ(table.LastColumn(), 2) << v.name;
+    }
+}
+
+// Every CR LF, CR and LF ends a line, also after six lines of another kind; the last line's end
+// is dropped unless it is an LF, as with one kind of line end.
+TEST(CsvText, MixedLineEndsLoseNoLine) {
+    const std::pair<std::string, int> variants[] = {
+        {"a,1\nb,2\nc,3\nd,4\ne,5\nf,6\r\ng,7\n", 7},
+        {"a,1\nb,2\nc,3\nd,4\ne,5\nf,6\rg,7", 6},
+        {"a,1\r\nb,2\nc,3\rd,4\ne,5\r\nf,6\ng,7\r\n", 6},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"a", "1", ""}, {"b", "2", ""}, {"c", "3", ""}, {"d", "4", ""}, {"e", "5", ""}, {"f", "6", ""}, {"g", "7", ""},
+    };
+    for (const auto& [text, lastLine] : variants) {
+        SCOPED_TRACE(text);
+        CsvTable table;
+        ASSERT_TRUE(ParseCsvText(text, table));
+        EXPECT_EQ(Rows(table), expected);
+        EXPECT_EQ(table.LastLine(), lastLine);
     }
 }
 
