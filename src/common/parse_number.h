@@ -24,8 +24,10 @@ namespace vantrel {
 double ParseNumber(std::string_view text);
 
 // text between double quotes, as a message shows an offending text: at most kQuotedExcerptLength
-// characters of it (never half a UTF-8 sequence), followed by "..." inside the quotes when there
-// is more, so that a runaway text cannot flood a message.
+// bytes of it (never half a UTF-8 sequence), followed by "..." inside the quotes when there is
+// more, so that a runaway text cannot flood a message. Control characters (C0, DEL, C1) and bytes
+// that are no UTF-8 show as "\x" and two hexadecimal digits ("\x1B"), so that none reaches a
+// terminal.
 inline constexpr std::size_t kQuotedExcerptLength = 40;
 std::string QuotedExcerpt(std::string_view text);
 

@@ -14,6 +14,13 @@
 namespace vantrel {
 namespace {
 
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 struct NumberCase {
     std::string text;
     double expected;
@@ -130,6 +137,14 @@ TEST(ParseNumber, TheMessageQuotesAnExcerptOfTheText) {
         {std::string(41, '9'), "\"" + std::string(40, '9') + "...\""},
         // Never half a character: the cut moves back to where the last whole one ends.
         {std::string(39, 'a') + "\xC3\xA9zz", "\"" + std::string(39, 'a') + "...\""},
+        // Controls show visibly, the others as they are: an ESC, OSC and BEL would clear the
+        // terminal and set its title.
+        {"1e999\x1B[2J\x1B]0;X\x07", "\"1e999\\x1B[2J\\x1B]0;X\\x07\""},
+        {std::string("\0\t\n\r\x7F", 5), "\"\\x00\\x09\\x0A\\x0D\\x7F\""},
+        {"\xC2\x9B\xC2\xA0\xC3\xA9\xE2\x82\xAC", "\"\\x9B\xC2\xA0\xC3\xA9\xE2\x82\xAC\""},
+        {"a\x9B\xFF\xE2\x82", "\"a\\x9B\\xFF\\xE2\\x82\""},
+        // The cut counts the text's own bytes, not its escapes.
+        {std::string(41, '\x07'), "\"" + Repeat("\\x07", 40) + "...\""},
     };
     for (const auto& [text, quoted] : cases) {
         EXPECT_EQ(QuotedExcerpt(text), quoted) << text;

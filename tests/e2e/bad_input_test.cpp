@@ -91,6 +91,12 @@ std::string XmlWithTitle(const std::string& title) {
     return ExampleWith("Value=\"WLAN channel 7 emission\"", "Value=\"" + title + "\"");
 }
 
+std::string CsvExampleWith(const std::string& from, const std::string& to) {
+    std::string text = Example("spectrum_three_traces.csv");
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 std::string Repeat(const std::string& text, std::size_t times) {
     std::string out;
     out.reserve(text.size() * times);
@@ -123,6 +129,17 @@ std::string CsvWithOneCrLfAndTitleLast() {
         }
     }
     return lines + "TITLE,Title on the last line\n";
+}
+
+// Every C0 control and DEL but the line feed that ends a line.
+std::string ControlCharacters() {
+    std::string controls;
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\n') {
+            controls += c;
+        }
+    }
+    return controls + '\x7F';
 }
 
 struct Row {
@@ -319,6 +336,10 @@ std::vector<Row> Rows() {
         {"TP of 70,000 points", "points16.xml",
          Bytes(ExampleWith("Id=\"TP\" Value=\"1001\"", "Id=\"TP\" Value=\"70000\"")), 1, "Not Orvex Data.",
          "the number of points per trace (TP) 70000 does not fit 16 bits"},
+        // The quote of a source's text shows its control characters: printed as they are, ESC, OSC
+        // and BEL would clear the terminal and set its title.
+        {"a CSV level with ESC, OSC and BEL", "escape.csv", Bytes(CsvExampleWith("-89.55", "1e999\x1B[2J\x1B]0;X\x07")),
+         1, "", "the number \"1e999\\x1B[2J\\x1B]0;X\\x07\" is too large", Book::Partial},
         // Every line end ends a line: the title on the last line is read.
         {"a CSV of LF lines with one CR LF",
          "line-ends.csv",
@@ -440,6 +461,7 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
         ASSERT_NE(run.status, 124) << "no answer within " << kMaxSeconds << " s";
         EXPECT_EQ(run.status, row.status) << run.err;
         EXPECT_LT(run.err.size(), 1000U) << "a message stays short";
+        EXPECT_EQ(run.err.find_first_of(ControlCharacters()), std::string::npos) << "nothing acts on the terminal";
         if (row.status == 0) {
             EXPECT_EQ(run.err, "");
         } else if (row.status == 3) {
