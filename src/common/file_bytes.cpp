@@ -100,8 +100,15 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
     // Non-blocking, so that opening a FIFO does not wait for a writer; the kind is then told by
     // the descriptor itself, which a symbolic link cannot change between a check and the read.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return CannotOpen(errno);
+    if (fd < 0) {
+        const int error = errno;
+        // A socket, or a device without a driver, cannot be opened at all ("No such device or
+        // address"): what it is tells the reader more.
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return Problem(NotAFile(KindOf(info.st_mode)));
+        return CannotOpen(error);
+    }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

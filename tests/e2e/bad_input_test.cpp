@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -129,6 +132,18 @@ std::string CsvWithOneCrLfAndTitleLast() {
         }
     }
     return lines + "TITLE,Title on the last line\n";
+}
+
+// A Unix socket bound at file, left there when the descriptor closes.
+void BindSocket(const fs::path& file) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
 }
 
 // Every C0 control and DEL but the line feed that ends a line.
@@ -349,6 +364,8 @@ std::vector<Row> Rows() {
          "",
          Book::Complete,
          {"Report!B6=Title on the last line"}},
+        {"a socket as XML", "socket.xml", [](const fs::path& file) { BindSocket(file); }, 1, "Not Orvex Data.",
+         "socket.xml is a socket, not a file"},
         // A name without a stem gets no workbook, as a name without a period.
         {"an empty stem", ".xml", Bytes(Example("spectrum_three_traces.xml")), 3,
          "vantrel-convert: stopped at .xml: no output file for its workbook\n"},

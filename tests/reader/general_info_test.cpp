@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 #include <filesystem>
@@ -270,6 +273,20 @@ TEST(LoadSource, MissingFiles) {
     EXPECT_EQ(reader.Document().sourceKind, "csv");
 }
 
+#if !defined(_WIN32)
+// A Unix socket bound at path, left there when the descriptor closes.
+void BindSocket(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+#endif
+
 // Only a regular file of bounded size is read; anything else fails at once, saying what it is,
 // the XML form through "Not Orvex Data." and the CSV form through SourceOpenError.
 TEST(LoadSource, OnlyRegularFilesOfBoundedSizeAreRead) {
@@ -298,6 +315,8 @@ TEST(LoadSource, OnlyRegularFilesOfBoundedSizeAreRead) {
     cases.push_back({"a link to /dev/zero",
                      [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
                      "is a character device, not a file"});
+    // Opening one fails ("No such device or address"), which says less than what it is.
+    cases.push_back({"a socket", [](const std::filesystem::path& p) { BindSocket(p); }, "is a socket, not a file"});
 #endif
     int n = 0;
     for (const Case& c : cases) {
