@@ -119,7 +119,18 @@ ChartAxisScale XAxisScale(const ScreenConfig& config, const DigitalSettings& dig
     return scale;
 }
 
-void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXAxisRange& logRange) {
+// A step of an axis that runs from minimum to maximum. The engine refuses a step that is not
+// above 0, in its own terms; the source's numbers make one (a negative span, a reference level
+// so large that the divisions below it do not change it), so the message names the axis instead.
+double AxisStep(double step, const char* axis, std::int32_t s, double minimum, double maximum) {
+    if (!(step > 0))
+        throw ArithmeticError(std::string("the ") + axis + " axis of " + ScreenName(s) + " runs from " +
+                              excel::FormatGeneral(minimum) + " to " + excel::FormatGeneral(maximum) + " in steps of " +
+                              excel::FormatGeneral(step) + ": a step must be above 0");
+    return step;
+}
+
+void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXAxisRange& logRange, std::int32_t s) {
     if (logRange.logAxis == AxisScale::Logarithmic) {
         axis.SetMaximumScale(logRange.axisMaximum);
         axis.SetMinimumScale(logRange.axisMinimum);
@@ -133,8 +144,8 @@ void WriteXAxisScale(excel::Axis& axis, const ChartAxisScale& scale, const LogXA
     }
     axis.SetMinimumScale(scale.minimum);
     axis.SetMaximumScale(scale.maximum);
-    axis.SetMinorUnit(scale.minorUnit);
-    axis.SetMajorUnit(scale.majorUnit);
+    axis.SetMinorUnit(AxisStep(scale.minorUnit, "X", s, scale.minimum, scale.maximum));
+    axis.SetMajorUnit(AxisStep(scale.majorUnit, "X", s, scale.minimum, scale.maximum));
     axis.SetCrosses(excel::AxisCrosses::Custom);
     axis.SetCrossesAt(axis.MinimumScale());
 }
@@ -146,7 +157,7 @@ void ShowYTicks(excel::Axis& axis, excel::TickLabelPosition labels) {
 }
 
 void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCounts& counts,
-                     const VerticalRange& range, const DisplayScales& scales) {
+                     const VerticalRange& range, const DisplayScales& scales, std::int32_t s) {
     // A digital screen's vertical range comes from its function's scale and position, whatever its
     // level display says: on the linear level scale its values (negative ones too, in the vertical
     // unit of its title) would fall outside the axis.
@@ -160,7 +171,7 @@ void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCo
         }
         const double extent = axis.MaximumScale() - axis.MinimumScale();
         axis.SetMinorUnitIsAuto(true);
-        axis.SetMajorUnit(extent / 10);
+        axis.SetMajorUnit(AxisStep(extent / 10, "Y", s, axis.MinimumScale(), axis.MaximumScale()));
         ShowYTicks(axis, excel::TickLabelPosition::NextToAxis);
         axis.TickLabels().SetNumberFormat(extent < kTwoDecimalsBelow  ? "0.00"
                                           : extent < kOneDecimalBelow ? "0.0"
@@ -170,14 +181,14 @@ void WriteYAxisScale(excel::Axis& axis, const ScreenConfig& config, const FileCo
         axis.SetMinimumScale(0);
         axis.SetMaximumScale(top);
         axis.SetMinorUnitIsAuto(true);
-        axis.SetMajorUnit(top / 10);
+        axis.SetMajorUnit(AxisStep(top / 10, "Y", s, 0, top));
         ShowYTicks(axis, excel::TickLabelPosition::NextToAxis);
         axis.TickLabels().SetNumberFormat("0");
     } else {
         axis.SetMinimumScale(0);
         axis.SetMaximumScale(config.referenceLevelDisplay);
         axis.SetMinorUnitIsAuto(true);
-        axis.SetMajorUnit(config.referenceLevelDisplay / 10);
+        axis.SetMajorUnit(AxisStep(config.referenceLevelDisplay / 10, "Y", s, 0, config.referenceLevelDisplay));
         ShowYTicks(axis, excel::TickLabelPosition::None);
     }
     axis.SetCrosses(excel::AxisCrosses::Custom);
@@ -255,8 +266,8 @@ void FormatScreenChart(ReportContext& context, const ScreenConfig& config, const
     // Computed even for a logarithmic axis, which does not use it, so that a bad display factor
     // fails the same way on every screen.
     const ChartAxisScale xScale = XAxisScale(config, digital, scales, xAxisInfo, s);
-    WriteXAxisScale(xAxis, xScale, logRange);
-    WriteYAxisScale(yAxis, config, counts, range, scales);
+    WriteXAxisScale(xAxis, xScale, logRange, s);
+    WriteYAxisScale(yAxis, config, counts, range, scales, s);
 
     const double left = report.Columns(kPlacementColumn).Left() + report.Columns(kPlacementColumn).Width() / 2;
     KeepMarkerListClear(report, left + kChartWidth);

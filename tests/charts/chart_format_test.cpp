@@ -338,7 +338,9 @@ TEST(FormatScreenChart, LogarithmicXAxisWithAndWithoutTheLinearOverride) {
     }
 }
 
-TEST(FormatScreenChart, AZeroDisplayFactorIsAClearError) {
+// A zero display factor, or an axis step the source's numbers make 0 or negative, fails with a
+// message naming the scale, not with the engine's own words.
+TEST(FormatScreenChart, AScaleThatCannotBeDrawnIsAClearError) {
     struct Case {
         const char* name;
         std::function<ScreenConfig(ChartBench&)> setup;
@@ -367,6 +369,28 @@ TEST(FormatScreenChart, AZeroDisplayFactorIsAClearError) {
              return c;
          },
          "the X scale of screen 1 (time factor 0): division by zero"},
+        // Ten divisions of 10 dB below 1.79e308 dBm leave it where it is.
+        {"a reference level that the divisions do not move",
+         [](ChartBench& b) {
+             ScreenConfig c = SpectrumConfig(b);
+             c.referenceLevel = 1.79e308;
+             return c;
+         },
+         "the Y axis of screen 1 runs from 1.79E+308 to 1.79E+308 in steps of 0: a step must be above 0"},
+        {"a negative division scale",
+         [](ChartBench& b) {
+             ScreenConfig c = SpectrumConfig(b);
+             c.divisionScale = -10;
+             return c;
+         },
+         "the Y axis of screen 1 runs from 100 to 0 in steps of -10: a step must be above 0"},
+        {"a negative span",
+         [](ChartBench& b) {
+             ScreenConfig c = SpectrumConfig(b);
+             c.span = -1e9;
+             return c;
+         },
+         "the X axis of screen 1 runs from 0 to 1000 in steps of -100: a step must be above 0"},
     };
     for (const Case& c : cases) {
         ChartBench bench;

@@ -351,6 +351,8 @@ std::vector<Row> Rows() {
         {"TP of 70,000 points", "points16.xml",
          Bytes(ExampleWith("Id=\"TP\" Value=\"1001\"", "Id=\"TP\" Value=\"70000\"")), 1, "Not Orvex Data.",
          "the number of points per trace (TP) 70000 does not fit 16 bits"},
+        {"RL = 1.79e308", "reference.xml", Bytes(ExampleWith("Id=\"RL\" Value=\"0\"", "Id=\"RL\" Value=\"1.79e308\"")),
+         1, "", "the Y axis of screen 1 runs from 1.79E+308 to 1.79E+308 in steps of 0", Book::Partial},
         // The quote of a source's text shows its control characters: printed as they are, ESC, OSC
         // and BEL would clear the terminal and set its title.
         {"a CSV level with ESC, OSC and BEL", "escape.csv", Bytes(CsvExampleWith("-89.55", "1e999\x1B[2J\x1B]0;X\x07")),
