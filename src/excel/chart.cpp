@@ -134,6 +134,8 @@ void Series::Delete() {
 }
 
 Series& SeriesCollection::NewSeries() {
+    if (Count() >= kMaxSeriesPerChart)
+        throw ExcelError("a chart holds at most " + std::to_string(kMaxSeriesPerChart) + " series");
     m_series.push_back(std::make_unique<Series>(*m_chart));
     return *m_series.back();
 }

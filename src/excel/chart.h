@@ -159,7 +159,7 @@ public:
     SeriesCollection(const SeriesCollection&) = delete;
     SeriesCollection& operator=(const SeriesCollection&) = delete;
 
-    // Appends an empty series.
+    // Appends an empty series; ExcelError when the chart holds kMaxSeriesPerChart already.
     Series& NewSeries();
     int Count() const { return static_cast<int>(m_series.size()); }
     // 1-based; ExcelError when out of range.

@@ -8,6 +8,8 @@ namespace vantrel::excel {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxTextLength = 32767;
+// The most series one chart holds in the spreadsheet program.
+inline constexpr int kMaxSeriesPerChart = 255;
 
 enum class SheetType { Worksheet = -4167, Chart = -4109 };
 enum class Placement { Before, After };

@@ -353,6 +353,10 @@ std::vector<Row> Rows() {
          "the number of points per trace (TP) 70000 does not fit 16 bits"},
         {"RL = 1.79e308", "reference.xml", Bytes(ExampleWith("Id=\"RL\" Value=\"0\"", "Id=\"RL\" Value=\"1.79e308\"")),
          1, "", "the Y axis of screen 1 runs from 1.79E+308 to 1.79E+308 in steps of 0", Book::Partial},
+        // A chart holds 255 series: the screen fails at its 256th trace.
+        {"259 traces on a screen", "traces.xml",
+         Bytes(ExampleWith("<Trace>", Repeat("<Trace><Table Unit=\"dBm\"/></Trace>", 256) + "<Trace>")), 1, "",
+         "a chart holds at most 255 series", Book::Partial},
         // The quote of a source's text shows its control characters: printed as they are, ESC, OSC
         // and BEL would clear the terminal and set its title.
         {"a CSV level with ESC, OSC and BEL", "escape.csv", Bytes(CsvExampleWith("-89.55", "1e999\x1B[2J\x1B]0;X\x07")),

@@ -517,6 +517,13 @@ TEST_F(ChartTest, SeriesPointsAndAxesReadBack) {
 
 // Numeric constants are taken when they are one of the named values and refused, naming
 // the property and the value, when they are not.
+TEST_F(ChartTest, AChartHoldsAtMost255Series) {
+    for (int i = 0; i < kMaxSeriesPerChart; ++i)
+        chart->SeriesCollection().NewSeries();
+    EXPECT_THROW(chart->SeriesCollection().NewSeries(), ExcelError);
+    EXPECT_EQ(chart->SeriesCollection().Count(), 255);
+}
+
 TEST_F(ChartTest, NumericConstantsAreCheckedAgainstTheirNamedValues) {
     Axis& x = chart->Axes(1, 1);
     x.SetMinorTickMark(-4142);
