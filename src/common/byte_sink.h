@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/stop_request.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,13 +57,34 @@ std::filesystem::path UniqueNameBeside(const std::filesystem::path& target, std:
 // Opens the temporary file that a save writes before it is renamed over the target.
 using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path& tempPath)>;
 
-// Replaces target with the bytes write gives a temporary file beside it (UniqueNameBeside with
-// suffix), opened by factory (OpenNewFileSink when empty), finished, then renamed over target: a
-// failure at any point leaves target as it was. A temporary name that another file holds already
-// (std::errc::file_exists) is passed over for another. Throws std::system_error when the file
-// cannot be opened or renamed, and passes on whatever write or Finish throws; the temporary file is
-// removed on failure only when this call created it.
+class ScratchFiles;
+
+// What a replacement answers to besides its bytes; either may be empty.
+struct ReplaceGuard {
+    // Asked before each piece of the bytes goes to the temporary file: when it says stop, the
+    // replacement ends with RunStopped and the temporary file is removed.
+    StopRequest stopRequested;
+    // The temporary file is registered here for as long as it exists, so that a hard stop of the
+    // program removes it as well.
+    ScratchFiles* scratch = nullptr;
+};
+
+// The file that a replacement of path writes: path itself, or the file its symbolic links lead to
+// (a relative link read from the link's own folder), so that the links stay and lead to the new
+// file. Throws std::system_error (too many levels of symbolic links) for a loop.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
+
+// Replaces ReplacementTarget(target) with the bytes write gives a temporary file beside it
+// (UniqueNameBeside with suffix), opened by factory (when empty: created new, with the permission
+// bits, or on Windows the attributes, of the file it replaces), finished, then renamed over the
+// target: a failure at any point leaves the target as it was. A temporary name that another file
+// holds already (std::errc::file_exists) is passed over for another. The temporary file is made,
+// renamed and on failure removed through the folder held open (platform::FolderHandle), so that
+// it never stays behind in a folder that was moved away or replaced meanwhile: the replacement
+// then fails saying so. Throws std::system_error when the file cannot be opened or renamed, and
+// passes on whatever write or Finish throws, or RunStopped; the temporary file is removed on
+// failure only when this call created it.
 void ReplaceFile(const std::filesystem::path& target, std::string_view suffix, const OutputFileFactory& factory,
-                 const std::function<void(ByteSink&)>& write);
+                 const std::function<void(ByteSink&)>& write, const ReplaceGuard& guard = {});
 
 } // namespace vantrel

@@ -14,6 +14,8 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -159,6 +161,16 @@ std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation) 
     return stream;
 }
 
+std::FILE* OpenForAppending(const std::filesystem::path& file) {
+    const HANDLE handle = CreateFileW(SystemPath(file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoFromWindows(GetLastError());
+        return nullptr;
+    }
+    return StreamOf(handle, _O_WRONLY | _O_APPEND, "ab");
+}
+
 bool FlushToDevice(std::FILE* stream) {
     return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
 }
@@ -168,6 +180,89 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = LastError();
+}
+
+std::optional<FileTraits> TraitsOf(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(file).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    return FileTraits{static_cast<unsigned>(attributes & kKept)};
+}
+
+FolderHandle::FolderHandle(const std::filesystem::path& folder) : m_path(folder) {
+    // Shared for reading and writing but not for deleting: while it is open, nobody can rename
+    // or remove the folder. A folder that cannot be held so (another program holds it for
+    // deleting) is still written, by path.
+    const HANDLE handle = CreateFileW(SystemPath(folder).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        m_handle = handle;
+        return;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)
+        throw std::system_error(ErrnoFromWindows(error), std::generic_category());
+}
+
+FolderHandle::~FolderHandle() {
+    if (m_handle != nullptr)
+        CloseHandle(m_handle);
+}
+
+std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const {
+    const DWORD attributes = traits && traits->bits != 0 ? traits->bits : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE handle = CreateFileW(SystemPath(m_path / name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw std::system_error(LastError());
+    std::FILE* stream = StreamOf(handle, _O_WRONLY, "wb");
+    if (stream == nullptr)
+        throw std::system_error(errno, std::generic_category());
+    return stream;
+}
+
+bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {
+    return DeleteFileW(SystemPath(m_path / name).c_str()) != 0;
+}
+
+bool FolderHandle::StillInPlace() const {
+    // A held folder cannot move on Windows; Wine lets it all the same, and then the folder at the
+    // path is another one, where the rename must not put the file. One that could not be held is
+    // taken at its word.
+    if (m_handle == nullptr)
+        return true;
+    const HANDLE there =
+        CreateFileW(SystemPath(m_path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (there == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION heldInfo{};
+    BY_HANDLE_FILE_INFORMATION thereInfo{};
+    const bool same =
+        GetFileInformationByHandle(m_handle, &heldInfo) && GetFileInformationByHandle(there, &thereInfo) &&
+        heldInfo.dwVolumeSerialNumber == thereInfo.dwVolumeSerialNumber &&
+        heldInfo.nFileIndexHigh == thereInfo.nFileIndexHigh && heldInfo.nFileIndexLow == thereInfo.nFileIndexLow;
+    CloseHandle(there);
+    return same;
+}
+
+void FolderHandle::RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                   std::error_code& error) const {
+    platform::RenameReplacing(m_path / from, m_path / to, error);
+}
+
+std::filesystem::path::string_type SystemName(const std::filesystem::path& path) {
+    return SystemPath(path);
+}
+
+bool RemoveNow(const std::filesystem::path::value_type* file) noexcept {
+    return DeleteFileW(file) != 0;
+}
+
+bool RenameNow(const std::filesystem::path::value_type* from, const std::filesystem::path::value_type* to) noexcept {
+    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
@@ -239,6 +334,73 @@ bool FlushToDevice(std::FILE* stream) {
 
 void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
     std::filesystem::rename(from, to, error);
+}
+
+std::optional<FileTraits> TraitsOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileTraits{static_cast<unsigned>(info.st_mode & 0777)};
+}
+
+FolderHandle::FolderHandle(const std::filesystem::path& folder)
+    : m_path(folder), m_descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_descriptor < 0)
+        throw std::system_error(errno, std::generic_category());
+}
+
+FolderHandle::~FolderHandle() {
+    ::close(m_descriptor);
+}
+
+std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const {
+    // Created with no more than the bits it is to have, then given exactly those: the mask may
+    // only have taken some away, so the file is never open to more users than it will be.
+    const mode_t mode = traits ? static_cast<mode_t>(traits->bits) : 0666;
+    const int descriptor = ::openat(m_descriptor, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0)
+        throw std::system_error(errno, std::generic_category());
+    // A file system without permission bits (FAT) keeps what it can.
+    if (traits)
+        static_cast<void>(::fchmod(descriptor, mode));
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlinkat(m_descriptor, name.c_str(), 0);
+        throw std::system_error(error, std::generic_category());
+    }
+    return stream;
+}
+
+bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {
+    return ::unlinkat(m_descriptor, name.c_str(), 0) == 0;
+}
+
+bool FolderHandle::StillInPlace() const {
+    struct stat held {};
+    struct stat there {};
+    return ::fstat(m_descriptor, &held) == 0 && ::stat(m_path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+           held.st_ino == there.st_ino;
+}
+
+void FolderHandle::RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                   std::error_code& error) const {
+    error.clear();
+    if (::renameat(m_descriptor, from.c_str(), m_descriptor, to.c_str()) != 0)
+        error = std::error_code(errno, std::generic_category());
+}
+
+std::filesystem::path::string_type SystemName(const std::filesystem::path& path) {
+    return path.native();
+}
+
+bool RemoveNow(const std::filesystem::path::value_type* file) noexcept {
+    return ::unlink(file) == 0;
+}
+
+bool RenameNow(const std::filesystem::path::value_type* from, const std::filesystem::path::value_type* to) noexcept {
+    return ::rename(from, to) == 0;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

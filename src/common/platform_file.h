@@ -35,6 +35,12 @@ enum class Creation { ReplaceExisting, NewOnly };
 // processes can never take one name. Raises std::system_error with the reason.
 std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation);
 
+#ifdef _WIN32
+// The file opened for binary appending, created when missing, only when it is a file on a disk;
+// nullptr otherwise (errno says why).
+std::FILE* OpenForAppending(const std::filesystem::path& file);
+#endif
+
 // Writes the stream's buffer and makes the system put the file's bytes on the device; false when
 // either fails (errno says why).
 bool FlushToDevice(std::FILE* stream);
@@ -43,6 +49,61 @@ bool FlushToDevice(std::FILE* stream);
 // the rename is on the device (write-through). Elsewhere the folder is not flushed: the file's
 // bytes are (FlushToDevice), so a crash leaves the earlier file or the new one, never a part.
 void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
+
+// What a file that replaces another takes over from it: the permission bits on POSIX (read,
+// write and execute for owner, group and others; never set-user-ID and the like), the attributes
+// a user sets on Windows (hidden, system, archive, not indexed; read-only is left out, as a
+// read-only file could be neither written nor removed again).
+struct FileTraits {
+    unsigned bits = 0;
+};
+
+// The traits of the regular file at file (through symbolic links); nothing when there is none.
+std::optional<FileTraits> TraitsOf(const std::filesystem::path& file);
+
+// A folder held while a file is written in it and renamed into place. On POSIX the names are
+// looked up in the folder itself, wherever it has been moved meanwhile, so that what was made
+// there can always be removed; on Windows the folder cannot be moved or removed while it is held.
+class FolderHandle {
+public:
+    // Raises std::system_error when the folder cannot be opened.
+    explicit FolderHandle(const std::filesystem::path& folder);
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle();
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // The new file name in the folder, opened for binary writing; it must not exist yet
+    // (std::errc::file_exists otherwise, checked and created in one step). With traits the file
+    // has exactly those, whatever the process's file-creation mask says; without, the system's
+    // defaults. Raises std::system_error with the reason.
+    std::FILE* CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const;
+    // Removes the file name from the folder; false when it cannot.
+    bool Remove(const std::filesystem::path& name) const noexcept;
+    // Whether the folder at Path() is still this one: not moved away, removed or replaced.
+    bool StillInPlace() const;
+    // RenameReplacing for two names in the folder.
+    void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::error_code& error) const;
+
+private:
+    std::filesystem::path m_path;
+#ifdef _WIN32
+    void* m_handle = nullptr; // null when the folder could not be held: names then go by path
+#else
+    int m_descriptor = -1;
+#endif
+};
+
+// The name the system calls are given for path: on Windows the extended-length form of a long
+// path, elsewhere the path as it is.
+std::filesystem::path::string_type SystemName(const std::filesystem::path& path);
+
+// Removes the file / renames from over to, from any thread or from a signal handler: on POSIX
+// these are the async-signal-safe system calls themselves. The names are SystemName() forms.
+// false when the system refused.
+bool RemoveNow(const std::filesystem::path::value_type* file) noexcept;
+bool RenameNow(const std::filesystem::path::value_type* from, const std::filesystem::path::value_type* to) noexcept;
 
 // The program's arguments after its name as UTF-8: on Windows taken from the UTF-16 command
 // line (argv holds them in the ANSI code page), with wildcards expanded (ExpandWildcards),

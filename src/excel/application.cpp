@@ -55,6 +55,7 @@ std::unique_ptr<excel::Application> ExcelSession::NewApplication() const {
     auto app = std::make_unique<excel::Application>(m_version);
     if (m_fileFactory)
         app->SetOutputFileFactory(m_fileFactory);
+    app->SetReplaceGuard(m_replaceGuard);
     return app;
 }
 
@@ -62,6 +63,12 @@ void ExcelSession::SetOutputFileFactory(OutputFileFactory factory) {
     m_fileFactory = std::move(factory);
     if (m_application)
         m_application->SetOutputFileFactory(m_fileFactory);
+}
+
+void ExcelSession::SetReplaceGuard(ReplaceGuard guard) {
+    m_replaceGuard = std::move(guard);
+    if (m_application)
+        m_application->SetReplaceGuard(m_replaceGuard);
 }
 
 } // namespace vantrel::excel

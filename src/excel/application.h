@@ -60,6 +60,9 @@ public:
     // How saves open their temporary file; tests put a failing sink here.
     void SetOutputFileFactory(OutputFileFactory factory) { m_fileFactory = std::move(factory); }
     const OutputFileFactory& FileFactory() const { return m_fileFactory; }
+    // What every save answers to: the run's stop request and its register of files to undo.
+    void SetReplaceGuard(ReplaceGuard guard) { m_replaceGuard = std::move(guard); }
+    const ReplaceGuard& Guard() const { return m_replaceGuard; }
 
     // For the collection.
     std::vector<std::unique_ptr<Workbook>>& OpenWorkbooks() { return m_workbooks; }
@@ -75,6 +78,7 @@ private:
     std::vector<std::unique_ptr<Workbook>> m_workbooks;
     Workbook* m_active = nullptr;
     OutputFileFactory m_fileFactory;
+    ReplaceGuard m_replaceGuard;
 };
 
 // The application shared by one run, owned by the caller. It is started on first use and
@@ -87,15 +91,17 @@ public:
     excel::Application& Application();
     bool IsRunning() const { return m_application && !m_application->HasQuit(); }
     std::unique_ptr<excel::Application> NewApplication() const;
-    // Applies to the running application and to those started later.
+    // Each applies to the running application and to those started later.
     void SetOutputFileFactory(OutputFileFactory factory);
     const OutputFileFactory& FileFactory() const { return m_fileFactory; }
+    void SetReplaceGuard(ReplaceGuard guard);
     int Version() const { return m_version; }
 
 private:
     int m_version;
     std::unique_ptr<excel::Application> m_application;
     OutputFileFactory m_fileFactory;
+    ReplaceGuard m_replaceGuard;
 };
 
 } // namespace vantrel::excel

@@ -268,7 +268,9 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
     try {
-        ReplaceFile(target, ".tmp", m_application->FileFactory(), [this](ByteSink& sink) { SaveTo(sink); });
+        ReplaceFile(
+            target, ".tmp", m_application->FileFactory(), [this](ByteSink& sink) { SaveTo(sink); },
+            m_application->Guard());
     } catch (const std::system_error& e) {
         fail(e.code().message());
     } catch (const std::exception& e) {

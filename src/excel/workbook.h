@@ -76,8 +76,10 @@ public:
 
     // Writes the workbook to path (".xlsx" is appended when the file name has no extension)
     // and remembers the path for Save. The package goes to a temporary file in the same
-    // directory that replaces the target only when complete: on failure ExcelError names
-    // the path and the reason, and an existing file stays as it was.
+    // directory that replaces the target only when complete (see ReplaceFile: through a symbolic
+    // link, the file it leads to; with the earlier file's permission bits): on failure ExcelError
+    // names the path and the reason, and an existing file stays as it was. A stop that the
+    // application's ReplaceGuard asks for ends the save with RunStopped, nothing written.
     void SaveAs(const std::filesystem::path& path);
     // Remembers path (made absolute) for Save without writing anything: a file already there
     // stays as it is until a Save replaces it with the complete workbook.

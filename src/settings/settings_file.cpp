@@ -125,7 +125,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
     try {
         ReplaceFile(target, ".tmp", {}, [text](ByteSink& file) { file.Write(text.data(), text.size()); });
         return true;
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         return false;
     }
 }
