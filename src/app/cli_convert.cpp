@@ -229,8 +229,9 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         frontend.SetRunState(run.State());
         report.SetRunState(run.State());
         if (options.settingsFile) {
-            if (!run.LoadStartupSettings(PathFromUtf8(*options.settingsFile))) {
-                return UsageError(streams, "cannot read the settings file " + *options.settingsFile);
+            if (const std::string problem = run.LoadStartupSettings(PathFromUtf8(*options.settingsFile));
+                !problem.empty()) {
+                return UsageError(streams, problem);
             }
         } else {
             run.LoadStartupSettings();

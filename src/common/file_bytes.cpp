@@ -23,12 +23,14 @@ std::string TooLarge(std::uintmax_t size, std::uintmax_t limit) {
     return "is too large: " + std::to_string(size) + " bytes, the limit is " + std::to_string(limit) + " bytes";
 }
 
-RegularFileBytes Problem(std::string problem) {
-    return RegularFileBytes{std::nullopt, std::move(problem)};
+using Refusal = RegularFileBytes::Refusal;
+
+RegularFileBytes Problem(std::string problem, Refusal refusal) {
+    return RegularFileBytes{std::nullopt, std::move(problem), refusal};
 }
 
 RegularFileBytes CannotOpen(const std::error_code& error) {
-    return Problem("cannot be opened: " + error.message());
+    return Problem("cannot be opened: " + error.message(), Refusal::CannotOpen);
 }
 
 RegularFileBytes CannotOpen(int error) {
@@ -106,7 +108,7 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
         // address"): what it is tells the reader more.
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            return Problem(NotAFile(KindOf(info.st_mode)));
+            return Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
         return CannotOpen(error);
     }
     struct Closer {
@@ -117,10 +119,10 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
     if (::fstat(fd, &info) != 0)
         return CannotOpen(errno);
     if (!S_ISREG(info.st_mode))
-        return Problem(NotAFile(KindOf(info.st_mode)));
+        return Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > limit)
-        return Problem(TooLarge(size, limit));
+        return Problem(TooLarge(size, limit), Refusal::TooLarge);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return CannotOpen(errno);
@@ -145,7 +147,7 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
             bytes.append(chunk.data(), static_cast<std::size_t>(n));
         got += static_cast<std::size_t>(n);
         if (got > limit)
-            return Problem(TooLarge(got, limit));
+            return Problem(TooLarge(got, limit), Refusal::TooLarge);
     }
     bytes.resize(got);
     return RegularFileBytes{std::move(bytes), {}};
@@ -153,23 +155,23 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
 #else
 RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
     if (const std::string device = DeviceNameOf(file); !device.empty())
-        return Problem("is the Windows device " + device + ", not a file");
+        return Problem("is the Windows device " + device + ", not a file", Refusal::NotRegular);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (error)
         return CannotOpen(error);
     if (status.type() != std::filesystem::file_type::regular)
-        return Problem(NotAFile(KindOf(status.type())));
+        return Problem(NotAFile(KindOf(status.type())), Refusal::NotRegular);
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
         return CannotOpen(error);
     if (size > limit)
-        return Problem(TooLarge(size, limit));
+        return Problem(TooLarge(size, limit), Refusal::TooLarge);
     std::optional<std::string> bytes = ReadFileBytes(file);
     if (!bytes)
         return CannotOpen(EIO);
     if (bytes->size() > limit)
-        return Problem(TooLarge(bytes->size(), limit));
+        return Problem(TooLarge(bytes->size(), limit), Refusal::TooLarge);
     return RegularFileBytes{std::move(bytes), {}};
 }
 #endif

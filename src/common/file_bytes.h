@@ -17,6 +17,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 struct RegularFileBytes {
     std::optional<std::string> bytes;
     std::string problem;
+    // Why there are no bytes: the file could not be opened or read (a missing one included),
+    // it is no regular file, or it is too large.
+    enum class Refusal { None, CannotOpen, NotRegular, TooLarge } refusal = Refusal::None;
 };
 
 // The whole content of a regular file of at most limit bytes. Anything else (a directory, a FIFO,

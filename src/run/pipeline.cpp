@@ -2,6 +2,7 @@
 
 #include "common/parse_number.h"
 #include "run/file_list.h"
+#include "run/path_text.h"
 #include "settings/settings_file.h"
 
 #include <utility>
@@ -35,12 +36,14 @@ void ConversionRun::LoadStartupSettings() {
     m_state.RunOutputDir = m_settings.OutputDir;
 }
 
-bool ConversionRun::LoadStartupSettings(const std::filesystem::path& file) {
+std::string ConversionRun::LoadStartupSettings(const std::filesystem::path& file) {
     ResetSettings(m_settings);
-    const bool loaded = LoadSettingsFile(m_settings, file);
+    const SettingsFileRead read = LoadSettingsFile(m_settings, file);
     m_state = RunState{};
     m_state.RunOutputDir = m_settings.OutputDir;
-    return loaded;
+    return read.status == SettingsFileStatus::Ok
+               ? std::string()
+               : "cannot read the settings file " + Utf8FromPath(file) + ": it " + read.reason;
 }
 
 RunOutcome ConversionRun::StartConversion(const OutputChoice& choice) {

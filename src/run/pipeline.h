@@ -78,9 +78,11 @@ public:
     // missing or damaged file is silent), the run values reset (empty list, no error detail) and
     // RunOutputDir := OutputDir.
     void LoadStartupSettings();
-    // The same with the settings read from file instead (it is never written). false when file
-    // cannot be read: the settings then hold their defaults.
-    bool LoadStartupSettings(const std::filesystem::path& file);
+    // The same with the settings read from file instead (it is never written), a missing or
+    // refused file included: "" when it was read, else why not, naming the file ("cannot read the
+    // settings file PATH: it is a FIFO (named pipe), not a file"); the settings then hold their
+    // defaults.
+    std::string LoadStartupSettings(const std::filesystem::path& file);
 
     // The Start command: controls disabled, a new run (nothing written yet), ResetRunState, the
     // window's output choice captured,

@@ -192,13 +192,19 @@ void ReadSettingsText(std::string_view text, AppSettings& settings) {
     }
 }
 
-bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
-    const std::optional<std::string> text = ReadFileBytes(file);
-    if (!text) {
-        return false;
+SettingsFileRead LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file) {
+    const RegularFileBytes read = ReadRegularFile(file, kMaxSettingsBytes);
+    if (!read.bytes) {
+        // A folder of that name is as unreadable as no file: only what cannot be a settings file
+        // at all, or a runaway one, is refused.
+        std::error_code error;
+        const bool folder = std::filesystem::is_directory(file, error);
+        const bool refused = !folder && (read.refusal == RegularFileBytes::Refusal::NotRegular ||
+                                         read.refusal == RegularFileBytes::Refusal::TooLarge);
+        return {refused ? SettingsFileStatus::Refused : SettingsFileStatus::FileMissing, read.problem};
     }
-    ReadSettingsText(*text, settings);
-    return true;
+    ReadSettingsText(*read.bytes, settings);
+    return {};
 }
 
 SettingsFileStatus LoadSettings(AppSettings& settings, const std::filesystem::path& programDir,
@@ -208,8 +214,15 @@ SettingsFileStatus LoadSettings(AppSettings& settings, const std::filesystem::pa
         showError(kMissingDirectoryText);
         return SettingsFileStatus::DirectoryMissing;
     }
-    return LoadSettingsFile(settings, programDir / std::string(kSettingsFileName)) ? SettingsFileStatus::Ok
-                                                                                   : SettingsFileStatus::FileMissing;
+    const std::filesystem::path file = programDir / std::string(kSettingsFileName);
+    const SettingsFileRead read = LoadSettingsFile(settings, file);
+    // A file that is not there is the first start, and the defaults say so without a word; a
+    // file that is there but is none to read is worth a word.
+    if (read.status == SettingsFileStatus::Refused) {
+        showError("Can not read the settings file " + platform::Utf8FromPath(file) + ": it " + read.reason +
+                  ". The default settings are used.");
+    }
+    return read.status;
 }
 
 SettingsFileStatus SaveSettings(const AppSettings& settings, const std::filesystem::path& programDir,

@@ -2,6 +2,7 @@
 
 #include "settings/app_settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,17 +30,34 @@ std::string FormatSettingsText(const AppSettings& settings);
 // the eighteenth are ignored.
 void ReadSettingsText(std::string_view text, AppSettings& settings);
 
-// Reads settings from file; false (settings unchanged) when it cannot be opened or read (a
-// folder of that name included).
-bool LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file);
+// The largest settings file that is read. Its first line holds a folder, which on Windows may
+// take 32,767 UTF-16 units, up to 96 KiB in UTF-8; the other seventeen lines take a few hundred
+// bytes. So every file that SaveSettings can write fits, and a runaway one is refused before it
+// is read.
+inline constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{128} * 1024;
 
-enum class SettingsFileStatus { Ok, FileMissing, DirectoryMissing, WriteFailed };
+enum class SettingsFileStatus { Ok, FileMissing, DirectoryMissing, WriteFailed, Refused };
+
+// What LoadSettingsFile found: Ok; FileMissing (no such file, a folder of that name, or it cannot
+// be opened); Refused (a FIFO, a device or a socket, or more than kMaxSettingsBytes). Otherwise reason says why, as the
+// end of a sentence that begins with the file's name ("is a FIFO (named pipe), not a file").
+struct SettingsFileRead {
+    SettingsFileStatus status = SettingsFileStatus::Ok;
+    std::string reason;
+};
+
+// Reads settings from file, as sources are read (see ReadRegularFile): only a regular file of at
+// most kMaxSettingsBytes, opened without waiting (a FIFO). Anything else leaves the settings as
+// they were.
+SettingsFileRead LoadSettingsFile(AppSettings& settings, const std::filesystem::path& file);
 
 // Receives the text of an error box ("Error Message").
 using ShowErrorFn = std::function<void(std::string_view)>;
 
 // Reads "Data.ini" in programDir. A missing programDir shows "Can not find Directory."; a missing or
-// unreadable file is silent. In both cases the settings stay as they were.
+// unreadable file is silent; a refused one (SettingsFileStatus::Refused) shows a box saying why
+// and that the defaults are used ("Can not read the settings file PATH: it is a FIFO (named
+// pipe), not a file. The default settings are used."). In each case the settings stay as they were.
 SettingsFileStatus LoadSettings(AppSettings& settings, const std::filesystem::path& programDir,
                                 const ShowErrorFn& showError);
 

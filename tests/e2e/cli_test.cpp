@@ -668,11 +668,12 @@ TEST(CliConvert, UsageHelpAndVersion) {
     EXPECT_EQ(h.Run({"-o", h.Path("missing"), "a.xml"}), kExitUsage);
     EXPECT_EQ(h.err.str(), "vantrel-convert: no such directory: " + h.Path("missing") +
                                "\nTry 'vantrel-convert --help' for more information.\n");
-    for (const std::string& unreadable : {h.Path("none.ini"), h.Path("out")}) {
+    for (const auto& [unreadable, why] : {std::pair{h.Path("none.ini"), "cannot be opened: No such file or directory"},
+                                          {h.Path("out"), "is a directory, not a file"}}) {
         h.err.str("");
         EXPECT_EQ(h.Run({"--settings", unreadable, "a.xml"}), kExitUsage);
-        EXPECT_TRUE(h.err.str().starts_with("vantrel-convert: cannot read the settings file " + unreadable))
-            << h.err.str();
+        EXPECT_EQ(h.err.str(), "vantrel-convert: cannot read the settings file " + unreadable + ": it " + why +
+                                   "\nTry 'vantrel-convert --help' for more information.\n");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,12 +36,17 @@ using testing::SettingsText;
 using testing::TempDir;
 using testing::User;
 
-// Every file and folder below root, by relative path: a file's bytes, or "<dir>".
+// Every file and folder below root, by relative path: a file's bytes, "<dir>", "<link to TARGET>",
+// or "<special>" for a FIFO or a device (which are never read here: a FIFO would wait).
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = fs::relative(entry.path(), root).generic_string();
-        entries[name] = entry.is_directory() ? std::string("<dir>") : TempDir::Read(entry.path());
+        const fs::file_status status = entry.symlink_status();
+        entries[name] = fs::is_symlink(status)        ? "<link to " + fs::read_symlink(entry.path()).string() + ">"
+                        : fs::is_directory(status)    ? std::string("<dir>")
+                        : fs::is_regular_file(status) ? TempDir::Read(entry.path())
+                                                      : std::string("<special>");
     }
     return entries;
 }
@@ -97,6 +103,16 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     const std::string cannotSave = kFailureHeading + "\ncannot save the workbook as \"OUT/run.xlsx\": ";
     const std::string notReplaced = "error: Can't be saved.\nvantrel-convert: stopped at run.xml: no output file for "
                                     "its workbook\n";
+    const auto fifo = [](const std::string& name) {
+        return [name](const TempDir& dir) {
+            fs::create_directories((dir / name).parent_path());
+            ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+        };
+    };
+    const auto linkTo = [](const std::string& name, const char* target) {
+        return [name, target](const TempDir& dir) { fs::create_symlink(target, dir / name); };
+    };
+    const std::string defaults = ". The default settings are used.\n";
     const Row rows[] = {
         {"an output folder the user cannot write",
          User::Unprivileged,
@@ -113,6 +129,45 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          {"-y", "-o", "OUT", "run.xml"},
          3,
          notReplaced},
+        // Settings and log are read and written as sources are: what is no file is refused at
+        // once, with the reason; Data.ini's defaults are then used, --settings is a usage error.
+        {"Data.ini a FIFO",
+         User::Any,
+         fifo("program/Data.ini"),
+         {"-o", "OUT", "run.xml"},
+         0,
+         "error: Can not read the settings file PROGRAM/Data.ini: it is a FIFO (named pipe), not a file" + defaults,
+         {"out/run.xlsx"}},
+        {"Data.ini a link to /dev/zero",
+         User::Any,
+         linkTo("program/Data.ini", "/dev/zero"),
+         {"-o", "OUT", "run.xml"},
+         0,
+         "error: Can not read the settings file PROGRAM/Data.ini: it is a character device, not a file" + defaults,
+         {"out/run.xlsx"}},
+        {"Data.ini of 200,000 line ends",
+         User::Any,
+         [](const TempDir& dir) { dir.Write("program/Data.ini", std::string(200000, '\n')); },
+         {"-o", "OUT", "run.xml"},
+         0,
+         "error: Can not read the settings file PROGRAM/Data.ini: it is too large: 200000 bytes, the limit is "
+         "131072 bytes" +
+             defaults,
+         {"out/run.xlsx"}},
+        {"--settings a FIFO",
+         User::Any,
+         fifo("work/s.ini"),
+         {"--settings", "s.ini", "-o", "OUT", "run.xml"},
+         2,
+         "vantrel-convert: cannot read the settings file s.ini: it is a FIFO (named pipe), not a file\n"
+         "Try 'vantrel-convert --help' for more information.\n"},
+        {"--settings /dev/zero",
+         User::Any,
+         [](const TempDir&) {},
+         {"--settings", "/dev/zero", "-o", "OUT", "run.xml"},
+         2,
+         "vantrel-convert: cannot read the settings file /dev/zero: it is a character device, not a file\n"
+         "Try 'vantrel-convert --help' for more information.\n"},
         {"a program folder the user cannot write, with logging on",
          User::Unprivileged,
          [](const TempDir& dir) {

@@ -338,9 +338,9 @@ TEST(PipelineBatch, StartUpReadsTheSettingsBesideTheProgram) {
     // start-up and stays so).
     PipelineHarness fresh;
     fresh.run.Settings().LogEnabled = 1;
-    EXPECT_FALSE(fresh.run.LoadStartupSettings(fresh.work / "missing.ini"));
+    EXPECT_NE(fresh.run.LoadStartupSettings(fresh.work / "missing.ini"), "");
     EXPECT_TRUE(fresh.run.Settings() == AppSettings{});
-    ASSERT_TRUE(fresh.run.LoadStartupSettings(h.programDir / "Data.ini"));
+    ASSERT_EQ(fresh.run.LoadStartupSettings(h.programDir / "Data.ini"), "");
     EXPECT_EQ(fresh.run.State().RunOutputDir, "/data/out");
 }
 

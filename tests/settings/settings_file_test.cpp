@@ -244,6 +244,31 @@ TEST(SettingsFile, MissingFileKeepsTheSettingsSilentlyAndCreatesNothing) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// What can be no settings file, or only a runaway one, is refused with a box that says why; the
+// settings stay as they were. The longest folder a Windows system can name still fits.
+TEST(SettingsFile, WhatIsNoSettingsFileIsRefusedWithABox) {
+    TempDir dir;
+    const std::string file = (dir / "Data.ini").string();
+    AppSettings longest;
+    longest.OutputDir.clear();
+    for (int i = 0; i < 32767; ++i) {
+        longest.OutputDir += "\xE6\xB8\xAC"; // three bytes for each of the 32,767 UTF-16 units
+    }
+    ErrorBoxes boxes;
+    ASSERT_EQ(SaveSettings(longest, dir.path(), boxes.Sink()), SettingsFileStatus::Ok);
+    AppSettings read;
+    EXPECT_EQ(LoadSettings(read, dir.path(), boxes.Sink()), SettingsFileStatus::Ok);
+    EXPECT_EQ(read, longest);
+
+    dir.Write("Data.ini", std::string(kMaxSettingsBytes + 1, '\n'));
+    AppSettings settings = NonDefaultSettings();
+    EXPECT_EQ(LoadSettings(settings, dir.path(), boxes.Sink()), SettingsFileStatus::Refused);
+    EXPECT_EQ(settings, NonDefaultSettings());
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Can not read the settings file " + file +
+                                                     ": it is too large: 131073 bytes, the limit is 131072 bytes. "
+                                                     "The default settings are used."}));
+}
+
 TEST(SettingsFile, MissingProgramDirectoryShowsTheBoxForReadingAndWriting) {
     TempDir dir;
     const auto missing = dir / "gone";
