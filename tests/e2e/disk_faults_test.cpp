@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -395,6 +396,45 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
             for (const std::string& book : present)
                 EXPECT_EQ(left.count(book), 1U) << book << " was lost";
             EXPECT_LT(converted, kFiles) << "the signal came after the last file";
+        }
+    }
+}
+
+// The output folder renamed away, and replaced by a new one, amid a batch: the saves under way
+// fail saying so, and no temporary file stays in the folder that moved.
+TEST_F(DiskFaults, AnOutputFolderMovedAmidTheRunKeepsNoTemporaryFile) {
+    const Args sources = CopiesConvertedAlone(40);
+    ASSERT_FALSE(HasFailure());
+    Args arguments = {"-k", "-j", "8", "-o", Path("out")};
+    arguments.insert(arguments.end(), sources.begin(), sources.end());
+    std::thread mover([&] {
+        const auto started = std::chrono::steady_clock::now();
+        while (!fs::exists(m_dir / "out/m5.xlsx") &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+            std::this_thread::yield();
+        fs::rename(m_dir / "out", m_dir / "moved");
+        fs::create_directory(m_dir / "out");
+    });
+    const testing::ProgramRun run = Convert(arguments);
+    mover.join();
+
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+    // Each failure ends with its cause: the folder moved under the save, or (for a save that began
+    // in between) it was not there.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.starts_with("error: ") || line == "Exit from the application" ||
+            line.starts_with("vantrel-convert: ")) {
+            continue;
+        }
+        EXPECT_TRUE(line.starts_with("cannot save the workbook as ") &&
+                    (line.ends_with(" was moved or replaced while the file was written") ||
+                     line.ends_with(": No such file or directory")))
+            << line;
+    }
+    for (const char* folder : {"moved", "out"}) {
+        for (const auto& [name, bytes] : Snapshot(m_dir / folder)) {
+            EXPECT_FALSE(name.starts_with("~$")) << folder << "/" << name << " left behind";
         }
     }
 }
