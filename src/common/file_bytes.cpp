@@ -200,4 +200,57 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
     return bytes;
 }
 
+#ifndef _WIN32
+std::string AppendToRegularFile(const std::filesystem::path& file, std::string_view bytes) {
+    // Non-blocking, so that a FIFO with no reader is refused at once instead of holding the run,
+    // and told apart by the descriptor itself.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A FIFO without a reader, a socket and a folder refuse the open itself: say what they are.
+        const int error = errno;
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return NotAFile(KindOf(info.st_mode));
+        return "cannot be opened: " + std::error_code(error, std::generic_category()).message();
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return "cannot be opened: " + std::error_code(errno, std::generic_category()).message();
+    if (!S_ISREG(info.st_mode))
+        return NotAFile(KindOf(info.st_mode));
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return "cannot be written: " + std::error_code(n < 0 ? errno : EIO, std::generic_category()).message();
+        written += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+#else
+std::string AppendToRegularFile(const std::filesystem::path& file, std::string_view bytes) {
+    if (const std::string device = DeviceNameOf(file); !device.empty())
+        return "is the Windows device " + device + ", not a file";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!error && status.type() != std::filesystem::file_type::regular)
+        return NotAFile(KindOf(status.type()));
+    std::FILE* stream = platform::OpenForAppending(file);
+    if (stream == nullptr)
+        return "cannot be opened: " + std::error_code(errno, std::generic_category()).message();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (!written || !closed)
+        return "cannot be written: " +
+               std::error_code(!written ? writeError : errno, std::generic_category()).message();
+    return {};
+}
+#endif
+
 } // namespace vantrel

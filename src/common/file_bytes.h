@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantrel {
 
@@ -27,5 +28,12 @@ struct RegularFileBytes {
 // size is above limit; a file that grows past limit while it is read is refused as well. Opening
 // never waits for a writer (a FIFO), so the call returns in bounded time and memory.
 RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit);
+
+// Appends bytes to file, created when missing; with no bytes only checks that it can be opened
+// so. Only a regular file is written: anything else (a directory, a FIFO, a device, also behind a
+// symbolic link) is refused before a byte goes out, and opening never waits for a reader (a
+// FIFO). Returns "" when done, else why not, as the end of a sentence that begins with the file's
+// name ("is a FIFO (named pipe), not a file", "cannot be written: No space left on device").
+std::string AppendToRegularFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace vantrel

@@ -58,6 +58,12 @@ std::string FailureMessage(std::string_view errorDetail, std::string_view cause)
     return message;
 }
 
+void ShowFailure(StatusChannel& status, std::string_view message) {
+    status.ShowStatus(message);
+    status.ShowError(message);
+    status.ShowStatus(kReadyText);
+}
+
 FileConversion::FileConversion(const ConversionEnvironment& environment)
     : m_env(environment), m_port(environment.run, environment.status, environment.frontend) {}
 
@@ -273,9 +279,7 @@ void FileConversion::FailurePath(std::string_view cause) {
         message += '\r';
         message += KeptLine(m_outputFile);
     }
-    status.ShowStatus(message);
-    status.ShowError(message);
-    status.ShowStatus(kReadyText);
+    ShowFailure(status, message);
     if (!m_workbookCreated) {
         return;
     }

@@ -57,6 +57,9 @@ struct ConversionEnvironment {
 // own (CR cause), so that the user learns, for example, which folder could not be written.
 std::string FailureMessage(std::string_view errorDetail, std::string_view cause);
 
+// What the failure path shows of message: the status text, the error box, then "Ready".
+void ShowFailure(StatusChannel& status, std::string_view message);
+
 // The conversion of the source file FileList[CurrentIndex] (or, with an empty list, of the file
 // chosen in the open dialog) into one workbook, stage by stage, each stage announced on the
 // status channel. It owns every per-file record: a fresh reader, the general information and

@@ -96,7 +96,7 @@ public:
     }
 
     // Waits until the file has ended (or, once the batch stopped before it, was not started).
-    const FileResult& AwaitEnd(std::int32_t index) {
+    FileResult& AwaitEnd(std::int32_t index) {
         std::unique_lock lock(m_mutex);
         FileResult& result = m_results[static_cast<std::size_t>(index)];
         m_changed.wait(lock, [&] { return result.state == FileState::Ended || result.state == FileState::NotStarted; });
@@ -255,8 +255,8 @@ void RemoveCreatedFolders(std::vector<const FileResult*> discarded) {
 } // namespace
 
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary,
-                            bool& stopped) {
+                            StatusChannel& status, BatchMode mode, const FileEndedHook& fileEnded,
+                            const std::function<void()>& fileBoundary, bool& stopped) {
     Scheduler scheduler(records, files, jobs, mode);
     const std::int32_t count = records.state.FileCount;
     BatchTally tally;
@@ -276,22 +276,46 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
         }
         RemoveCreatedFolders(std::move(discarded));
     };
+    const std::filesystem::path logFile = records.programDir / std::string(kLogFileName);
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
-        const FileResult& result = scheduler.AwaitEnd(i);
+        FileResult& result = scheduler.AwaitEnd(i);
         // Only a stop request leaves a file unstarted while the batch goes on.
         if (result.state == FileState::NotStarted) {
             stopped = true;
             discardAfter(i);
             return tally.Worst();
         }
+        // Each file's lines come whole and in list order, as they do when the files are converted
+        // one after the other.
+        if (const std::string problem = AppendLogLines(logFile, result.logLines); !problem.empty()) {
+            // In order, the file would have failed at its first line, before any workbook.
+            Undo(result);
+            RemoveCreatedFolders({&result});
+            files.Discarded(i);
+            state.CurrentIndex = i;
+            state.ErrorDetail.clear();
+            if (records.settings.DebugMode != 0) {
+                discardAfter(i);
+                throw LogWriteError(logFile, problem);
+            }
+            ShowFailure(status, FailureMessage("", LogWriteError(logFile, problem).what()));
+            result.outcome = RunOutcome::Failed;
+            tally.Count(result.outcome);
+            fileEnded(i, result.outcome);
+            if (Decides(result, mode)) {
+                discardAfter(i);
+                return result.outcome;
+            }
+            state.CurrentIndex = i + 1;
+            fileBoundary();
+            scheduler.Resolved(i);
+            continue;
+        }
         Keep(result);
         // Before the files waiting for an earlier namesake may go (Resolved below).
         if (records.written != nullptr && result.wroteOutputFile)
             records.written->Record(result.outputFile, result.sourceFile);
-        // Each file's lines come whole and in list order, as they do when the files are converted
-        // one after the other; a log that fails now only loses them (the file has ended).
-        AppendLogLines(records.programDir / std::string(kLogFileName), result.logLines);
         files.Completed(i, result.outcome);
         // What the file left in the run record, as a conversion on the run's own record leaves it.
         state.ExcelVersion = result.excelVersion;

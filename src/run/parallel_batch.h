@@ -6,6 +6,7 @@
 #include "run/file_conversion.h"
 #include "run/frontend.h"
 #include "run/run_state.h"
+#include "run/status.h"
 #include "run/written_workbooks.h"
 #include "settings/app_settings.h"
 
@@ -70,8 +71,13 @@ struct BatchRecords {
 // A stop request (records.stopRequested) starts no further file: stopped turns true, and the
 // batch ends after the files before the first one not started are completed; the outcome is that
 // of the files completed.
+//
+// A file's log lines are appended as it is completed; when the log cannot take them, the file
+// fails as it would have failed at its first log line in a batch in order: its workbook is undone
+// as a discarded file's, its messages are dropped, and status shows the failure message (with
+// DebugMode set, LogWriteError leaves this call instead).
 RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles& files, RunState& state,
-                            BatchMode mode, const FileEndedHook& fileEnded, const std::function<void()>& fileBoundary,
-                            bool& stopped);
+                            StatusChannel& status, BatchMode mode, const FileEndedHook& fileEnded,
+                            const std::function<void()>& fileBoundary, bool& stopped);
 
 } // namespace vantrel

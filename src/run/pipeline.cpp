@@ -88,7 +88,7 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
         m_clock, m_logLocale, m_stopRequested, &m_written};
     m_stopped = false;
     const RunOutcome outcome = RunParallelBatch(
-        records, jobs, files, m_state, m_batchMode,
+        records, jobs, files, m_state, m_status, m_batchMode,
         [this](std::int32_t index, RunOutcome ended) { FileEnded(index, ended); }, [this] { StepToFileBoundary(); },
         m_stopped);
     if (m_stopped) {

@@ -1,11 +1,11 @@
 #include "run/status.h"
 
+#include "common/file_bytes.h"
 #include "run/path_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -14,17 +14,14 @@
 
 namespace vantrel {
 
-LogWriteError::LogWriteError(const std::filesystem::path& logFile)
-    : std::runtime_error("Can not write the log file " + Utf8FromPath(logFile)) {}
+LogWriteError::LogWriteError(const std::filesystem::path& logFile, std::string_view reason)
+    : std::runtime_error("Can not write the log file " + Utf8FromPath(logFile) + ": it " + std::string(reason)) {}
 
-bool AppendLogLines(const std::filesystem::path& logFile, std::string_view lines) {
+std::string AppendLogLines(const std::filesystem::path& logFile, std::string_view lines) {
     if (lines.empty()) {
-        return true;
+        return {};
     }
-    std::ofstream log(logFile, std::ios::binary | std::ios::app);
-    log.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    log.close();
-    return static_cast<bool>(log);
+    return AppendToRegularFile(logFile, lines);
 }
 
 std::locale UserLocale() {
@@ -123,18 +120,14 @@ void StatusChannel::AppendLog(std::string_view text) {
         return;
     }
     const std::string line = FormatLogLine(m_clock.LocalNow(), text, m_logLocale);
-    std::ofstream log(LogFilePath(), std::ios::binary | std::ios::app);
     // A held line waits for its file's turn, but the log is opened now all the same, so that a
-    // log that cannot be written fails the conversion as it does when lines go straight in.
-    if (log) {
+    // log that cannot be opened fails the conversion as it does when lines go straight in.
+    const std::string problem = AppendToRegularFile(LogFilePath(), m_holdLog ? std::string_view() : line);
+    if (problem.empty()) {
         if (m_holdLog)
             m_heldLog += line;
-        else
-            log.write(line.data(), static_cast<std::streamsize>(line.size()));
-        log.close();
-    }
-    if (!log && m_inConversion) {
-        throw LogWriteError(LogFilePath());
+    } else if (m_inConversion) {
+        throw LogWriteError(LogFilePath(), problem);
     }
 }
 

@@ -27,15 +27,18 @@ inline constexpr std::string_view kLogSeparator =
 static_assert(kLogSeparator.size() == 70);
 
 // Raised inside a conversion (see StatusChannel::EnterConversion) when "Log.txt" cannot be opened or
-// written: the status text's stage has failed and the pipeline's failure path takes over.
+// written: the status text's stage has failed and the pipeline's failure path takes over. what()
+// is "Can not write the log file PATH: it " and why (reason, as AppendToRegularFile gives it:
+// "... : it is a FIFO (named pipe), not a file").
 class LogWriteError : public std::runtime_error {
 public:
-    explicit LogWriteError(const std::filesystem::path& logFile);
+    LogWriteError(const std::filesystem::path& logFile, std::string_view reason);
 };
 
 // Appends lines (whole log lines, as held by StatusChannel::HoldLogLines) to the log file, created
-// when missing; false when it cannot be written.
-bool AppendLogLines(const std::filesystem::path& logFile, std::string_view lines);
+// when missing; only a regular file is written (AppendToRegularFile). "" when done (also for no
+// lines), otherwise why not.
+std::string AppendLogLines(const std::filesystem::path& logFile, std::string_view lines);
 
 // The user's own locale (the environment's), or the classic one when the environment names a locale
 // that is not installed.
@@ -85,7 +88,8 @@ public:
     // ProgressCount + 1; while the bar's maximum is not passed, the bar shows ProgressCount and the
     // label its share of FileCount x 50 steps (of 50 steps for a list of none) as FormatPercentLabel.
     void StepProgress();
-    // Appends FormatLogLine(now, text) to "Log.txt" in the program directory (created when missing).
+    // Appends FormatLogLine(now, text) to "Log.txt" in the program directory (created when missing;
+    // only a regular file, see AppendToRegularFile, so that a FIFO there cannot hold the run).
     // A missing directory shows kMissingDirectoryText in the error box and loses the line.
     // While lines are held (HoldLogLines), the log is opened for appending as a check that it can
     // be written, and the line is kept for TakeHeldLogLines instead.

@@ -89,8 +89,10 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         std::function<void(const TempDir& dir)> prepare;
         Args arguments;
         int status;
-        std::string err;                       // OUT stands for the output folder's path
-        std::vector<std::string> written = {}; // new workbooks below the directory, each of which opens
+        std::string err;                                    // OUT stands for the output folder's path
+        std::vector<std::string> written = {};              // new workbooks below the directory, each of which opens
+        std::function<void(const TempDir& dir)> check = {}; // what else must hold afterwards
+        std::string launcher = {};                          // shell words before the program
     };
     // Temporary names do not grow with the target's: a workbook name of the longest legal length
     // saves as a short one does.
@@ -104,6 +106,14 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     const std::string cannotSave = kFailureHeading + "\ncannot save the workbook as \"OUT/run.xlsx\": ";
     const std::string notReplaced = "error: Can't be saved.\nvantrel-convert: stopped at run.xml: no output file for "
                                     "its workbook\n";
+    // Logging on, the output folder out/; with a second source beside run.xml.
+    const auto logging = [](const std::function<void(const TempDir&)>& log) {
+        return [log](const TempDir& dir) {
+            dir.Write("program/Data.ini", SettingsText((dir / "out").string(), 0, -1));
+            fs::copy_file(dir / "work/run.xml", dir / "work/run2.xml");
+            log(dir);
+        };
+    };
     const auto fifo = [](const std::string& name) {
         return [name](const TempDir& dir) {
             fs::create_directories((dir / name).parent_path());
@@ -113,6 +123,10 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     const auto linkTo = [](const std::string& name, const char* target) {
         return [name, target](const TempDir& dir) { fs::create_symlink(target, dir / name); };
     };
+    // A log already past the largest file the run may write, as a disk that is full for it.
+    const std::string fullDisk = "ulimit -f 2048 && trap '' XFSZ && ";
+    const auto fullLog = [](const TempDir& dir) { dir.Write("program/Log.txt", std::string(2500000, '-')); };
+    const std::string logFailure = kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it ";
     const std::string defaults = ". The default settings are used.\n";
     const Row rows[] = {
         {"an output folder the user cannot write",
@@ -169,6 +183,54 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          2,
          "vantrel-convert: cannot read the settings file /dev/zero: it is a character device, not a file\n"
          "Try 'vantrel-convert --help' for more information.\n"},
+        {"Log.txt a FIFO",
+         User::Any,
+         logging(fifo("program/Log.txt")),
+         {"-j", "1", "run.xml", "run2.xml"},
+         1,
+         logFailure + "is a FIFO (named pipe), not a file\n"},
+        {"Log.txt a FIFO, with -j 8",
+         User::Any,
+         logging(fifo("program/Log.txt")),
+         {"-j", "8", "run.xml", "run2.xml"},
+         1,
+         logFailure + "is a FIFO (named pipe), not a file\n"},
+        {"Log.txt a link to /dev/full, with -j 8",
+         User::Any,
+         logging(linkTo("program/Log.txt", "/dev/full")),
+         {"-j", "8", "run.xml", "run2.xml"},
+         1,
+         logFailure + "is a character device, not a file\n"},
+        {"a log that can take no more",
+         User::Any,
+         logging(fullLog),
+         {"-j", "1", "run.xml", "run2.xml"},
+         1,
+         logFailure + "cannot be written: File too large\n",
+         {},
+         {},
+         fullDisk},
+        {"a log that can take no more, with -j 8",
+         User::Any,
+         logging(fullLog),
+         {"-j", "8", "run.xml", "run2.xml"},
+         1,
+         logFailure + "cannot be written: File too large\n",
+         {},
+         {},
+         fullDisk},
+        {"a log that can take no more, with -j 8 and --keep-going",
+         User::Any,
+         logging(fullLog),
+         {"-k", "-j", "8", "run.xml", "run2.xml"},
+         1,
+         "error: run.xml: Error occurred.\nExit from the application\n\n\nCan not write the log file "
+         "PROGRAM/Log.txt: it cannot be written: File too large\nerror: run2.xml: Error occurred.\nExit from "
+         "the application\n\n\nCan not write the log file PROGRAM/Log.txt: it cannot be written: File too large\n"
+         "vantrel-convert: 0 converted, 2 failed\n",
+         {},
+         {},
+         fullDisk},
         {"a program folder the user cannot write, with logging on",
          User::Unprivileged,
          [](const TempDir& dir) {
@@ -177,7 +239,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          },
          {"run.xml"},
          1,
-         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt\n"},
+         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it cannot be opened: Permission denied\n"},
         {"an output folder below a regular file",
          User::Any,
          [](const TempDir& dir) {
@@ -208,7 +270,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          },
          {"run.xml"},
          1,
-         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt\n"},
+         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it is a directory, not a file\n"},
         {"a workbook name of 233 characters",
          User::Any,
          named(228),
@@ -252,7 +314,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
         }
         auto before = Snapshot(m_dir.path());
 
-        const testing::ProgramRun run = Convert(arguments, *launcher);
+        const testing::ProgramRun run = Convert(arguments, row.launcher + *launcher);
 
         std::string expected = row.err;
         for (const auto& [word, dir] : {std::pair{"OUT", "out"}, {"PROGRAM", "program"}, {"WORK", "work"}}) {
@@ -272,6 +334,9 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
             before.erase(name);
         }
         EXPECT_EQ(after, before) << "a file was changed, lost or left behind";
+        if (row.check) {
+            row.check(m_dir);
+        }
     }
     if (!notRun.empty()) {
         GTEST_SKIP() << "no unprivileged user to run " << notRun.size() << " of the rows";

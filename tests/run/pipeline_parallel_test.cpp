@@ -341,7 +341,7 @@ TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
     int boundaries = 0;
     bool stopped = true;
     const RunOutcome outcome = RunParallelBatch(
-        records, 3, files, h.run.State(), BatchMode::ContinueWithNextFile,
+        records, 3, files, h.run.State(), h.run.Status(), BatchMode::ContinueWithNextFile,
         [&](std::int32_t index, RunOutcome fileOutcome) { ended.emplace_back(index, fileOutcome); },
         [&] { ++boundaries; }, stopped);
     EXPECT_FALSE(stopped);
