@@ -148,7 +148,8 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<So
             ClearFileList(state, frontend);
             continue;
         }
-        if (outcome == RunOutcome::Failed) {
+        // A workbook that cannot be saved is no choice of the user: its box said why.
+        if (outcome == RunOutcome::Failed || outcome == RunOutcome::NotSaved) {
             return kExitFailed;
         }
         if (outcome == RunOutcome::Cancelled) {

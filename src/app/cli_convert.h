@@ -13,8 +13,8 @@ namespace vantrel::cli {
 // Exit statuses of vantrel-convert.
 enum ExitStatus : int {
     kExitConverted = 0, // every file was converted (or --help / --version)
-    kExitFailed = 1,    // the failure path ended the run (with --keep-going: some file failed); its message is on
-                        // standard error
+    kExitFailed = 1,    // the failure path ended the run (with --keep-going: some file failed), or a workbook
+                        // could not be saved ("Can't be saved."); its message is on standard error
     kExitUsage = 2,     // the command line could not be used
     kExitCancelled = 3, // the batch stopped because a file had no output path (with --keep-going: no file
                         // failed, but some were skipped for want of an output path)

@@ -24,6 +24,7 @@ struct BatchTally {
     std::int32_t cancelled = 0;
     std::int32_t failed = 0;
 
+    // A workbook that could not be saved (NotSaved) counts as failed: it is no choice of the user.
     void Count(RunOutcome outcome) {
         ++(outcome == RunOutcome::Converted ? converted : outcome == RunOutcome::Cancelled ? cancelled : failed);
     }

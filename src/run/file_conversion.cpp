@@ -144,7 +144,7 @@ RunOutcome FileConversion::RunStages() {
     ReportContext& context = *m_context;
 
     status.ShowStatus("Get output Data address");
-    const std::string outputPath = GetOutputPath(
+    const OutputPathChoice output = GetOutputPath(
         m_info.sourcePath, version, run, settings, m_env.frontend, status, m_env.dialogInitialDir,
         [this](const std::string& target) {
             if (m_env.replaceExisting) {
@@ -153,11 +153,11 @@ RunOutcome FileConversion::RunStages() {
             m_replacesExisting = true;
         },
         m_env.writtenInRun);
-    if (outputPath.empty()) {
+    if (output.path.empty()) {
         // The added workbook stays open in the application, unsaved.
-        return RunOutcome::Cancelled;
+        return output.cannotBeSaved ? RunOutcome::NotSaved : RunOutcome::Cancelled;
     }
-    m_outputFile = outputPath + "." + std::string(OutputExtension(version));
+    m_outputFile = output.path + "." + std::string(OutputExtension(version));
     CreateMirroredFolder();
 
     status.ShowStatus("Creating the output workbook");

@@ -30,6 +30,8 @@ enum class RunOutcome {
     Cancelled, // no source or no output path was chosen: the batch stops quietly, the list stays
     Failed,    // the failure path ran: the front end ends the program (exit status 1), unless its batch
                // goes on with the next file (BatchMode::ContinueWithNextFile)
+    NotSaved,  // the output path could not be used, and the box "Can't be saved." said why: the batch
+               // stops as after Cancelled (the list stays), but the file counts as failed
 };
 
 // The records one file's conversion works on. They belong to the run and outlive the conversion.
@@ -75,6 +77,7 @@ public:
     // Runs the stages. Converted: the workbook is saved (with two or more listed files the engine
     // application is quit afterwards; otherwise the front end is asked to show the workbook).
     // Cancelled: the open or Save As dialog gave no path (a workbook already added stays open).
+    // NotSaved: the output path could not be used ("Can't be saved." with its cause was shown).
     // Failed: a stage reported a nonzero status, the engine was older than version 9, or (with
     // DebugMode 0) anything threw; the failure path has shown its message, shown "Ready", saved
     // a workbook already begun under its output name and quit the engine application.

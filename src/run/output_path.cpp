@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace vantrel {
@@ -24,7 +25,7 @@ std::string_view OutputFilter(std::int16_t excelVersion) {
 }
 
 // Whether path names an existing file; folders do not count (nothing would be overwritten).
-// Throws when the file system cannot tell.
+// Throws when the file system cannot tell (a name too long for it, say).
 bool IsExistingFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(PathFromUtf8(path), error);
@@ -32,7 +33,7 @@ bool IsExistingFile(const std::string& path) {
         return false;
     }
     if (error) {
-        throw std::filesystem::filesystem_error("cannot examine the output file", PathFromUtf8(path), error);
+        throw std::runtime_error("cannot examine the workbook \"" + path + "\": " + error.message());
     }
     return status.type() != std::filesystem::file_type::directory;
 }
@@ -58,9 +59,13 @@ std::string WithoutExtension(std::string path, std::string_view extension) {
 
 // A short file is created beside the target and removed again: the save needs to create one there.
 void CheckReplaceable(const std::string& target) {
-    const std::filesystem::path probe = UniqueNameBeside(PathFromUtf8(target), ".tmp");
-    OpenNewFileSink(probe).reset();
-    std::filesystem::remove(probe);
+    try {
+        const std::filesystem::path probe = UniqueNameBeside(ReplacementTarget(PathFromUtf8(target)), ".tmp");
+        OpenNewFileSink(probe).reset();
+        std::filesystem::remove(probe);
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("cannot replace the workbook \"" + target + "\": " + e.code().message());
+    }
 }
 
 namespace {
@@ -148,11 +153,11 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
     return chosen;
 }
 
-std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
-                          const AppSettings& settings, Frontend& frontend, StatusChannel& status,
-                          std::string_view dialogInitialDir,
-                          const std::function<void(const std::string& target)>& replaceExisting,
-                          const WrittenWorkbooks* writtenInRun) {
+OutputPathChoice GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
+                               const AppSettings& settings, Frontend& frontend, StatusChannel& status,
+                               std::string_view dialogInitialDir,
+                               const std::function<void(const std::string& target)>& replaceExisting,
+                               const WrittenWorkbooks* writtenInRun) {
     const std::string_view subfolder =
         state.FileCount >= 1
             ? std::string_view(state.FileList.at(static_cast<std::size_t>(state.CurrentIndex)).outputSubfolder)
@@ -206,12 +211,12 @@ std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion
             }
             ask = SaveAsAsk::AfterDeclinedOverwrite;
         }
-    } catch (const std::exception&) {
-        status.ShowError(kCannotSaveText);
-        return {};
+    } catch (const std::exception& e) {
+        status.ShowError(std::string(kCannotSaveText) + "\r" + e.what());
+        return {.path = {}, .cannotBeSaved = true};
     }
     path.resize(path.size() - extension.size() - 1);
-    return path;
+    return {.path = std::move(path)};
 }
 
 std::string BrowseForFolder(Frontend& frontend) {

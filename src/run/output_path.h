@@ -29,8 +29,9 @@ std::string_view OutputExtension(std::int16_t excelVersion);
 // "" when the file name has no period or starts with it (".xml"). An empty dir gives the bare name.
 std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion);
 
-// Throws (with the reason) when target's folder takes no new file, so that a save could not
-// replace target.
+// Throws (with the reason, naming target) when the folder of the file a save of target replaces
+// (ReplacementTarget: through symbolic links) takes no new file, so that a save could not replace
+// target.
 void CheckReplaceable(const std::string& target);
 
 // Creates folder and the folders above it that are missing. Returns the topmost one it created
@@ -53,6 +54,14 @@ std::string AutoSaveDirectory(std::string_view runOutputDir, const AppSettings& 
 // with an empty list the path chosen in the open dialog (main window hidden meanwhile), "" on cancel.
 std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string_view dialogInitialDir);
 
+// What GetOutputPath found: the target without its extension (the saver appends "." +
+// OutputExtension), or "" for none.
+struct OutputPathChoice {
+    std::string path;
+    // No path because the target cannot be used: the box "Can't be saved." has said why.
+    bool cannotBeSaved = false;
+};
+
 // Where the workbook for sourcePath goes. With AutoSaveToDir on and RunOutputDir set, the default
 // path in AutoSaveDirectory (for the listed file, in its outputSubfolder, which need not exist
 // yet), without a dialog; otherwise the Save As dialog, offered the default path in
@@ -61,19 +70,19 @@ std::string GetSourcePath(const RunState& state, Frontend& frontend, std::string
 // file", title OverwriteQuestionTitle(target)) when WarnOverwrite is 1; a No returns to the Save As
 // dialog (SaveAsAsk::AfterDeclinedOverwrite) starting from the declined target. An agreed target
 // is not touched: it stays until the complete new workbook is renamed over it.
-// Returns the target without its extension (the saver appends "." + OutputExtension), or "" when
-// the user cancelled, the default name is empty in auto-save, or anything failed; a failure (a
-// target that cannot be replaced, a dialog that throws) first shows the error box "Can't be saved.".
-// replaceExisting, when given, is told of the agreed existing target once CheckReplaceable has
-// passed, and may raise as well when the target cannot be replaced.
+// Returns the target, or no path when the user cancelled, the default name is empty in auto-save,
+// or anything failed; a failure (a target that cannot be examined or replaced, a dialog that
+// throws) shows the error box "Can't be saved." with its cause on a line of its own (CR cause)
+// and sets cannotBeSaved. replaceExisting, when given, is told of the agreed existing target once
+// CheckReplaceable has passed, and may raise as well when the target cannot be replaced.
 // writtenInRun, when given: a target that an earlier file of the run wrote from another source is
 // never replaced, whatever the settings or an answer would say. Before any question,
-// Frontend::ExplainWrittenInRun says why, and the result is "".
-std::string GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
-                          const AppSettings& settings, Frontend& frontend, StatusChannel& status,
-                          std::string_view dialogInitialDir,
-                          const std::function<void(const std::string& target)>& replaceExisting = {},
-                          const WrittenWorkbooks* writtenInRun = nullptr);
+// Frontend::ExplainWrittenInRun says why, and there is no path.
+OutputPathChoice GetOutputPath(std::string_view sourcePath, std::int16_t excelVersion, const RunState& state,
+                               const AppSettings& settings, Frontend& frontend, StatusChannel& status,
+                               std::string_view dialogInitialDir,
+                               const std::function<void(const std::string& target)>& replaceExisting = {},
+                               const WrittenWorkbooks* writtenInRun = nullptr);
 
 // The folder browser; "" on cancel.
 std::string BrowseForFolder(Frontend& frontend);

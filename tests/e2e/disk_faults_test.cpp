@@ -104,8 +104,9 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     const std::string stem233 = std::string(228, 'n');
     const std::string stem255 = std::string(250, 'n');
     const std::string cannotSave = kFailureHeading + "\ncannot save the workbook as \"OUT/run.xlsx\": ";
-    const std::string notReplaced = "error: Can't be saved.\nvantrel-convert: stopped at run.xml: no output file for "
-                                    "its workbook\n";
+    const std::string notReplaced =
+        "Can't be saved.\ncannot replace the workbook \"OUT/run.xlsx\": Permission denied\n";
+    const std::string stem251 = std::string(251, 'n'); // a source name of 255 bytes, its workbook's of 256
     // Logging on, the output folder out/; with a second source beside run.xml.
     const auto logging = [](const std::function<void(const TempDir&)>& log) {
         return [log](const TempDir& dir) {
@@ -135,6 +136,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          {"-o", "OUT", "run.xml"},
          1,
          cannotSave + "Permission denied\n"},
+        // Not replaceable is no choice of the user: a failure with its reason, counted as one.
         {"an existing workbook in a folder the user cannot write",
          User::Unprivileged,
          [](const TempDir& dir) {
@@ -142,8 +144,24 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
              ReadOnly(dir / "out");
          },
          {"-y", "-o", "OUT", "run.xml"},
-         3,
-         notReplaced},
+         1,
+         "error: " + notReplaced},
+        {"the same with --keep-going",
+         User::Unprivileged,
+         [](const TempDir& dir) {
+             dir.Write("out/run.xlsx", "the workbook of last week");
+             ReadOnly(dir / "out");
+         },
+         {"-k", "-y", "-o", "OUT", "run.xml"},
+         1,
+         "error: run.xml: " + notReplaced + "vantrel-convert: 0 converted, 1 failed\n"},
+        {"a workbook name of more than 255 bytes",
+         User::Any,
+         named(251),
+         {"-k", "-o", "OUT", stem251 + ".xml"},
+         1,
+         "error: " + stem251 + ".xml: Can't be saved.\ncannot examine the workbook \"OUT/" + stem251 +
+             ".xlsx\": File name too long\nvantrel-convert: 0 converted, 1 failed\n"},
         // Settings and log are read and written as sources are: what is no file is refused at
         // once, with the reason; Data.ini's defaults are then used, --settings is a usage error.
         {"Data.ini a FIFO",

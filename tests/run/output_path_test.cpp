@@ -64,7 +64,7 @@ protected:
     }
 
     std::string Get(std::string_view source = "/meas/run1.xml", std::int16_t version = 16) {
-        return GetOutputPath(source, version, run.state, run.settings, run.frontend, run.status, kHome);
+        return GetOutputPath(source, version, run.state, run.settings, run.frontend, run.status, kHome).path;
     }
 
     RunHarness run;
@@ -89,7 +89,7 @@ TEST_F(GetOutputPathTest, AWorkbookWrittenFromAnotherSourceInThisRunIsKept) {
     run.settings.WarnOverwrite = 0;
     const auto get = [&](std::string_view source) {
         run.frontend.calls.clear();
-        return GetOutputPath(source, 16, run.state, run.settings, run.frontend, run.status, kHome, {}, &written);
+        return GetOutputPath(source, 16, run.state, run.settings, run.frontend, run.status, kHome, {}, &written).path;
     };
     const std::string skipped = "note: Skipped run1.b.xml: run1.xlsx was written from run1.a.xml in this run";
     struct Case {
@@ -198,18 +198,37 @@ TEST_F(GetOutputPathTest, AnExistingTargetIsKeptOnYesOrWithoutWarning) {
     EXPECT_TRUE(run.frontend.calls.empty());
 }
 
+// "Can't be saved." says why on a line of its own, and tells the caller it was no cancel.
 TEST_F(GetOutputPathTest, ATargetThatCannotBeReplacedCannotBeSaved) {
     run.programDir.Write("out/run1.xlsx", "old");
     run.settings.WarnOverwrite = 0;
     const auto refuse = [](const std::string&) { throw std::runtime_error("no second name"); };
-    EXPECT_EQ(GetOutputPath("/meas/run1.xml", 16, run.state, run.settings, run.frontend, run.status, kHome, refuse),
-              "");
+    const OutputPathChoice refused =
+        GetOutputPath("/meas/run1.xml", 16, run.state, run.settings, run.frontend, run.status, kHome, refuse);
+    EXPECT_EQ(refused.path, "");
+    EXPECT_TRUE(refused.cannotBeSaved);
     EXPECT_EQ(run.frontend.CallsWithoutProgress(),
-              (std::vector<std::string>{"message[Error Message]: Can't be saved.", "status: Can't be saved."}));
+              (std::vector<std::string>{"message[Error Message]: Can't be saved.\rno second name",
+                                        "status: Can't be saved.\rno second name"}));
     EXPECT_EQ(TempDir::Read(out + kSep + "run1.xlsx"), "old");
+    EXPECT_FALSE(Get("/meas/gone.xml").empty()) << "a new target is no failure";
 #if defined(__linux__)
     // A folder that takes no new file, whoever runs the test.
-    EXPECT_THROW(CheckReplaceable("/proc/self/status.xlsx"), std::exception);
+    try {
+        CheckReplaceable("/proc/self/status.xlsx");
+        ADD_FAILURE() << "/proc/self takes a new file";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot replace the workbook \"/proc/self/status.xlsx\": No such file or "
+                                         "directory");
+    }
+    // A name the file system cannot hold.
+    run.frontend.calls.clear();
+    EXPECT_TRUE(GetOutputPath("/meas/" + std::string(252, 'n') + ".xml", 16, run.state, run.settings, run.frontend,
+                              run.status, kHome)
+                    .cannotBeSaved);
+    EXPECT_EQ(run.frontend.CallsWithoutProgress().at(0),
+              "message[Error Message]: Can't be saved.\rcannot examine the workbook \"" + out + "/" +
+                  std::string(252, 'n') + ".xlsx\": File name too long");
 #endif
     EXPECT_NO_THROW(CheckReplaceable(out + kSep + "run1.xlsx"));
 }

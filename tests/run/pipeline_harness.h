@@ -22,6 +22,7 @@ namespace vantrel {
 inline void PrintTo(RunOutcome outcome, std::ostream* out) {
     *out << (outcome == RunOutcome::Converted   ? "Converted"
              : outcome == RunOutcome::Cancelled ? "Cancelled"
+             : outcome == RunOutcome::NotSaved  ? "NotSaved"
                                                 : "Failed");
 }
 
