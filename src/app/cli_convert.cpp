@@ -2,6 +2,7 @@
 
 #include "app/cli_folders.h"
 #include "app/cli_parallel.h"
+#include "app/cli_terminal.h"
 #include "app/cli_watch.h"
 #include "run/file_list.h"
 #include "run/output_path.h"
@@ -10,7 +11,6 @@
 #include "run/program_info.h"
 
 #include <algorithm>
-#include <csignal>
 #include <exception>
 #include <ostream>
 #include <system_error>
@@ -132,7 +132,8 @@ bool SourcesOf(const ConvertOptions& options, CliStreams& streams, std::vector<S
 // worker threads; keepGoing (null without --keep-going) reports each run's files. Returns the exit
 // status.
 int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<SourceFile>& files, CliStreams& streams,
-                 const ConvertOptions& options, KeepGoingReport* keepGoing, const std::function<int()>& stopSignal) {
+                 const ConvertOptions& options, KeepGoingReport* keepGoing, const ConvertEnvironment& environment) {
+    const std::function<int()>& stopSignal = environment.stopSignal;
     RunState& state = run.State();
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
@@ -141,7 +142,7 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<So
         // Whatever the files said, a signal ends the command: the file it interrupted (a question
         // it cut short included) was the last.
         if (const int signal = stopSignal ? stopSignal() : 0; signal != 0) {
-            return StoppedBySignal(signal, streams);
+            return StoppedBySignal(signal, streams, environment.stopAnswered);
         }
         if (keepGoing != nullptr) {
             keepGoing->Add(run.LastBatch());
@@ -171,12 +172,11 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<So
 
 } // namespace
 
-int StoppedBySignal(int signal, CliStreams& streams) {
-    streams.err << kCommandName << ": stopped by "
-                << (signal == SIGINT    ? "SIGINT"
-                    : signal == SIGTERM ? "SIGTERM"
-                                        : "a signal")
-                << '\n';
+int StoppedBySignal(int signal, CliStreams& streams, const std::function<void()>& stopAnswered) {
+    if (stopAnswered) {
+        stopAnswered();
+    }
+    streams.err << StopMessage(signal) << '\n';
     return 128 + signal;
 }
 
@@ -218,7 +218,9 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         RunSetup setup{environment.programDir, DialogInitialDir(), environment.engineVersion};
         if (environment.stopSignal) {
             setup.stopRequested = [&environment] { return environment.stopSignal() != 0; };
+            setup.stopWithinFile = setup.stopRequested;
         }
+        setup.scratch = environment.scratch;
         // What hears of each file: the --keep-going report, or the watch while it runs.
         FileEndedHook fileEnded;
         if (keepGoing) {
@@ -249,8 +251,10 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         }
 
         if (options.watchDir) {
-            return WatchFolder(run, frontend, streams, options,
-                               WatchEnvironment{environment.stopSignal, environment.engineVersion}, fileEnded);
+            return WatchFolder(
+                run, frontend, streams, options,
+                WatchEnvironment{environment.stopSignal, environment.engineVersion, environment.stopAnswered},
+                fileEnded);
         }
         std::vector<SourceFile> accepted;
         if (!SourcesOf(options, streams, accepted)) {
@@ -259,8 +263,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         if (accepted.empty()) {
             return UsageError(streams, "no file to convert");
         }
-        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr,
-                            environment.stopSignal);
+        return ConvertFiles(run, frontend, accepted, streams, options, keepGoing ? &report : nullptr, environment);
     } catch (const std::exception& error) {
         // Debug mode lets an unexpected failure reach this point with its own description.
         frontend.EndProgressLine();

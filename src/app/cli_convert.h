@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli_frontend.h"
+#include "common/scratch_files.h"
 #include "run/pipeline.h"
 
 #include <filesystem>
@@ -19,8 +20,9 @@ enum ExitStatus : int {
     kExitCancelled = 3, // the batch stopped because a file had no output path (with --keep-going: no file
                         // failed, but some were skipped for want of an output path)
     // 128 + the signal (130 for SIGINT, 143 for SIGTERM): the run stopped at a signal. No further
-    // file started; every workbook in the output folder is one that was there before or was
-    // completed (temporary and set-aside files are gone, replaced workbooks put back).
+    // file started, the files under way were given up; every workbook in the output folder is one
+    // that was there before or was completed (temporary and set-aside files are gone, replaced
+    // workbooks put back).
 };
 
 struct ConvertEnvironment {
@@ -29,7 +31,12 @@ struct ConvertEnvironment {
     // The version the workbook engine reports; tests give older ones.
     int engineVersion = kEngineMajorVersion;
     // The signal that asks the run to stop (SIGINT, SIGTERM), 0 while none came. Empty: never.
+    // It stops the file under way as well, at its next stage.
     std::function<int()> stopSignal = {};
+    // Told once the run has ended at that signal, before its last message is printed.
+    std::function<void()> stopAnswered = {};
+    // Where the run registers the files it has under way, for a hard stop to undo. Null: nowhere.
+    ScratchFiles* scratch = nullptr;
 };
 
 // vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in
@@ -54,9 +61,9 @@ struct ConvertEnvironment {
 int RunConvertCommand(std::span<const std::string> arguments, CliStreams& streams,
                       const ConvertEnvironment& environment);
 
-// "vantrel-convert: stopped by SIGINT" (SIGTERM) on standard error; returns 128 + signal, the exit
-// status a shell reports for a program ended by it.
-int StoppedBySignal(int signal, CliStreams& streams);
+// "vantrel-convert: stopped by SIGINT" (SIGTERM) on standard error, once stopAnswered (when given)
+// has been told; returns 128 + signal, the exit status a shell reports for a program ended by it.
+int StoppedBySignal(int signal, CliStreams& streams, const std::function<void()>& stopAnswered = {});
 
 // The files listed in run converted on up to -j worker threads (ParallelMessages), the progress
 // line ended afterwards; returns the batch's outcome.

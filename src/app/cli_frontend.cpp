@@ -103,6 +103,7 @@ void CliFrontend::DrawBar() {
     }
     m_streams.err << line << std::flush;
     m_barLength = length;
+    NoteOpenBarLine(length);
 }
 
 void CliFrontend::RedrawProgress() {
@@ -117,6 +118,7 @@ void CliFrontend::EndProgressLine() {
     }
     m_streams.err << '\r' << std::string(m_barLength, ' ') << '\r' << std::flush;
     m_barLength = 0;
+    NoteOpenBarLine(0);
 }
 
 void CliFrontend::ShowMessage(std::string_view text, std::string_view /*title*/, MessageIcon icon) {
@@ -144,11 +146,13 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
     } else if (m_streams.inIsTerminal && (!m_terminalTurn || m_terminalTurn())) {
         EndProgressLine();
         m_streams.err << title << ": " << text << "? [y/N] " << std::flush;
+        NoteOpenQuestionLine();
         std::string answer;
         const TerminalAnswerWait wait;
         // A stop signal cuts the question short, before, while or after the answer is read: No.
         yes = (m_streams.awaitAnswer == nullptr || m_streams.awaitAnswer()) &&
               static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer) && StopSignal() == 0;
+        NoteOpenBarLine(0);
     }
     return yes;
 }

@@ -244,7 +244,7 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
         }
     }
     fileEnded = nullptr;
-    return StoppedBySignal(signal(), streams);
+    return StoppedBySignal(signal(), streams, environment.stopAnswered);
 }
 
 } // namespace vantrel::cli

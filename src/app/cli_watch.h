@@ -64,6 +64,7 @@ private:
 struct WatchEnvironment {
     std::function<int()> stopSignal; // the signal that asks to stop, 0 while none came; empty: never
     int engineVersion = 0;
+    std::function<void()> stopAnswered = {}; // told once the watch has ended at that signal
 };
 
 // vantrel-convert --watch FOLDER: looks at the folder every options.interval and converts each

@@ -2,6 +2,7 @@
 #include "app/cli_convert.h"
 #include "app/cli_terminal.h"
 #include "common/platform_file.h"
+#include "common/scratch_files.h"
 #include "run/program_info.h"
 
 #include <iostream>
@@ -19,8 +20,12 @@ int main(int argc, char** argv) {
                                      vantrel::cli::StandardInputIsTerminal(),
                                      vantrel::cli::StandardErrorIsTerminal(),
                                      vantrel::cli::AwaitTerminalAnswer};
-    vantrel::cli::CatchStopSignals();
+    // Never destroyed: a hard stop may reach it from a signal handler until the process is gone.
+    vantrel::ScratchFiles& scratch = *new vantrel::ScratchFiles();
+    vantrel::cli::CatchStopSignals(scratch);
     vantrel::cli::ConvertEnvironment environment{vantrel::ProgramDirectory()};
     environment.stopSignal = vantrel::cli::StopSignal;
+    environment.stopAnswered = vantrel::cli::StopAnswered;
+    environment.scratch = &scratch;
     return vantrel::cli::RunConvertCommand(arguments, streams, environment);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/stop_request.h"
 #include "run/file_conversion.h"
 
 #include <cstdint>
@@ -38,9 +39,5 @@ struct BatchTally {
 
 // Told after each file of a batch, in list order: its index in FileList and how it ended.
 using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
-
-// Asked before a file of a batch starts, from any thread: true when no further file may start
-// (the program was asked to end: by a signal, or the window closed during the run).
-using StopRequest = std::function<bool()>;
 
 } // namespace vantrel

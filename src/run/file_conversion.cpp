@@ -4,6 +4,7 @@
 #include "charts/chart_markers.h"
 #include "charts/graph_sheets.h"
 #include "charts/trace_series.h"
+#include "common/byte_sink.h"
 #include "common/parse_number.h"
 #include "excel/application.h"
 #include "excel/workbook.h"
@@ -77,6 +78,9 @@ RunOutcome FileConversion::Convert() {
         // The scope ends before the failure path, so its own status texts cannot fail again.
         const auto scope = m_env.status.EnterConversion();
         return RunStages();
+    } catch (const RunStopped&) {
+        Discard();
+        throw;
     } catch (const StageFailure& failure) {
         cause = failure.cause;
     } catch (const std::exception& error) {
@@ -161,6 +165,10 @@ RunOutcome FileConversion::RunStages() {
     CreateMirroredFolder();
 
     status.ShowStatus("Creating the output workbook");
+    if (!m_replacesExisting && m_env.scratch != nullptr) {
+        // Registered before it exists: the first save may be cut short by a hard stop anywhere.
+        m_firstSaveEntry = m_env.scratch->Add(ReplacementTarget(PathFromUtf8(m_outputFile)));
+    }
     CreateResultSheets(context, m_outputFile, m_replacesExisting ? FirstSave::WhenComplete : FirstSave::Now);
     m_wroteOutputFile = !m_replacesExisting;
 
@@ -293,8 +301,23 @@ void FileConversion::FailurePath(std::string_view cause) {
             m_env.run.OutputWorkbook->Save();
             m_wroteOutputFile = true;
         } catch (const std::exception&) {
+        } catch (const RunStopped&) {
+            // A stop meanwhile gives the file up as at any other stage.
+            Discard();
+            throw;
         }
     }
+    QuitExcel();
+}
+
+void FileConversion::Discard() {
+    if (m_wroteOutputFile) {
+        // Only the workbook this file began goes: over an earlier one nothing was written yet.
+        std::error_code ignored;
+        std::filesystem::remove(ReplacementTarget(PathFromUtf8(m_outputFile)), ignored);
+        m_wroteOutputFile = false;
+    }
+    m_firstSaveEntry.Release();
     QuitExcel();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/scratch_files.h"
 #include "reader/records.h"
 #include "reader/source_reader.h"
 #include "report/report_context.h"
@@ -52,6 +53,9 @@ struct ConversionEnvironment {
     // The workbooks the run has written so far: one written from another source is never replaced
     // (GetOutputPath). Null: none is protected.
     const WrittenWorkbooks* writtenInRun = nullptr;
+    // Where the workbook a conversion saves first (before it is complete) is registered, so that
+    // a hard stop of the program removes it. Null: nowhere.
+    ScratchFiles* scratch = nullptr;
 };
 
 // The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.
@@ -86,6 +90,10 @@ public:
     // partly built workbook is not saved, and the failure message ends with a line that says the
     // earlier workbook was kept.
     // With DebugMode nonzero an exception is not trapped: it leaves this call unhandled.
+    // A stop (RunStopped, from a status text or a save, the failure path's included) discards the
+    // file whatever DebugMode says: the workbook it saved first is removed, an earlier one it was
+    // to replace stays as it was, no further message is shown, the engine application is quit,
+    // and RunStopped leaves this call.
     RunOutcome Convert();
 
     // The source file once it is known (listed or chosen), else "".
@@ -97,6 +105,10 @@ public:
     // The topmost folder this conversion created for its workbook (a mirrored subfolder of the
     // output directory, FileEntry::outputSubfolder), "" when it created none.
     const std::string& CreatedFolder() const { return m_createdFolder; }
+    // The registration of the workbook this conversion saved first (see ConversionEnvironment::
+    // scratch), for a batch that keeps it until the file is completed; unregistered when there is
+    // none. Without it, the registration ends with this object.
+    ScratchFiles::Entry TakeFirstSaveEntry() { return std::move(m_firstSaveEntry); }
 
 private:
     RunOutcome RunStages();
@@ -110,6 +122,8 @@ private:
     // in the reader.
     void RequireReader(std::int16_t status);
     void FailurePath(std::string_view cause);
+    // The end of a file given up at a stop: what it wrote goes, the engine application is quit.
+    void Discard();
     // Quit the engine application and let go of the workbook and the version-check application.
     void QuitExcel();
 
@@ -130,6 +144,7 @@ private:
     std::string m_sourceFile;
     std::string m_outputFile;
     std::string m_createdFolder;
+    ScratchFiles::Entry m_firstSaveEntry;
 };
 
 } // namespace vantrel

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,19 +36,27 @@ std::string WorkbookStem(const FileEntry& entry) {
 enum class FileState { Waiting, Running, Ended, NotStarted };
 
 // A second name for target beside it, "~$<hex>.replaced": a hard link, or a copy where the file
-// system has none. Raises when neither can be made.
-std::filesystem::path KeepSecondName(const std::filesystem::path& target) {
+// system has none. Raises when neither can be made. Registered in scratch (when given) before it
+// exists, to be removed by a hard stop, or once the new workbook has taken target's place, renamed
+// back over it.
+std::filesystem::path KeepSecondName(const std::filesystem::path& target, ScratchFiles* scratch,
+                                     ScratchFiles::Entry& registered) {
     constexpr int kAttempts = 16;
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path aside = UniqueNameBeside(target, ".replaced");
+        if (scratch != nullptr)
+            registered = scratch->Add(aside, target);
         std::error_code error;
         std::filesystem::create_hard_link(target, aside, error);
         if (!error)
             return aside;
         if (error == std::errc::file_exists && attempt < kAttempts)
             continue;
-        if (std::filesystem::exists(aside))
-            throw std::filesystem::filesystem_error("cannot keep the earlier workbook", target, aside, error);
+        if (std::filesystem::exists(aside)) {
+            registered.Release();
+            throw std::runtime_error("cannot keep the earlier workbook \"" + Utf8FromPath(target) +
+                                     "\" while its file is converted: " + error.message());
+        }
         std::filesystem::copy_file(target, aside);
         return aside;
     }
@@ -56,12 +65,18 @@ std::filesystem::path KeepSecondName(const std::filesystem::path& target) {
 struct FileResult {
     FileState state = FileState::Waiting;
     RunOutcome outcome = RunOutcome::Converted;
+    bool stopped = false;       // given up at a stop within it (RunStopped), nothing of it left
     std::exception_ptr escaped; // a failure that left its conversion (DebugMode)
     std::string sourceFile;     // the source once it was known, else ""
     std::string outputFile;     // the workbook's file once its path was known, else ""
     bool wroteOutputFile = false;
     std::string createdFolder; // the topmost folder the file created for its workbook, else ""
-    std::string setAside;      // a second name of the workbook that outputFile replaces, else ""
+    // The file a save of outputFile replaces (through symbolic links), and a second name of the
+    // workbook found there, else "".
+    std::filesystem::path replaced;
+    std::filesystem::path setAside;
+    ScratchFiles::Entry setAsideEntry;
+    ScratchFiles::Entry firstSaveEntry; // the workbook the file saved first, until it is kept
     std::string errorDetail;
     std::string logLines; // held until the file is completed
     std::int16_t excelVersion = 0;
@@ -118,7 +133,7 @@ public:
         m_threads.clear();
     }
 
-    const FileResult& Result(std::int32_t index) const { return m_results[static_cast<std::size_t>(index)]; }
+    FileResult& Result(std::int32_t index) { return m_results[static_cast<std::size_t>(index)]; }
 
 private:
     void StopAfter(std::int32_t index) {
@@ -148,7 +163,10 @@ private:
             Convert(index, result);
             lock.lock();
             result.state = FileState::Ended;
-            if (Decides(result, m_mode))
+            // A file given up at a stop is as one not started: no later file starts either.
+            if (result.stopped)
+                m_stopAfter = std::min(m_stopAfter, index - 1);
+            else if (Decides(result, m_mode))
                 m_stopAfter = std::min(m_stopAfter, index);
             m_changed.notify_all();
         }
@@ -169,22 +187,28 @@ private:
             excel::ExcelSession excel(m_records.engineVersion);
             if (m_records.outputFileFactory)
                 excel.SetOutputFileFactory(m_records.outputFileFactory);
+            excel.SetReplaceGuard({m_records.stopWithinFile, m_records.scratch});
             StatusChannel status(frontend, state, settings, m_records.programDir, m_records.clock, m_records.logLocale);
             status.SetSpreadsheetStatusBar([&excel](std::string_view text) { excel.Application().SetStatusBar(text); });
+            status.SetStopRequest(m_records.stopWithinFile);
             status.HoldLogLines();
             ConversionEnvironment environment{excel, settings, state, status, frontend, m_records.dialogInitialDir};
             environment.writtenInRun = m_records.written;
+            environment.scratch = m_records.scratch;
             // The workbook this file replaces keeps a second name beside it until the file is
             // completed, and comes back under its own if the file is discarded. It never leaves its
             // place meanwhile. A target that gets no second name stops the file as one that cannot
             // be replaced does.
-            environment.replaceExisting = [&result](const std::string& target) {
-                result.setAside = Utf8FromPath(KeepSecondName(PathFromUtf8(target)));
+            environment.replaceExisting = [&result, this](const std::string& target) {
+                result.replaced = ReplacementTarget(PathFromUtf8(target));
+                result.setAside = KeepSecondName(result.replaced, m_records.scratch, result.setAsideEntry);
             };
             // On the heap: the per-file records (trace buffers, marker table, reader) are large.
             const auto conversion = std::make_unique<FileConversion>(environment);
             try {
                 result.outcome = conversion->Convert();
+            } catch (const RunStopped&) {
+                result.stopped = true;
             } catch (...) {
                 result.escaped = std::current_exception();
             }
@@ -193,6 +217,12 @@ private:
             result.outputFile = conversion->OutputFile();
             result.wroteOutputFile = conversion->WroteOutputFile();
             result.createdFolder = conversion->CreatedFolder();
+            result.firstSaveEntry = conversion->TakeFirstSaveEntry();
+            if (result.wroteOutputFile && result.replaced.empty() && !result.outputFile.empty())
+                result.replaced = ReplacementTarget(PathFromUtf8(result.outputFile));
+            // The new workbook stands in the earlier one's place now: a hard stop puts that back.
+            if (result.wroteOutputFile)
+                result.setAsideEntry.RenameBackWhenUndone();
             result.errorDetail = state.ErrorDetail;
             result.excelVersion = state.ExcelVersion;
             result.progressCount = state.ProgressCount;
@@ -219,26 +249,32 @@ private:
 namespace {
 
 // A completed file keeps its workbook: the one it replaced goes, as it would have gone at once.
-void Keep(const FileResult& result) {
+// Each file is gone before its registration is: a hard stop in between finds nothing to undo.
+void Keep(FileResult& result) {
     std::error_code ignored;
     if (!result.setAside.empty())
-        std::filesystem::remove(PathFromUtf8(result.setAside), ignored);
+        std::filesystem::remove(result.setAside, ignored);
+    result.setAsideEntry.Release();
+    result.firstSaveEntry.Release();
 }
 
 // A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes
 // back (in one rename over the new one, so that the name never stands empty). The folders it made
 // go afterwards (RemoveCreatedFolders).
-void Undo(const FileResult& result) {
+void Undo(FileResult& result) {
     std::error_code ignored;
     if (!result.wroteOutputFile) {
         // The earlier workbook never left its place; its second name only goes. (A rename of one
         // link over another of the same file would leave both.)
         Keep(result);
-    } else if (!result.setAside.empty()) {
-        platform::RenameReplacing(PathFromUtf8(result.setAside), PathFromUtf8(result.outputFile), ignored);
-    } else {
-        std::filesystem::remove(PathFromUtf8(result.outputFile), ignored);
+        return;
     }
+    if (!result.setAside.empty())
+        platform::RenameReplacing(result.setAside, result.replaced, ignored);
+    else
+        std::filesystem::remove(result.replaced, ignored);
+    result.setAsideEntry.Release();
+    result.firstSaveEntry.Release();
 }
 
 // The folders the discarded files made for their workbooks, once every workbook of theirs is gone,
@@ -267,7 +303,7 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
         scheduler.StopAndDrain(index);
         std::vector<const FileResult*> discarded;
         for (std::int32_t j = index + 1; j < count; ++j) {
-            const FileResult& later = scheduler.Result(j);
+            FileResult& later = scheduler.Result(j);
             if (later.state != FileState::Ended)
                 continue;
             Undo(later);
@@ -280,10 +316,10 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
     for (std::int32_t i = 0; i < count; ++i) {
         files.Turn(i);
         FileResult& result = scheduler.AwaitEnd(i);
-        // Only a stop request leaves a file unstarted while the batch goes on.
-        if (result.state == FileState::NotStarted) {
+        // Only a stop request leaves a file unstarted, or given up, while the batch goes on.
+        if (result.state == FileState::NotStarted || result.stopped) {
             stopped = true;
-            discardAfter(i);
+            discardAfter(i - 1);
             return tally.Worst();
         }
         // Each file's lines come whole and in list order, as they do when the files are converted

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/byte_sink.h"
+#include "common/scratch_files.h"
+#include "common/stop_request.h"
 #include "run/batch_mode.h"
 #include "run/clock.h"
 #include "run/file_conversion.h"
@@ -54,7 +56,9 @@ struct BatchRecords {
     OutputFileFactory outputFileFactory; // empty: saves open their files themselves
     const Clock& clock;
     std::locale logLocale;
-    StopRequest stopRequested; // empty: never
+    StopRequest stopRequested;  // asked before each file starts; empty: never
+    StopRequest stopWithinFile; // asked by each file's status texts and saves; empty: never
+    ScratchFiles* scratch = nullptr;
     // The workbooks of the run: each file is checked against it, and a completed file's workbook
     // recorded. Null: none.
     WrittenWorkbooks* written = nullptr;
@@ -70,7 +74,9 @@ struct BatchRecords {
 // cancelled, else Converted. Either way a failure that escaped its conversion stops the batch.
 // A stop request (records.stopRequested) starts no further file: stopped turns true, and the
 // batch ends after the files before the first one not started are completed; the outcome is that
-// of the files completed.
+// of the files completed. A stop within files (records.stopWithinFile) also ends the files under
+// way at their next stage; the first of them in list order is discarded with every file after it,
+// as a file not started is.
 //
 // A file's log lines are appended as it is completed; when the log cannot take them, the file
 // fails as it would have failed at its first log line in a batch in order: its workbook is undone

@@ -2,6 +2,7 @@
 
 #include "common/parse_number.h"
 #include "run/file_list.h"
+#include "run/output_path.h"
 #include "run/path_text.h"
 #include "settings/settings_file.h"
 
@@ -22,9 +23,12 @@ ConversionRun::ConversionRun(Frontend& frontend, RunSetup setup)
       m_dialogInitialDir(std::move(setup.dialogInitialDir)), m_ownClock(OwnClockUnless(setup.clock)),
       m_clock(setup.clock != nullptr ? *setup.clock : *m_ownClock), m_logLocale(setup.logLocale),
       m_engineVersion(setup.engineVersion), m_batchMode(setup.batchMode), m_fileEnded(std::move(setup.fileEnded)),
-      m_stopRequested(std::move(setup.stopRequested)),
-      m_status(frontend, m_state, m_settings, m_programDir, m_clock, setup.logLocale), m_excel(setup.engineVersion) {
+      m_stopRequested(std::move(setup.stopRequested)), m_stopWithinFile(std::move(setup.stopWithinFile)),
+      m_scratch(setup.scratch), m_status(frontend, m_state, m_settings, m_programDir, m_clock, setup.logLocale),
+      m_excel(setup.engineVersion) {
     m_status.SetSpreadsheetStatusBar([this](std::string_view text) { m_excel.Application().SetStatusBar(text); });
+    m_status.SetStopRequest(m_stopWithinFile);
+    m_excel.SetReplaceGuard({m_stopWithinFile, m_scratch});
 }
 
 ConversionRun::~ConversionRun() = default;
@@ -85,7 +89,7 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
     m_tally = BatchTally{};
     const BatchRecords records{
         m_state, m_settings,  m_programDir,    m_dialogInitialDir, m_engineVersion, m_excel.FileFactory(),
-        m_clock, m_logLocale, m_stopRequested, &m_written};
+        m_clock, m_logLocale, m_stopRequested, m_stopWithinFile,   m_scratch,       &m_written};
     m_stopped = false;
     const RunOutcome outcome = RunParallelBatch(
         records, jobs, files, m_state, m_status, m_batchMode,
@@ -114,7 +118,14 @@ RunOutcome ConversionRun::RunBatch() {
             m_stopped = true;
             return m_tally.Worst();
         }
-        const RunOutcome outcome = ConvertSourceFile();
+        RunOutcome outcome = RunOutcome::Converted;
+        try {
+            outcome = ConvertSourceFile();
+        } catch (const RunStopped&) {
+            // Given up within: as if it had never started.
+            m_stopped = true;
+            return m_tally.Worst();
+        }
         FileEnded(m_state.CurrentIndex, outcome);
         if (outcome != RunOutcome::Converted && m_batchMode == BatchMode::StopAtUnconvertedFile) {
             return outcome;
@@ -144,7 +155,14 @@ void ConversionRun::StepToFileBoundary() {
 RunOutcome ConversionRun::ConvertSourceFile() {
     // On the heap: the per-file records (trace buffers, marker table, reader) are large.
     const auto conversion = std::make_unique<FileConversion>(Environment());
-    const RunOutcome outcome = conversion->Convert();
+    RunOutcome outcome = RunOutcome::Converted;
+    try {
+        outcome = conversion->Convert();
+    } catch (const RunStopped&) {
+        // Given up as if it had never started: the folders it made for its workbook go as well.
+        RemoveEmptyFolders(FolderOf(conversion->OutputFile()), conversion->CreatedFolder());
+        throw;
+    }
     // A partly built workbook counts too: it is what the user has of that source.
     if (conversion->WroteOutputFile()) {
         m_written.Record(conversion->OutputFile(), conversion->SourceFile());
@@ -155,6 +173,7 @@ RunOutcome ConversionRun::ConvertSourceFile() {
 ConversionEnvironment ConversionRun::Environment() {
     ConversionEnvironment environment{m_excel, m_settings, m_state, m_status, m_frontend, m_dialogInitialDir};
     environment.writtenInRun = &m_written;
+    environment.scratch = m_scratch;
     return environment;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/scratch_files.h"
+#include "common/stop_request.h"
 #include "excel/application.h"
 #include "run/batch_mode.h"
 #include "run/clock.h"
@@ -42,6 +44,15 @@ struct RunSetup {
     // Asked before each file of either batch starts (from any thread): true stops the batch there,
     // as a signal or closing the desktop window asks. Empty: never.
     StopRequest stopRequested = {};
+    // Asked within each file, by every status text and by each part of a save (from any thread):
+    // true gives up the file under way (FileConversion::Convert) and stops the batch, as a signal
+    // to the command line asks. Empty: never, so the file under way always ends (the desktop
+    // window's close waits for it).
+    StopRequest stopWithinFile = {};
+    // Where the files a conversion has under way are registered for a hard stop of the program to
+    // undo (its temporary files, the workbook it saved first, the second name of the workbook it
+    // replaces). Null: nowhere.
+    ScratchFiles* scratch = nullptr;
 };
 
 // The conversion run of one front end: it owns the run's records (the run state with the file
@@ -105,7 +116,9 @@ public:
     // Converts the listed files in order (with an empty list, the one chosen in the open dialog).
     // A stop request of the run (RunSetup::stopRequested: a signal, the window closed) is asked before every file: it
     // lets the file being converted end and starts no other; the batch returns what the files so
-    // far give (Converted when none ended), the list kept; StoppedOnRequest() tells it apart.
+    // far give (Converted when none ended), the list kept; StoppedOnRequest() tells it apart. A
+    // stop within the file (RunSetup::stopWithinFile) gives that file up instead, as if it had
+    // never started (CurrentIndex on it), with the same result.
     // After each converted file the bar lands on CurrentIndex x 50; after the last one the list is
     // emptied. StopAtUnconvertedFile: stops at the first file that is Cancelled (list kept) or
     // Failed, and returns that outcome. ContinueWithNextFile: a Cancelled or Failed file counts as
@@ -116,7 +129,9 @@ public:
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
 
-    // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h).
+    // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h). A
+    // file given up at a stop (RunStopped leaves this call) takes the folders it made for its
+    // workbook along.
     RunOutcome ConvertSourceFile();
 
     // RunCommandLineFiles with RunBatchInParallel in place of RunBatch.
@@ -152,7 +167,8 @@ public:
     //
     // A stop request starts no further file; the files already started run to their end and are
     // completed in list order up to the first file that did not start, and the files after it are
-    // discarded, as after a deciding file.
+    // discarded, as after a deciding file. A stop within files ends those under way at their next
+    // stage: the first file given up so counts as one that did not start.
     RunOutcome RunBatchInParallel(int jobs, ParallelFiles& files);
 
     // Whether the last batch ended at a stop request (RunSetup::stopRequested).
@@ -181,6 +197,8 @@ private:
     BatchMode m_batchMode;
     FileEndedHook m_fileEnded;
     StopRequest m_stopRequested;
+    StopRequest m_stopWithinFile;
+    ScratchFiles* m_scratch;
     bool m_stopped = false;
     BatchTally m_tally;
     RunState m_state;

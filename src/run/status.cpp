@@ -77,6 +77,9 @@ void StatusChannel::ShowStatus(std::string_view text) {
 }
 
 void StatusChannel::ShowStatus(std::string_view text, Logging logging) {
+    if (m_inConversion) {
+        StopIfRequested(m_stop);
+    }
     m_frontend.SetStatusText(text);
     if (m_statusBar) {
         if (m_inConversion) {

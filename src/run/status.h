@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/stop_request.h"
 #include "run/clock.h"
 #include "run/frontend.h"
 #include "run/run_state.h"
@@ -65,6 +66,10 @@ public:
     // Every status text is also given to hook (the workbook application's status bar). Empty: none.
     void SetSpreadsheetStatusBar(std::function<void(std::string_view)> hook);
 
+    // Asked by every status text inside a conversion: when it says stop, the text is not shown and
+    // ShowStatus raises RunStopped, so that the file under way ends at its next stage. Empty: never.
+    void SetStopRequest(StopRequest stop) { m_stop = std::move(stop); }
+
     // While the returned scope lives, a log or status-bar failure throws (LogWriteError for the log);
     // outside it the failed output is skipped and the run goes on. Scopes nest.
     class [[nodiscard]] ConversionScope {
@@ -117,6 +122,7 @@ private:
     const Clock& m_clock;
     std::locale m_logLocale;
     std::function<void(std::string_view)> m_statusBar;
+    StopRequest m_stop;
     bool m_inConversion = false;
     bool m_holdLog = false;
     std::string m_heldLog;

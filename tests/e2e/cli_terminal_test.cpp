@@ -1,6 +1,7 @@
 // The wait for an answer on the terminal against a stop signal that comes just before it: the
 // moment between the last look at the signal and the start of a blocking read.
 #include "app/cli_terminal.h"
+#include "common/scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace {
     if (::pipe(pipeEnds) != 0 || ::dup2(pipeEnds[0], STDIN_FILENO) < 0) {
         std::_Exit(3);
     }
-    CatchStopSignals();
+    static ScratchFiles scratch;
+    CatchStopSignals(scratch);
     // Held back, the signal is pending when the wait begins, as one that came after the last look.
     sigset_t held;
     sigemptyset(&held);

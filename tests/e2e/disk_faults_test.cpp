@@ -52,6 +52,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     return entries;
 }
 
+fs::perms PermissionsOf(const fs::path& file) {
+    return fs::status(file).permissions() & fs::perms::mask;
+}
+
 class DiskFaults : public ConvertProgram {
 protected:
     void SetUp() override {
@@ -129,6 +133,27 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     const auto fullLog = [](const TempDir& dir) { dir.Write("program/Log.txt", std::string(2500000, '-')); };
     const std::string logFailure = kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it ";
     const std::string defaults = ". The default settings are used.\n";
+    const auto mode = [](const char* book, fs::perms perms) {
+        return [book, perms](const TempDir& dir) { EXPECT_EQ(PermissionsOf(dir / book), perms); };
+    };
+    const auto earlierWith = [](fs::perms perms) {
+        return [perms](const TempDir& dir) {
+            fs::permissions(dir.Write("out/run.xlsx", "the workbook of last week"), perms);
+        };
+    };
+    // out/run.xlsx and out/run2.xlsx lead into archive/, where the workbooks of last week are.
+    const auto archived = [](const TempDir& dir) {
+        fs::copy_file(dir / "work/run.xml", dir / "work/run2.xml");
+        for (const char* book : {"run.xlsx", "run2.xlsx"}) {
+            dir.Write(std::string("archive/") + book, "the workbook of last week");
+            fs::create_symlink(std::string("../archive/") + book, dir / "out" / book);
+        }
+    };
+    const auto stillLinked = [](const TempDir& dir) {
+        for (const char* book : {"run.xlsx", "run2.xlsx"}) {
+            EXPECT_TRUE(fs::is_symlink(dir / "out" / book)) << book;
+        }
+    };
     const Row rows[] = {
         {"an output folder the user cannot write",
          User::Unprivileged,
@@ -249,6 +274,41 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          {},
          {},
          fullDisk},
+        // What the user set on a workbook stays when it is replaced.
+        {"a workbook only its owner may read",
+         User::Any,
+         earlierWith(fs::perms::owner_read | fs::perms::owner_write),
+         {"-y", "-o", "OUT", "run.xml"},
+         0,
+         "",
+         {"out/run.xlsx"},
+         mode("out/run.xlsx", fs::perms::owner_read | fs::perms::owner_write)},
+        {"a workbook every user may write",
+         User::Any,
+         earlierWith(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                     fs::perms::others_read | fs::perms::others_write),
+         {"-y", "-o", "OUT", "run.xml"},
+         0,
+         "",
+         {"out/run.xlsx"},
+         mode("out/run.xlsx", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write)},
+        {"workbooks that are links into an archive",
+         User::Any,
+         archived,
+         {"-y", "-j", "1", "-o", "OUT", "run.xml", "run2.xml"},
+         0,
+         "",
+         {"archive/run.xlsx", "archive/run2.xlsx"},
+         stillLinked},
+        {"workbooks that are links into an archive, with -j 8",
+         User::Any,
+         archived,
+         {"-y", "-j", "8", "-o", "OUT", "run.xml", "run2.xml"},
+         0,
+         "",
+         {"archive/run.xlsx", "archive/run2.xlsx"},
+         stillLinked},
         {"a program folder the user cannot write, with logging on",
          User::Unprivileged,
          [](const TempDir& dir) {
@@ -409,9 +469,10 @@ private:
 };
 
 // Runs the program in work/ with arguments, standard error into errFile, and sends it signal once
-// out/ holds the file waitFor; returns the exit status (-1 when it did not exit).
+// out/ holds the file waitFor (count times, a few milliseconds apart); returns the exit status (-1
+// when it did not exit).
 int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
-                       const fs::path& errFile, const fs::path& waitFor) {
+                       const fs::path& errFile, const fs::path& waitFor, int count = 1) {
     ExecArguments argv(program, arguments);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -425,7 +486,11 @@ int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args&
     const auto started = std::chrono::steady_clock::now();
     while (!fs::exists(waitFor) && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(pid, signal);
+    for (int sent = 0; sent < count; ++sent) {
+        if (sent > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, signal);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -479,6 +544,72 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
             for (const std::string& book : present)
                 EXPECT_EQ(left.count(book), 1U) << book << " was lost";
             EXPECT_LT(converted, kFiles) << "the signal came after the last file";
+        }
+    }
+}
+
+// The example padded with parameters of its own kind to nearly the largest source that is read: a
+// file whose load takes a good part of a second, in which no stage can look at a stop.
+std::string SlowSource() {
+    std::string text = TempDir::Read(fs::path(VANTREL_EXAMPLES_DIR) / "spectrum_three_traces.xml");
+    std::string padding;
+    for (int i = 0; padding.size() < std::size_t{30} * 1024 * 1024; ++i)
+        padding += "<Parameter Id=\"PAD" + std::to_string(i) + "\" Value=\"" + std::to_string(i) + "\"/>\n";
+    const std::size_t context = text.find("<Context");
+    text.insert(text.find('>', context) + 1, "\n" + padding);
+    return text;
+}
+
+// A stop while a long file is under way ends it there, whether the run gives it up at its next
+// stage (one signal) or ends at once (a second): in list order the files before the first one
+// that did not complete keep their complete workbooks, that file and every file after it leave the
+// folder as they found it (an earlier workbook kept), and no temporary or set-aside file is left.
+TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
+    const Args quick = CopiesConvertedAlone(6);
+    ASSERT_FALSE(HasFailure());
+    m_dir.Write("work/slow.xml", SlowSource());
+    const auto complete = Snapshot(m_dir / "alone");
+    struct Case {
+        const char* jobs;
+        Args files;          // in list order
+        std::string waitFor; // the signal comes once out/ holds this
+    };
+    Args slowFirst = {"slow.xml"};
+    slowFirst.insert(slowFirst.end(), quick.begin() + 1, quick.end());
+    const Case cases[] = {{"1", {"m0.xml", "slow.xml", "m1.xml"}, "m0.xlsx"}, {"4", slowFirst, "m5.xlsx"}};
+    for (const int signals : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(signals) + " signal(s) at -j " + c.jobs);
+            fs::remove_all(m_dir / "out");
+            fs::create_directories(m_dir / "out");
+            m_dir.Write("out/slow.xlsx", "the workbook of last week");
+            m_dir.Write("out/m3.xlsx", "the workbook of last week");
+            const auto before = Snapshot(m_dir / "out");
+            Args arguments = {"-y", "-j", c.jobs, "-o", Path("out")};
+            arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+
+            const int status = ConvertUntilSignal(m_program, m_dir.path(), arguments, SIGINT, m_dir / "err.txt",
+                                                  m_dir / "out" / c.waitFor, signals);
+
+            EXPECT_EQ(status, 130);
+            EXPECT_EQ(TempDir::Read(m_dir / "err.txt"), "vantrel-convert: stopped by SIGINT\n");
+            const auto left = Snapshot(m_dir / "out");
+            bool given = false; // a file before has not completed: nothing of the later ones stays
+            for (const std::string& file : c.files) {
+                const std::string book = fs::path(file).replace_extension(".xlsx").string();
+                const bool converted = left.count(book) && complete.count(book) && left.at(book) == complete.at(book);
+                if (!converted || given) {
+                    given = true;
+                    EXPECT_EQ(left.count(book), before.count(book)) << book;
+                    if (before.count(book)) {
+                        EXPECT_TRUE(left.at(book) == before.at(book)) << book << " is not the earlier workbook";
+                    }
+                }
+            }
+            EXPECT_EQ(left.at("slow.xlsx"), "the workbook of last week");
+            for (const auto& [name, bytes] : left) {
+                EXPECT_FALSE(name.starts_with("~$")) << name << " left behind";
+            }
         }
     }
 }

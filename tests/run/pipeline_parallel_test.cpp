@@ -3,6 +3,7 @@
 // no workbook; files after the one that stops the batch leave nothing behind.
 #include "pipeline_harness.h"
 
+#include "common/scratch_files.h"
 #include "reader/reader_errors.h"
 #include "run/parallel_batch.h"
 #include "support/log_lines.h"
@@ -319,6 +320,68 @@ TEST(PipelineParallel, AStopRequestStartsNoFurtherFile) {
     }
 }
 
+// A stop within the files (a signal to the command line) may come at any status text or piece of
+// a save: the file under way is given up as if it had never started, in order and on worker
+// threads. Whenever it comes, the folder holds only complete workbooks of files converted, the
+// earlier workbook of a file given up is untouched, no temporary or set-aside file is left, and
+// nothing stays registered for a hard stop to undo (which would take a kept workbook away).
+TEST(PipelineParallel, AStopWithinAFileGivesItUpWhereverItComes) {
+    const std::string good = SpectrumSource({1}).Xml();
+    // One harness, so that the workbooks name the same source paths whatever the run.
+    PipelineHarness h;
+    struct Run {
+        RunOutcome outcome;
+        bool stopped;
+        std::int32_t converted;
+        int polls;
+        std::map<std::string, std::string> written; // below out/
+    };
+    // The stop is asked for from the stopAt-th time a file looks (0: never). b.xlsx is there before.
+    const auto convert = [&](int jobs, int stopAt) {
+        fs::remove_all(h.work / "out");
+        h.work.Write("out/b.xlsx", "old workbook");
+        ScratchFiles scratch(16);
+        ScriptedFrontend frontend;
+        ScriptedFiles files(frontend, {});
+        RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
+        std::atomic<int> polls{0};
+        setup.stopWithinFile = [&] { return ++polls >= stopAt && stopAt > 0; };
+        setup.stopRequested = setup.stopWithinFile;
+        setup.scratch = &scratch;
+        ConversionRun run(frontend, std::move(setup));
+        run.State().RunOutputDir = h.OutDir();
+        run.Settings().WarnOverwrite = 0;
+        for (const char* name : {"a.xml", "b.xml", "c.xml"})
+            AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
+        const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
+        Run r{outcome, run.StoppedOnRequest(), run.LastBatch().converted, polls, testing::FilesIn(h.work / "out")};
+        scratch.UndoAll();
+        EXPECT_EQ(testing::FilesIn(h.work / "out"), r.written) << "a registration outlived its file";
+        return r;
+    };
+    const Run whole = convert(1, 0);
+    ASSERT_EQ(whole.written.size(), 3U);
+    for (const int jobs : {1, 3}) {
+        for (int stopAt = 1; stopAt <= whole.polls; ++stopAt) {
+            SCOPED_TRACE("-j " + std::to_string(jobs) + ", stop at poll " + std::to_string(stopAt));
+            const Run r = convert(jobs, stopAt);
+
+            EXPECT_EQ(r.outcome, RunOutcome::Converted);
+            EXPECT_TRUE(r.stopped);
+            int converted = 0;
+            for (const auto& [book, bytes] : r.written) {
+                ASSERT_EQ(whole.written.count(book), 1U) << book << " left behind";
+                if (book == "b.xlsx" && bytes == "old workbook")
+                    continue;
+                EXPECT_TRUE(bytes == whole.written.at(book)) << book << " is not complete";
+                ++converted;
+            }
+            EXPECT_EQ(r.written.count("b.xlsx"), 1U) << "the earlier workbook was lost";
+            EXPECT_EQ(r.converted, converted);
+        }
+    }
+}
+
 // Going on after a file without its workbook (--keep-going): every file is attempted and completed
 // in order, nothing is discarded, and the outcome says the worst that happened.
 TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
@@ -334,9 +397,17 @@ TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
                                                   {"f.xml", good}})
         h.List({h.Source(file.name, file.bytes)});
     ScriptedFiles files(h.frontend, {{3, {false}}});
-    const BatchRecords records{h.run.State(),  h.run.Settings(),       h.programDir.path(),
-                               h.HomeFile(""), kEngineMajorVersion,    {},
-                               h.clock,        std::locale::classic(), {}};
+    const BatchRecords records{h.run.State(),
+                               h.run.Settings(),
+                               h.programDir.path(),
+                               h.HomeFile(""),
+                               kEngineMajorVersion,
+                               {},
+                               h.clock,
+                               std::locale::classic(),
+                               {},
+                               {},
+                               nullptr};
     std::vector<std::pair<std::int32_t, RunOutcome>> ended;
     int boundaries = 0;
     bool stopped = true;
