@@ -150,8 +150,14 @@ bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
         std::string answer;
         const TerminalAnswerWait wait;
         // A stop signal cuts the question short, before, while or after the answer is read: No.
-        yes = (m_streams.awaitAnswer == nullptr || m_streams.awaitAnswer()) &&
-              static_cast<bool>(std::getline(m_streams.in, answer)) && IsYes(answer) && StopSignal() == 0;
+        const bool answered = (m_streams.awaitAnswer == nullptr || m_streams.awaitAnswer()) &&
+                              static_cast<bool>(std::getline(m_streams.in, answer));
+        yes = answered && IsYes(answer) && StopSignal() == 0;
+        // A typed answer ended the line on the terminal; a question cut short keeps its line, which
+        // the bar or the stop message would otherwise be drawn over.
+        if (!answered) {
+            m_streams.err << '\n' << std::flush;
+        }
         NoteOpenBarLine(0);
     }
     return yes;

@@ -719,7 +719,9 @@ TEST_F(DiskFaults, ASignalEndsAQuestionOnTheTerminal) {
 
         const int status = SignalAtQuestion(m_program, m_dir.path(), arguments, SIGINT, shown);
 
-        EXPECT_NE(shown.find("already exists: Do you want to overwrite this file? [y/N]"), std::string::npos) << shown;
+        // The question cut short keeps its line: nothing is drawn over it.
+        EXPECT_NE(shown.find("already exists: Do you want to overwrite this file? [y/N] \r\n"), std::string::npos)
+            << shown;
         EXPECT_EQ(status, 130) << shown;
         EXPECT_NE(shown.find("vantrel-convert: stopped by SIGINT"), std::string::npos) << shown;
         EXPECT_EQ(Snapshot(m_dir / "out"), before) << "an earlier workbook was changed, or a file left behind";
