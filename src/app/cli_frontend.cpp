@@ -139,6 +139,14 @@ void CliFrontend::ShowMessage(std::string_view text, std::string_view /*title*/,
     m_streams.err << WithNewlines(text) << '\n' << std::flush;
 }
 
+void CliFrontend::ShowFailure(const FailureBox& box) {
+    if (m_fileInMessages == FileInMessages::Named) {
+        ShowMessage(FailureBox{box.message, {}, box.kept}.Text(), kErrorBoxTitle, MessageIcon::Critical);
+        return;
+    }
+    SilentFrontend::ShowFailure(box);
+}
+
 bool CliFrontend::AskYesNo(std::string_view text, std::string_view title) {
     bool yes = false;
     if (m_overwrite != OverwriteAnswer::Ask) {

@@ -38,7 +38,9 @@ enum class FileInMessages { Omitted, Named };
 //
 // Message boxes print on standard error as "error: TEXT" (critical), "warning: TEXT" (warning),
 // or TEXT alone (information); line breaks in TEXT become new lines. With FileInMessages::Named,
-// a box shown while a listed file is converted reads "error: PATH: TEXT" (and so on). The overwrite question is
+// a box shown while a listed file is converted reads "error: PATH: TEXT" (and so on); a file's
+// failure box then leaves out its own line naming the file, which the prefix already gives. The
+// overwrite question is
 // answered by -y / -n, else asked on the terminal when standard input is one (y or yes answers
 // Yes), else answered No. There are no dialogs: the open dialog and the folder browser give ""
 // (cancel); the Save As dialog, the first time it is asked for a file, gives the default name
@@ -80,6 +82,7 @@ public:
     void SetProgressValue(int value) override;
 
     void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override;
+    void ShowFailure(const FailureBox& box) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
 
     std::string GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,

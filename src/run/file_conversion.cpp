@@ -53,15 +53,19 @@ std::string ScreenText(std::string_view text, std::int32_t s) {
 std::string FailureMessage(std::string_view errorDetail, std::string_view cause) {
     std::string message = std::string(kFailureHeading) + std::string(errorDetail);
     if (!cause.empty()) {
-        message += '\r';
+        // Without a detail the cause takes its place, so that one blank line always separates the
+        // heading from what went wrong.
+        if (!errorDetail.empty()) {
+            message += '\r';
+        }
         message += cause;
     }
     return message;
 }
 
-void ShowFailure(StatusChannel& status, std::string_view message) {
-    status.ShowStatus(message);
-    status.ShowError(message);
+void ShowFailure(StatusChannel& status, const FailureBox& box) {
+    status.ShowStatus(box.StatusText());
+    status.ShowFailure(box);
     status.ShowStatus(kReadyText);
 }
 
@@ -124,6 +128,11 @@ RunOutcome FileConversion::RunStages() {
     m_reader.InitUnitTables();
     m_workbookCreated = false;
     run.ErrorDetail.clear();
+    // Known before the first stage that can fail: a listed file is named even when its first status
+    // text cannot be logged.
+    if (run.CurrentIndex >= 0 && run.CurrentIndex < run.FileCount) {
+        m_sourceFile = run.FileList[static_cast<std::size_t>(run.CurrentIndex)].path;
+    }
 
     status.ShowStatus("Analyzing the source file");
     const std::string source = GetSourcePath(run, m_env.frontend, m_env.dialogInitialDir);
@@ -282,12 +291,8 @@ void FileConversion::ConvertScreen(std::int32_t s) {
 
 void FileConversion::FailurePath(std::string_view cause) {
     StatusChannel& status = m_env.status;
-    std::string message = FailureMessage(m_env.run.ErrorDetail, cause);
-    if (m_replacesExisting) {
-        message += '\r';
-        message += KeptLine(m_outputFile);
-    }
-    ShowFailure(status, message);
+    ShowFailure(status, FailureBox{FailureMessage(m_env.run.ErrorDetail, cause), m_sourceFile,
+                                   m_replacesExisting ? KeptLine(m_outputFile) : std::string()});
     if (!m_workbookCreated) {
         return;
     }

@@ -58,13 +58,14 @@ struct ConversionEnvironment {
     ScratchFiles* scratch = nullptr;
 };
 
-// The text of the failure box: "Error occurred." CR "Exit from the application" CR CR errorDetail.
-// When an unexpected failure (an exception) caused it, its description follows on a line of its
-// own (CR cause), so that the user learns, for example, which folder could not be written.
+// The failure message: "Error occurred." CR "Exit from the application" CR CR errorDetail. When an
+// unexpected failure (an exception) caused it, its description follows on a line of its own (CR
+// cause), so that the user learns, for example, which folder could not be written; without a detail
+// the cause stands in its place, one blank line below the heading as a detail would.
 std::string FailureMessage(std::string_view errorDetail, std::string_view cause);
 
-// What the failure path shows of message: the status text, the error box, then "Ready".
-void ShowFailure(StatusChannel& status, std::string_view message);
+// What the failure path shows of a file's failure: the status text, the error box, then "Ready".
+void ShowFailure(StatusChannel& status, const FailureBox& box);
 
 // The conversion of the source file FileList[CurrentIndex] (or, with an empty list, of the file
 // chosen in the open dialog) into one workbook, stage by stage, each stage announced on the
@@ -83,8 +84,9 @@ public:
     // Cancelled: the open or Save As dialog gave no path (a workbook already added stays open).
     // NotSaved: the output path could not be used ("Can't be saved." with its cause was shown).
     // Failed: a stage reported a nonzero status, the engine was older than version 9, or (with
-    // DebugMode 0) anything threw; the failure path has shown its message, shown "Ready", saved
-    // a workbook already begun under its output name and quit the engine application.
+    // DebugMode 0) anything threw; the failure path has shown its message (the box also names the
+    // source file, see FailureBox), shown "Ready", saved a workbook already begun under its output
+    // name and quit the engine application.
     // An existing workbook that the output path is to replace is written only once, by the last
     // save of the complete workbook, in one rename: a failure before leaves it as it was, the
     // partly built workbook is not saved, and the failure message ends with a line that says the

@@ -7,6 +7,22 @@ namespace vantrel {
 
 enum class MessageIcon { None, Critical, Warning, Information };
 
+// The title of every error box.
+inline constexpr std::string_view kErrorBoxTitle = "Error Message";
+
+// The error box of a file that failed: its failure message, the file's path on a line of its own so
+// that the user can tell which listed file it was, then what became of an earlier workbook.
+struct FailureBox {
+    std::string message; // "Error occurred." ... down to the cause (see FailureMessage)
+    std::string source;  // the failing source file, "" when none was known yet
+    std::string kept;    // "" or the line saying the earlier workbook was kept
+    // The box: message, CR source (when known), CR kept (when any); after a message whose detail is
+    // empty (it ends CR CR) the next line takes the detail's place.
+    std::string Text() const;
+    // The same without the source: what the status line and the log show.
+    std::string StatusText() const;
+};
+
 // Why the Save As dialog is up: for the workbook's first name, or for another one after the user
 // declined to overwrite the existing file initialName.
 enum class SaveAsAsk { FirstName, AfterDeclinedOverwrite };
@@ -28,6 +44,9 @@ public:
 
     // A modal box with a single OK button; returns when the user has closed it.
     virtual void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // The failure box of a file; returns when the user has closed it. The default shows box.Text() as
+    // a ShowMessage titled kErrorBoxTitle with the critical icon.
+    virtual void ShowFailure(const FailureBox& box);
     // A modal Yes/No question; true for Yes.
     virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
 

@@ -335,7 +335,8 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
                 discardAfter(i);
                 throw LogWriteError(logFile, problem);
             }
-            ShowFailure(status, FailureMessage("", LogWriteError(logFile, problem).what()));
+            ShowFailure(status, FailureBox{FailureMessage("", LogWriteError(logFile, problem).what()),
+                                           state.FileList[static_cast<std::size_t>(i)].path, ""});
             result.outcome = RunOutcome::Failed;
             tally.Count(result.outcome);
             fileEnded(i, result.outcome);

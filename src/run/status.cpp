@@ -143,6 +143,11 @@ void StatusChannel::ShowError(std::string_view text, Logging logging) {
     ShowStatus(text, logging);
 }
 
+void StatusChannel::ShowFailure(const FailureBox& box) {
+    m_frontend.ShowFailure(box);
+    ShowStatus(box.StatusText());
+}
+
 void StatusChannel::WaitWithEvents(double seconds) {
     m_frontend.WaitWithEvents(seconds);
 }

@@ -18,8 +18,6 @@
 namespace vantrel {
 
 inline constexpr std::string_view kLogFileName = "Log.txt";
-// The title of every error box.
-inline constexpr std::string_view kErrorBoxTitle = "Error Message";
 // Shown when the program's directory (home of the log and the settings) does not exist.
 inline constexpr std::string_view kMissingDirectoryText = "Can not find Directory.";
 // The line that ends each run in the log.
@@ -105,6 +103,8 @@ public:
     std::string TakeHeldLogLines() { return std::exchange(m_heldLog, std::string()); }
     // A critical box titled kErrorBoxTitle; once closed, ShowStatus(text).
     void ShowError(std::string_view text);
+    // The failure box of a file (Frontend::ShowFailure); once closed, ShowStatus(box.StatusText()).
+    void ShowFailure(const FailureBox& box);
     // Returns after the given time, the window processing events meanwhile.
     void WaitWithEvents(double seconds);
 

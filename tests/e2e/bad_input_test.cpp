@@ -490,7 +490,8 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
         } else if (row.status == 3) {
             EXPECT_EQ(run.err, row.detail);
         } else {
-            const std::string message = kFailureHeading + row.detail + "\n";
+            // An exception's cause stands in place of an empty detail.
+            const std::string message = kFailureHeading + row.detail + (row.detail.empty() ? "" : "\n");
             ASSERT_EQ(run.err.substr(0, message.size()), message);
             std::string rest = run.err.substr(message.size());
             if (row.earlier && row.book == Book::Partial) {
@@ -498,6 +499,10 @@ TEST_F(BadInput, EachSourceGetsItsMessageAndLeavesAtMostItsWorkbook) {
                 ASSERT_TRUE(rest.ends_with(kept)) << rest;
                 rest.resize(rest.size() - kept.size());
             }
+            // The box names the file that failed, on the line after its cause.
+            const std::string named = row.file + "\n";
+            ASSERT_TRUE(rest.ends_with(named)) << rest;
+            rest.resize(rest.size() - named.size());
             if (row.cause.empty()) {
                 EXPECT_EQ(rest, "");
             } else {

@@ -401,7 +401,9 @@ TEST(CliConvert, FailuresAndDebugMode) {
     {
         CliHarness h;
         EXPECT_EQ(h.Run({"-o", h.Path("out"), h.Source("bad.xml", "<Other/>"), h.Source("next.xml")}), kExitFailed);
-        EXPECT_EQ(h.err.str(), "error: Error occurred.\nExit from the application\n\nNot Orvex Data.\n");
+        // Without --keep-going no prefix names the file: the last line of the box does.
+        EXPECT_EQ(h.err.str(), "error: Error occurred.\nExit from the application\n\nNot Orvex Data.\n" +
+                                   h.Path("src/bad.xml") + "\n");
         EXPECT_FALSE(std::filesystem::exists(h.dir / "out" / "next.xlsx"));
     }
     {

@@ -107,7 +107,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     };
     const std::string stem233 = std::string(228, 'n');
     const std::string stem255 = std::string(250, 'n');
-    const std::string cannotSave = kFailureHeading + "\ncannot save the workbook as \"OUT/run.xlsx\": ";
+    const std::string cannotSave = kFailureHeading + "cannot save the workbook as \"OUT/run.xlsx\": ";
     const std::string notReplaced =
         "Can't be saved.\ncannot replace the workbook \"OUT/run.xlsx\": Permission denied\n";
     const std::string stem251 = std::string(251, 'n'); // a source name of 255 bytes, its workbook's of 256
@@ -131,7 +131,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
     // A log already past the largest file the run may write, as a disk that is full for it.
     const std::string fullDisk = "ulimit -f 2048 && trap '' XFSZ && ";
     const auto fullLog = [](const TempDir& dir) { dir.Write("program/Log.txt", std::string(2500000, '-')); };
-    const std::string logFailure = kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it ";
+    const std::string logFailure = kFailureHeading + "Can not write the log file PROGRAM/Log.txt: it ";
     const std::string defaults = ". The default settings are used.\n";
     const auto mode = [](const char* book, fs::perms perms) {
         return [book, perms](const TempDir& dir) { EXPECT_EQ(PermissionsOf(dir / book), perms); };
@@ -160,7 +160,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          [](const TempDir& dir) { ReadOnly(dir / "out"); },
          {"-o", "OUT", "run.xml"},
          1,
-         cannotSave + "Permission denied\n"},
+         cannotSave + "Permission denied\nrun.xml\n"},
         // Not replaceable is no choice of the user: a failure with its reason, counted as one.
         {"an existing workbook in a folder the user cannot write",
          User::Unprivileged,
@@ -231,25 +231,25 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          logging(fifo("program/Log.txt")),
          {"-j", "1", "run.xml", "run2.xml"},
          1,
-         logFailure + "is a FIFO (named pipe), not a file\n"},
+         logFailure + "is a FIFO (named pipe), not a file\nrun.xml\n"},
         {"Log.txt a FIFO, with -j 8",
          User::Any,
          logging(fifo("program/Log.txt")),
          {"-j", "8", "run.xml", "run2.xml"},
          1,
-         logFailure + "is a FIFO (named pipe), not a file\n"},
+         logFailure + "is a FIFO (named pipe), not a file\nrun.xml\n"},
         {"Log.txt a link to /dev/full, with -j 8",
          User::Any,
          logging(linkTo("program/Log.txt", "/dev/full")),
          {"-j", "8", "run.xml", "run2.xml"},
          1,
-         logFailure + "is a character device, not a file\n"},
+         logFailure + "is a character device, not a file\nrun.xml\n"},
         {"a log that can take no more",
          User::Any,
          logging(fullLog),
          {"-j", "1", "run.xml", "run2.xml"},
          1,
-         logFailure + "cannot be written: File too large\n",
+         logFailure + "cannot be written: File too large\nrun.xml\n",
          {},
          {},
          fullDisk},
@@ -258,7 +258,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          logging(fullLog),
          {"-j", "8", "run.xml", "run2.xml"},
          1,
-         logFailure + "cannot be written: File too large\n",
+         logFailure + "cannot be written: File too large\nrun.xml\n",
          {},
          {},
          fullDisk},
@@ -267,9 +267,9 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          logging(fullLog),
          {"-k", "-j", "8", "run.xml", "run2.xml"},
          1,
-         "error: run.xml: Error occurred.\nExit from the application\n\n\nCan not write the log file "
+         "error: run.xml: Error occurred.\nExit from the application\n\nCan not write the log file "
          "PROGRAM/Log.txt: it cannot be written: File too large\nerror: run2.xml: Error occurred.\nExit from "
-         "the application\n\n\nCan not write the log file PROGRAM/Log.txt: it cannot be written: File too large\n"
+         "the application\n\nCan not write the log file PROGRAM/Log.txt: it cannot be written: File too large\n"
          "vantrel-convert: 0 converted, 2 failed\n",
          {},
          {},
@@ -317,7 +317,8 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          },
          {"run.xml"},
          1,
-         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it cannot be opened: Permission denied\n"},
+         kFailureHeading +
+             "Can not write the log file PROGRAM/Log.txt: it cannot be opened: Permission denied\nrun.xml\n"},
         {"an output folder below a regular file",
          User::Any,
          [](const TempDir& dir) {
@@ -326,20 +327,20 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          },
          {"run.xml"},
          1,
-         kFailureHeading + "\ncannot save the workbook as \"WORK/notes.txt/out/run.xlsx\": Not a directory\n"},
+         kFailureHeading + "cannot save the workbook as \"WORK/notes.txt/out/run.xlsx\": Not a directory\nrun.xml\n"},
         {"an output folder that does not exist",
          User::Any,
          [](const TempDir& dir) { dir.Write("program/Data.ini", SettingsText((dir / "out" / "gone").string(), 0, 0)); },
          {"run.xml"},
          1,
-         kFailureHeading + "\ncannot save the workbook as \"OUT/gone/run.xlsx\": No such file or directory\n"},
+         kFailureHeading + "cannot save the workbook as \"OUT/gone/run.xlsx\": No such file or directory\nrun.xml\n"},
         // A folder is no file to be asked about or deleted; the save cannot replace it.
         {"a folder where the workbook goes",
          User::Any,
          [](const TempDir& dir) { dir.Write("out/run.xlsx/keep.txt", "kept"); },
          {"-y", "-o", "OUT", "run.xml"},
          1,
-         cannotSave + "Is a directory\n"},
+         cannotSave + "Is a directory\nrun.xml\n"},
         {"a log file that cannot be opened",
          User::Any,
          [](const TempDir& dir) {
@@ -348,7 +349,7 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          },
          {"run.xml"},
          1,
-         kFailureHeading + "\nCan not write the log file PROGRAM/Log.txt: it is a directory, not a file\n"},
+         kFailureHeading + "Can not write the log file PROGRAM/Log.txt: it is a directory, not a file\nrun.xml\n"},
         {"a workbook name of 233 characters",
          User::Any,
          named(228),

@@ -72,8 +72,8 @@ TEST(DiskFaults, AFullDiskFailsTheFileAndLeavesTheLastCompleteWorkbook) {
         const Texts messages = h.frontend.Calls("message[Error Message]: ");
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_EQ(messages[0],
-                  kHeading + "\rcannot save the workbook as \"" + h.OutFile("run.xlsx") +
-                      "\": No space left on device" +
+                  kHeading + "cannot save the workbook as \"" + h.OutFile("run.xlsx") +
+                      "\": No space left on device\r" + h.SourcePath("run.xml") +
                       (c.targetExisted ? "\rThe earlier workbook was kept: " + h.OutFile("run.xlsx") : ""));
         EXPECT_EQ(saves, c.saves);
         const auto files = FilesIn(h.work / "out");

@@ -33,8 +33,11 @@ Texts FailureCalls(const PipelineHarness& h) {
     return Texts(first, calls.end());
 }
 
-Texts ExpectedFailureCalls(const std::string& message) {
-    return {"status: " + message, "message[Error Message]: " + message, "status: " + message, "status: Ready"};
+// The status line and the log show message; the box adds the source's path on the next line, in
+// place of an empty detail.
+Texts ExpectedFailureCalls(const std::string& message, const std::string& source) {
+    const std::string box = message + (message.ends_with("\r\r") ? "" : "\r") + source;
+    return {"status: " + message, "message[Error Message]: " + box, "status: " + message, "status: Ready"};
 }
 
 std::string FourScreens() {
@@ -89,12 +92,14 @@ TEST(PipelineFailure, MessageReadyAndWhatIsLeftBehind) {
         const Texts calls = FailureCalls(h);
         ASSERT_EQ(calls.size(), 4U);
         const std::string message = calls[0].substr(8);
-        const std::string expectedStart = kHeading + c.detail + (c.cause.empty() ? "" : "\r" + c.cause);
+        // One blank line below the heading, whether a detail or an exception's cause comes first.
+        const std::string expectedStart =
+            kHeading + c.detail + (c.cause.empty() ? "" : (c.detail.empty() ? "" : "\r") + c.cause);
         EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart);
         if (c.cause.empty()) {
             EXPECT_EQ(message, kHeading + c.detail);
         }
-        EXPECT_EQ(calls, ExpectedFailureCalls(message));
+        EXPECT_EQ(calls, ExpectedFailureCalls(message, source));
         EXPECT_EQ(h.frontend.messageIcons, std::vector<MessageIcon>{MessageIcon::Critical});
         const Texts statuses = h.frontend.StatusTexts();
         EXPECT_EQ(statuses[statuses.size() - 4], c.beforeLast);
@@ -143,7 +148,10 @@ TEST(PipelineFailure, AFailureOverAnEarlierWorkbookKeepsIt) {
         const Texts calls = FailureCalls(h);
         ASSERT_EQ(calls.size(), 4U);
         const std::string message = calls[0].substr(8);
-        EXPECT_EQ(message, FailureCalls(fresh)[0].substr(8) + "\rThe earlier workbook was kept: " + book);
+        // The line follows the cause, or stands one blank line below the heading without one.
+        const std::string freshMessage = FailureCalls(fresh)[0].substr(8);
+        EXPECT_EQ(message,
+                  freshMessage + (freshMessage == kHeading ? "" : "\r") + "The earlier workbook was kept: " + book);
         Texts statuses = h.frontend.StatusTexts();
         Texts freshStatuses = fresh.frontend.StatusTexts();
         std::erase(statuses, message);
@@ -167,7 +175,8 @@ TEST(PipelineFailure, OldExcelIsRejectedBeforeAnyWorkbook) {
     ASSERT_NE(box, calls.end());
     EXPECT_EQ(*(box - 1), "status: Check excel version");
     EXPECT_EQ(*(box + 1), "status: Your Excel version is 8");
-    EXPECT_EQ(Texts(box + 2, calls.end()), ExpectedFailureCalls(kHeading));
+    EXPECT_EQ(Texts(box + 2, calls.end()), ExpectedFailureCalls(kHeading, h.SourcePath("run.xml")));
+    EXPECT_EQ(h.frontend.Calls("message[Error Message]: ").back(), kHeading + h.SourcePath("run.xml"));
     EXPECT_EQ(h.run.State().ExcelVersion, 0);
     EXPECT_TRUE(std::filesystem::is_empty(h.work / "out"));
 }
@@ -182,7 +191,7 @@ TEST(PipelineFailure, UnwritableOutputFolderNamesTheCause) {
     ASSERT_FALSE(calls.empty());
     const std::string message = calls[0].substr(8);
     ASSERT_GT(message.size(), kHeading.size() + 1);
-    EXPECT_EQ(message.substr(0, kHeading.size() + 1), kHeading + "\r");
+    EXPECT_EQ(message.substr(0, kHeading.size() + 6), kHeading + "cannot");
     EXPECT_NE(message.find("no-such-folder"), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(h.OutFile("no-such-folder")));
 }
@@ -204,7 +213,7 @@ TEST(PipelineFailure, ZeroVerticalScaleEndsWithTheBlocksExplanation) {
 
     ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
 
-    EXPECT_EQ(FailureCalls(h), ExpectedFailureCalls(kHeading + "Vertical-axis scale is 0"));
+    EXPECT_EQ(FailureCalls(h), ExpectedFailureCalls(kHeading + "Vertical-axis scale is 0", h.SourcePath("flat.xml")));
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("flat.xlsx")));
 }
 
@@ -222,7 +231,8 @@ TEST(PipelineFailure, DebugModeLetsExceptionsThroughButNotStageStatuses) {
         h.run.Settings().DebugMode = 1;
         h.List({h.Source("bad.csv", "no fields\r\n")});
         ASSERT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
-        EXPECT_EQ(FailureCalls(h), ExpectedFailureCalls(kHeading + std::string(kInvalidCsvDetail)));
+        EXPECT_EQ(FailureCalls(h),
+                  ExpectedFailureCalls(kHeading + std::string(kInvalidCsvDetail), h.SourcePath("bad.csv")));
     }
 }
 
@@ -259,8 +269,9 @@ TEST(PipelineFailure, AContinuingBatchPassesOverFailedAndCancelledFiles) {
     EXPECT_EQ(tally.cancelled, 1);
     EXPECT_EQ(tally.failed, 2);
     // Both failure messages, each with its own detail: the second file starts without the first's.
-    EXPECT_EQ(h.frontend.Calls("message"), (Texts{"[Error Message]: " + kHeading + "Not Orvex Data.",
-                                                  "[Error Message]: " + kHeading + "Vertical-axis scale is 0"}));
+    EXPECT_EQ(h.frontend.Calls("message"),
+              (Texts{"[Error Message]: " + kHeading + "Not Orvex Data.\r" + h.SourcePath("bad.xml"),
+                     "[Error Message]: " + kHeading + "Vertical-axis scale is 0\r" + h.SourcePath("flat.xml")}));
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("good.xlsx")));
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("flat.xlsx")));
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("last.xlsx")));

@@ -660,6 +660,10 @@ private slots:
         QVERIFY2(box.startsWith(boxStart), qPrintable(box));
         QVERIFY2(box.contains(QString::fromStdString((m_root / "missing" / "run.xlsx").string())), qPrintable(box));
         QCOMPARE(box.startsWith("Error occurred."), !debugMode);
+        // Among a hundred listed files, the last line says which one to remove.
+        if (!debugMode) {
+            QVERIFY2(box.endsWith("\r" + QString::fromStdString(source)), qPrintable(box));
+        }
         // Ended at once: no "Finish", the controls stay locked.
         QVERIFY(Find<QLabel>("Label4")->text() != QString("Finish"));
         QVERIFY(!Find<QPushButton>("Command1")->isEnabled());
