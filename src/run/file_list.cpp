@@ -28,19 +28,48 @@ bool IsSourceFileName(std::string_view path) {
     return path.ends_with("csv") || path.ends_with("xml");
 }
 
+AddTally ListSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend) {
+    AddTally tally;
+    for (const std::string& path : paths) {
+        if (!IsSourceFileName(path)) {
+            continue;
+        }
+        if (state.FileCount >= kMaxListedFiles) {
+            ++tally.leftOut;
+            continue;
+        }
+        state.FileList[static_cast<std::size_t>(state.FileCount)] = FileEntry{path, std::string(FileNameOf(path))};
+        ++state.FileCount;
+        ++tally.added;
+    }
+    if (tally.added > 0) {
+        frontend.FileListChanged();
+    }
+    return tally;
+}
+
+void ShowLeftOutFiles(std::int32_t leftOut, StatusChannel& status) {
+    if (leftOut <= 0) {
+        return;
+    }
+    // The box of the full list keeps its own first line and says how much of the addition was lost,
+    // once, instead of one bare box per file.
+    const std::string count = leftOut == 1 ? std::string("1 file was") : std::to_string(leftOut) + " files were";
+    status.ShowError(std::string(kListFullText) + "\r" + count + " left out: the list holds at most " +
+                     std::to_string(kMaxListedFiles) + " files.");
+}
+
+AddTally AddSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend,
+                        StatusChannel& status) {
+    const AddTally tally = ListSourceFiles(paths, state, frontend);
+    ShowLeftOutFiles(tally.leftOut, status);
+    return tally;
+}
+
 AddOutcome AddSourceFile(std::string_view path, RunState& state, Frontend& frontend, StatusChannel& status) {
-    if (!IsSourceFileName(path)) {
-        return AddOutcome::Ignored;
-    }
-    if (state.FileCount >= kMaxListedFiles) {
-        status.ShowError(kListFullText);
-        return AddOutcome::ListFull;
-    }
-    state.FileList[static_cast<std::size_t>(state.FileCount)] =
-        FileEntry{std::string(path), std::string(FileNameOf(path))};
-    ++state.FileCount;
-    frontend.FileListChanged();
-    return AddOutcome::Added;
+    const std::string one[] = {std::string(path)};
+    const AddTally tally = AddSourceFiles(one, state, frontend, status);
+    return tally.added > 0 ? AddOutcome::Added : tally.leftOut > 0 ? AddOutcome::ListFull : AddOutcome::Ignored;
 }
 
 AddOutcome AddFileByDialog(RunState& state, Frontend& frontend, StatusChannel& status,
@@ -123,17 +152,13 @@ std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
 
 void ParseCommandLine(std::string_view text, RunState& state, Frontend& frontend, StatusChannel& status) {
     ClearFileList(state, frontend);
-    for (const std::string& path : SplitCommandLinePaths(text)) {
-        AddSourceFile(path, state, frontend, status);
-    }
+    AddSourceFiles(SplitCommandLinePaths(text), state, frontend, status);
 }
 
 void ParseCommandLineArguments(std::span<const std::string> arguments, RunState& state, Frontend& frontend,
                                StatusChannel& status) {
     ClearFileList(state, frontend);
-    for (const std::string& path : arguments) {
-        AddSourceFile(path, state, frontend, status);
-    }
+    AddSourceFiles(arguments, state, frontend, status);
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "run/run_state.h"
 #include "run/status.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,9 +20,27 @@ inline constexpr std::string_view kOpenSourceTitle = "Open TQ5600 Family source 
 // Whether the list takes path: its last three characters are exactly "csv" or "xml" (case matters).
 bool IsSourceFileName(std::string_view path);
 
-// Appends path when IsSourceFileName(path); anything else is Ignored silently. With kMaxListedFiles
-// entries already listed it shows the error box "Error" and adds nothing. Neither existence nor
-// duplicates are checked. The front end hears FileListChanged after an addition.
+// What one addition of several paths did: the paths listed, and the source names left out because
+// the list was full.
+struct AddTally {
+    std::int32_t added = 0;
+    std::int32_t leftOut = 0;
+};
+
+// Appends each path with IsSourceFileName(path), in order; anything else is ignored silently.
+// Neither existence nor duplicates are checked. Once kMaxListedFiles entries are listed, the
+// remaining source names are counted as left out, without a box. The front end hears
+// FileListChanged once when anything was added.
+AddTally ListSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend);
+
+// The one error box for an addition that overflowed the list: "Error" CR "N files were left out:
+// the list holds at most 100 files." ("1 file was left out: ..."). Nothing when leftOut is 0.
+void ShowLeftOutFiles(std::int32_t leftOut, StatusChannel& status);
+
+// ListSourceFiles, then ShowLeftOutFiles: however many paths overflow the list, one box.
+AddTally AddSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend, StatusChannel& status);
+
+// AddSourceFiles of path alone: Added, Ignored (not a source name), or ListFull (the box shown).
 AddOutcome AddSourceFile(std::string_view path, RunState& state, Frontend& frontend, StatusChannel& status);
 
 // The "Add file" command: the open dialog between hiding and showing the main window, then
@@ -43,10 +62,10 @@ void ClearFileList(RunState& state, Frontend& frontend);
 // longer. Paths without a drive letter are not found. Empty text or no ":\" gives none.
 std::vector<std::string> SplitCommandLinePaths(std::string_view text);
 
-// Empties the list, then AddSourceFile for each path of SplitCommandLinePaths(text).
+// Empties the list, then AddSourceFiles with the paths of SplitCommandLinePaths(text).
 void ParseCommandLine(std::string_view text, RunState& state, Frontend& frontend, StatusChannel& status);
 
-// The POSIX form: empties the list, then AddSourceFile for each argument (each is one path).
+// The POSIX form: empties the list, then AddSourceFiles with the arguments (each is one path).
 void ParseCommandLineArguments(std::span<const std::string> arguments, RunState& state, Frontend& frontend,
                                StatusChannel& status);
 

@@ -61,8 +61,55 @@ TEST(AddSourceFile, TheHundredAndFirstEntryIsRejectedWithTheErrorBox) {
     run.frontend.calls.clear();
     EXPECT_EQ(AddSourceFile("/m/extra.xml", run.state, run.frontend, run.status), AddOutcome::ListFull);
     EXPECT_EQ(run.state.FileCount, kMaxListedFiles);
+    const std::string box = "Error\r1 file was left out: the list holds at most 100 files.";
     EXPECT_EQ(run.frontend.CallsWithoutProgress(),
-              (std::vector<std::string>{"message[Error Message]: Error", "status: Error"}));
+              (std::vector<std::string>{"message[Error Message]: " + box, "status: " + box}));
+}
+
+// However many files one drop or command line brings past the limit, one box counts them.
+TEST(AddSourceFiles, AnAdditionThatOverflowsTheListShowsOneBox) {
+    struct Case {
+        const char* what;
+        int listed;  // entries before the addition
+        int sources; // source names added, after one stray name
+        int added;
+        std::string leftOut; // the box's second line, "" for no box
+    };
+    const Case cases[] = {
+        {"130 on an empty list", 0, 130, 100, "30 files were left out: the list holds at most 100 files."},
+        {"the last free place", 99, 1, 1, ""},
+        {"two onto 99", 99, 2, 1, "1 file was left out: the list holds at most 100 files."},
+        {"onto a full list", 100, 3, 0, "3 files were left out: the list holds at most 100 files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunHarness run;
+        const std::vector<std::string> before(static_cast<std::size_t>(c.listed), "/m/before.xml");
+        ListSourceFiles(before, run.state, run.frontend);
+        run.frontend.calls.clear();
+        std::vector<std::string> paths = {"/m/notes.txt"};
+        for (int i = 0; i < c.sources; ++i) {
+            paths.push_back("/m/run" + std::to_string(i) + ".csv");
+        }
+
+        const AddTally tally = AddSourceFiles(paths, run.state, run.frontend, run.status);
+
+        EXPECT_EQ(tally.added, c.added);
+        EXPECT_EQ(tally.leftOut, c.sources - c.added);
+        EXPECT_EQ(run.state.FileCount, c.listed + c.added);
+        // The first ones in drop order are taken.
+        EXPECT_EQ(run.state.FileList[static_cast<std::size_t>(run.state.FileCount - 1)].path,
+                  c.added > 0 ? paths[static_cast<std::size_t>(c.added)] : "/m/before.xml");
+        std::vector<std::string> expected;
+        if (c.added > 0) {
+            expected.emplace_back("list changed");
+        }
+        if (!c.leftOut.empty()) {
+            expected.push_back("message[Error Message]: Error\r" + c.leftOut);
+            expected.push_back("status: Error\r" + c.leftOut);
+        }
+        EXPECT_EQ(run.frontend.CallsWithoutProgress(), expected);
+    }
 }
 
 TEST(AddFileByDialog, HidesTheWindowAroundTheOpenDialog) {
