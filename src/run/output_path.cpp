@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace vantrel {
@@ -53,6 +55,15 @@ std::string WithoutExtension(std::string path, std::string_view extension) {
     }
     path.resize(path.size() - length);
     return path;
+}
+
+// Why a source gets no workbook name in the directory, and what the user can do about it.
+std::string NoOutputNameReason(std::string_view name) {
+    const std::string said = "No output name for " + std::string(name) + ": ";
+    if (name.starts_with('.')) {
+        return said + "rename it with a name before its first period";
+    }
+    return said + "rename it with a period before the extension";
 }
 
 } // namespace
@@ -106,6 +117,30 @@ void RemoveEmptyFolders(std::string_view folder, std::string_view topmost) {
             return;
         }
     }
+}
+
+std::string OutputDirProblem(std::string_view dir) {
+    const std::filesystem::path folder = PathFromUtf8(dir);
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "It does not exist.";
+    }
+    if (error) {
+        return "It can't be examined: " + error.message() + ".";
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        return "It is not a directory.";
+    }
+    // Permissions, ACLs, a read-only mount or a full directory table: only creating a file tells.
+    try {
+        CheckReplaceable(Utf8FromPath(folder / "workbook"));
+    } catch (const std::system_error& failure) {
+        return "It can't be written: " + failure.code().message() + ".";
+    } catch (const std::exception& failure) {
+        return "It can't be written: " + std::string(failure.what()) + ".";
+    }
+    return {};
 }
 
 std::string DialogInitialDir() {
@@ -170,7 +205,7 @@ OutputPathChoice GetOutputPath(std::string_view sourcePath, std::int16_t excelVe
     bool asking = !autoSave;
     SaveAsAsk ask = SaveAsAsk::FirstName;
     if (autoSave && path.empty()) {
-        frontend.ExplainQuietStop("No output name for " + std::string(FileNameOf(sourcePath)));
+        frontend.ExplainQuietStop(NoOutputNameReason(FileNameOf(sourcePath)));
         return {};
     }
     try {

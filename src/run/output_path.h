@@ -42,6 +42,12 @@ std::string CreateMissingFolders(std::string_view folder);
 // returned it), each only while it is empty.
 void RemoveEmptyFolders(std::string_view folder, std::string_view topmost);
 
+// Why a run cannot save its workbooks into dir without asking, as one sentence: "It does not
+// exist.", "It is not a directory.", "It can't be examined: REASON." or "It can't be written:
+// REASON." (a new file is created there and removed again, as a save would create one); "" when it
+// can. REASON is the system's.
+std::string OutputDirProblem(std::string_view dir);
+
 // The title of the question whether the existing target is overwritten.
 std::string OverwriteQuestionTitle(std::string_view target);
 

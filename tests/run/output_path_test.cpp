@@ -55,6 +55,37 @@ TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
     }
 }
 
+TEST(OutputDirProblem, SaysWhyADirectoryCannotTakeTheWorkbooks) {
+    TempDir dir;
+    dir.Write("notes.txt", "notes");
+    std::filesystem::create_directories(dir / "reports");
+    struct Case {
+        std::string dir;
+        std::string problem; // the whole sentence, or its start when it ends with the system's reason
+    };
+    std::vector<Case> cases = {
+        {Utf8FromPath(dir / "reports"), ""},
+        {Utf8FromPath(dir / "gone"), "It does not exist."},
+        {Utf8FromPath(dir / "gone" / "deeper"), "It does not exist."},
+        {Utf8FromPath(dir / "notes.txt"), "It is not a directory."},
+    };
+#if defined(__linux__)
+    // A directory that even root cannot create files in.
+    cases.push_back({"/proc/self", "It can't be written: "});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const std::string problem = OutputDirProblem(c.dir);
+        if (c.problem.ends_with(": ")) {
+            EXPECT_TRUE(problem.starts_with(c.problem) && problem.size() > c.problem.size()) << problem;
+        } else {
+            EXPECT_EQ(problem, c.problem);
+        }
+    }
+    // Asking leaves nothing behind.
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "reports"));
+}
+
 class GetOutputPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +106,8 @@ TEST_F(GetOutputPathTest, AutoSaveUsesTheDefaultPathWithoutADialog) {
     EXPECT_EQ(Get(), out + kSep + "run1");
     EXPECT_EQ(Get("/meas/run1.xml", 11), out + kSep + "run1");
     EXPECT_EQ(Get("/meas/run"), ""); // no period: stops like a cancel, without a box
-    EXPECT_EQ(run.frontend.calls, (std::vector<std::string>{"note: No output name for run"}));
+    EXPECT_EQ(run.frontend.calls,
+              (std::vector<std::string>{"note: No output name for run: rename it with a period before the extension"}));
 }
 
 // A workbook that another source of the run wrote is never replaced, whatever the settings or an
