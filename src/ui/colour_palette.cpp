@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/parse_number.h"
+#include "ui/button_keys.h"
 #include "ui/colour_button.h"
 #include "ui/named_widget.h"
 #include "ui/object_names.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vantrel::ui {
@@ -40,7 +42,29 @@ constexpr std::array<std::array<int, 3>, 48> kSwatches = {{
 // clang-format on
 constexpr int kSwatchColumns = 8;
 
+// What a screen reader says for a colour.
+QString ColourName(int red, int green, int blue) {
+    return QStringLiteral("Red %1, green %2, blue %3").arg(red).arg(green).arg(blue);
+}
+
+// The relative luminance of an sRGB colour (0 black, 1 white), as contrast ratios are worked out.
+double RelativeLuminance(const QColor& colour) {
+    const auto linear = [](double component) {
+        return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
 } // namespace
+
+QColor CaptionColourOn(const QColor& fill) {
+    // Contrast ratios (lighter + 0.05) / (darker + 0.05) against white (luminance 1) and black (0):
+    // the caption takes whichever stands out more.
+    const double luminance = RelativeLuminance(fill);
+    const double onWhite = 1.05 / (luminance + 0.05);
+    const double onBlack = (luminance + 0.05) / 0.05;
+    return onWhite >= onBlack ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 int TypedComponent(const QString& text) {
     const std::string typed = ToStdString(text);
@@ -81,6 +105,22 @@ ColourPalette::ColourPalette(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Tab walks the dialog as it reads: the swatches row by row, each component's box and slider,
+    // then the buttons.
+    QList<QWidget*> order;
+    for (int i = 1; i <= static_cast<int>(kSwatches.size()); ++i) {
+        order << findChild<QWidget*>(QLatin1String(names::kSwatchPrefix) + QString::number(i));
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        order << m_boxes[c] << m_sliders[c];
+    }
+    order << setButton << okButton << cancelButton;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    m_firstSwatch = order.front();
+    LetEnterPressFocusedButtons(*this);
+
     connect(setButton, &QPushButton::clicked, this, &ColourPalette::ApplyTypedComponents);
     connect(okButton, &QPushButton::clicked, this, [this] {
         emit ColourAccepted(m_preview);
@@ -106,6 +146,7 @@ QWidget* ColourPalette::BuildSwatches() {
         swatch->setFixedHeight(24);
         swatch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         swatch->SetFaceColour(colour);
+        swatch->setAccessibleName(ColourName(red, green, blue));
         swatch->setFocusPolicy(Qt::TabFocus);
         const int index = static_cast<int>(i);
         grid->addWidget(swatch, index / kSwatchColumns, index % kSwatchColumns);
@@ -121,17 +162,19 @@ QWidget* ColourPalette::BuildComponents() {
     m_previewLabel->setFrameShape(QFrame::Box);
     m_previewLabel->setAutoFillBackground(true);
     m_previewLabel->setFixedSize(84, 84);
+    m_previewLabel->setAccessibleName(QStringLiteral("Colour preview"));
 
     struct Component {
         const char* caption;
         const char* initial;
         const char* tip;
+        const char* name; // what a screen reader says
     };
     // Red, green, blue. The tips are the program's own texts, spelling included.
     static constexpr std::array<Component, 3> kComponents = {{
-        {"R", "50", "Red"},
-        {"G", "100", "Gleen"},
-        {"B", "150", "Blue"},
+        {"R", "50", "Red", "Red"},
+        {"G", "100", "Gleen", "Green"},
+        {"B", "150", "Blue", "Blue"},
     }};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -142,6 +185,7 @@ QWidget* ColourPalette::BuildComponents() {
         auto* label = NewNamed<QLabel>(names::kComponentLabels[index], QLatin1String(component.caption), area);
         auto* box = NewNamed<QLineEdit>(names::kComponentBoxes[index], QLatin1String(component.initial), area);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        box->setAccessibleName(QLatin1String(component.name) + QStringLiteral(" value"));
         label->setBuddy(box);
         auto* slider = NewNamed<QSlider>(names::kComponentSliders[index], Qt::Horizontal, area);
         slider->setRange(0, kComponentMaximum);
@@ -151,6 +195,7 @@ QWidget* ColourPalette::BuildComponents() {
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setValue(QString::fromLatin1(component.initial).toInt());
         slider->setToolTip(QLatin1String(component.tip));
+        slider->setAccessibleName(QLatin1String(component.name));
         slider->setMinimumWidth(200);
         grid->addWidget(label, c, 0);
         grid->addWidget(box, c, 1);
@@ -173,6 +218,10 @@ void ColourPalette::OpenPalette(Colour colour) {
     show();
     raise();
     activateWindow();
+    m_firstSwatch->setFocus(Qt::OtherFocusReason);
+    // The focus shows from the start, not only once Tab has been pressed. Showing the window
+    // resets the attribute.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void ColourPalette::SetPreviewColour(Colour colour) {
@@ -215,8 +264,9 @@ void ColourPalette::ShowPreview(Colour colour) {
     QPalette palette = m_previewLabel->palette();
     palette.setColor(QPalette::Window, fill);
     // The caption stays readable on dark and light colours alike.
-    palette.setColor(QPalette::WindowText, fill.lightness() < 128 ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, CaptionColourOn(fill));
     m_previewLabel->setPalette(palette);
+    m_previewLabel->setAccessibleDescription(ColourName(fill.red(), fill.green(), fill.blue()));
 }
 
 } // namespace vantrel::ui

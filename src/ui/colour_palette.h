@@ -2,6 +2,7 @@
 
 #include "settings/app_settings.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -18,10 +19,16 @@ namespace vantrel::ui {
 // to 0..256. "300" gives 256, "-5" and "red" give 0, "12.5" gives 12.
 int TypedComponent(const QString& text);
 
+// White or black, whichever contrasts more with fill by relative luminance: white on the default
+// trace blue (0, 0, 255), black on red (255, 0, 0) or mid grey (128, 128, 128).
+QColor CaptionColourOn(const QColor& fill);
+
 // The colour palette: 48 swatches, three sliders and three text boxes for red, green and blue,
 // and a preview. "OK" reports the preview colour and hides the palette; "Cancel" and closing
 // only hide it. The palette is meant to be kept and re-opened: it keeps its texts, sliders and
-// preview between openings.
+// preview between openings. It opens with the focus, drawn, on the first swatch; Tab goes through
+// the swatches row by row, then red, green and blue (box, then slider), then "Set", "OK" and
+// "Cancel". Each swatch's accessible name is its colour.
 class ColourPalette : public QDialog {
     Q_OBJECT
 
@@ -53,6 +60,7 @@ private:
     void TakeSliderValue(int component, int value);
 
     QLabel* m_previewLabel = nullptr;
+    QWidget* m_firstSwatch = nullptr;
     std::array<QLineEdit*, 3> m_boxes{};
     std::array<QSlider*, 3> m_sliders{};
     Colour m_preview = Rgb(50, 100, 150);

@@ -3,24 +3,33 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel::ui {
 
 namespace {
 
-// Room in the title bar besides the text: the window's icon, its three buttons and the spacing
-// between them. Window managers differ; this is the widest of the common ones.
-constexpr int kTitleBarReserve = 160;
+// Room in the title bar besides the text, in lines of the title font: the window's icon, its three
+// buttons and the spacing between them. Window managers differ; this is the widest of the common
+// ones.
+constexpr int kTitleBarReserveLines = 7;
+// What a window manager's frame takes on each side of a box, at most.
+constexpr int kFrameAllowance = 8;
 
-// Title bars often draw in bold: measure so, to be on the safe side.
-QFont TitleFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    return font;
+// The scale Qt applies on its own, beyond the screen's: the window system knows nothing of it.
+double ApplicationScale() {
+    bool parsed = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&parsed);
+    return parsed && factor > 0 ? factor : 1.0;
+}
+
+QFontMetrics TitleMetrics() {
+    return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
 }
 
 qsizetype LastSeparator(const QString& text) {
@@ -48,17 +57,25 @@ QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width
 }
 
 void MessageBox::SetTitle(const QString& title) {
-    const int textWidth = AvailableWidth() - kTitleBarReserve;
-    setWindowTitle(FittedTitle(title, QFontMetrics(TitleFont()), textWidth));
+    const QFontMetrics metrics = TitleMetrics();
+    // The widest text the title bar can hold on this screen, in the title font's own measure.
+    const int textWidth = static_cast<int>((AvailableArea().width() - 2 * kFrameAllowance) * ApplicationScale()) -
+                          kTitleBarReserveLines * metrics.height();
+    setWindowTitle(FittedTitle(title, metrics, textWidth));
 }
 
 int MessageBox::TitleBarWidth(const QString& title) {
-    return QFontMetrics(TitleFont()).horizontalAdvance(title) + kTitleBarReserve;
+    const QFontMetrics metrics = TitleMetrics();
+    const int measured = metrics.horizontalAdvance(title) + kTitleBarReserveLines * metrics.height();
+    return static_cast<int>(std::lround(measured / ApplicationScale()));
 }
 
-int MessageBox::AvailableWidth() const {
+QRect MessageBox::AvailableArea() const {
     const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    return where != nullptr ? where->availableGeometry().width() : 1024;
+    if (where == nullptr) {
+        where = QGuiApplication::primaryScreen();
+    }
+    return where != nullptr ? where->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 bool MessageBox::event(QEvent* event) {
@@ -76,13 +93,35 @@ void MessageBox::showEvent(QShowEvent* event) {
 }
 
 void MessageBox::WidenForTitle() {
-    const int wanted = std::min(TitleBarWidth(windowTitle()), AvailableWidth());
-    if (width() >= wanted) {
+    // Qt widens a box for its title too, but measures the title in its own scaled font: at a scale
+    // factor of 2 that is twice what the title bar needs, up to the whole screen.
+    const int widest = AvailableArea().width() - 2 * kFrameAllowance;
+    const int content = layout() != nullptr ? layout()->totalMinimumSize().width() : 0;
+    const int target = std::clamp(TitleBarWidth(windowTitle()), std::min(content, widest), widest);
+    if (width() != target) {
+        const int height = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(target)
+                                                                                : this->height();
+        setFixedSize(target, height);
+    }
+    KeepInsideScreen();
+}
+
+void MessageBox::KeepInsideScreen() {
+    if (!isVisible()) {
         return;
     }
-    const int height =
-        layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : this->height();
-    setFixedSize(wanted, height);
+    // Qt placed the box over its parent at the size it had then; the wider box may run past the
+    // screen's edge.
+    const QRect area = AvailableArea().adjusted(kFrameAllowance, kFrameAllowance, -kFrameAllowance, -kFrameAllowance);
+    QRect placed = geometry();
+    if (parentWidget() != nullptr) {
+        placed.moveCenter(QPoint(parentWidget()->window()->geometry().center().x(), placed.center().y()));
+    }
+    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height())));
+    if (placed.topLeft() != geometry().topLeft()) {
+        move(placed.topLeft() - (geometry().topLeft() - pos()));
+    }
 }
 
 } // namespace vantrel::ui

@@ -12,19 +12,21 @@ namespace vantrel::ui {
 // path is elided at its end.
 QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width);
 
-// A message box at least as wide as its title bar needs for the whole title. Qt sizes a box to
-// its text and leaves a title bar too narrow for a short message's title ("Error Message" shows
-// cut), and caps the box well below the screen width, where an overwrite question's title, the
-// only place that names the file, needs it. The box grows up to its screen's width; a longer
-// title is shortened with FittedTitle.
+// A message box as wide as its title bar needs for the whole title, and never wider than the
+// screen's available area. Qt sizes a box to its text and leaves a title bar too narrow for a short
+// message's title ("Error Message" shows cut), and caps the box well below the screen width, where
+// an overwrite question's title, the only place that names the file, needs it. A title too long for
+// the screen is shortened with FittedTitle. The box is kept inside the available area.
 class MessageBox final : public QMessageBox {
 public:
     explicit MessageBox(QWidget* parent) : QMessageBox(parent) {}
 
     // Sets the window title, shortened when even the screen's width cannot hold it.
     void SetTitle(const QString& title);
-    // The width the title bar needs for the full title: the text in the title font with room for
-    // the window manager's icon and buttons.
+    // The width in the box's own (device-independent) pixels that the title bar needs for the
+    // whole title: the text in the title bar's font with room for the window manager's icon and
+    // buttons. The window system draws the title bar itself, at its own scale: Qt's own scale
+    // factor (QT_SCALE_FACTOR) makes the title bar no larger, so the width shrinks by it.
     static int TitleBarWidth(const QString& title);
 
 protected:
@@ -32,8 +34,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int AvailableWidth() const;
+    // The available area of the screen the box shows on.
+    QRect AvailableArea() const;
     void WidenForTitle();
+    void KeepInsideScreen();
 };
 
 } // namespace vantrel::ui

@@ -1,5 +1,6 @@
 #include "ui/options_dialog.h"
 
+#include "ui/button_keys.h"
 #include "ui/colour_button.h"
 #include "ui/colour_palette.h"
 #include "ui/named_widget.h"
@@ -40,7 +41,8 @@ constexpr std::array<ColourControl, 7> kColourControls = {{
 static_assert(std::size(names::kColourLabels) == kColourControls.size() &&
               std::size(names::kColourButtons) == kColourControls.size());
 
-// No button of the dialog becomes the default one: Enter presses nothing of its own accord.
+// No button of the dialog becomes the default one: Enter presses nothing of its own accord, only
+// the button that has the focus (LetEnterPressFocusedButtons).
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
     auto* button = NewNamed<QPushButton>(name, caption, parent);
     button->setAutoDefault(false);
@@ -96,6 +98,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    LetEnterPressFocusedButtons(*this);
 }
 
 QWidget* OptionsDialog::BuildGeneralFrame() {
@@ -176,6 +179,9 @@ void OptionsDialog::Open(AppSettings& settings, DebugOption debugOption) {
     activateWindow();
     // Every opening starts at the first control, whatever had the focus when it was closed.
     m_warnOverwrite->setFocus(Qt::OtherFocusReason);
+    // The focus shows from the start, not only once Tab has been pressed. Showing the window
+    // resets the attribute.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void OptionsDialog::ShowGeneral(const AppSettings& settings) {

@@ -1,5 +1,6 @@
 // The Options dialog and the colour palette it opens.
 
+#include "accessible_names.h"
 #include "find_child.h"
 
 #include "settings/app_settings.h"
@@ -72,6 +73,15 @@ private slots:
             entries << Find<QComboBox>("Combo1")->itemText(i);
         }
         QCOMPARE(entries, (QStringList{"0.25 pt", "1 pt", "2 pt", "3 pt"}));
+    }
+
+    void EveryControlHasAnAccessibleName() {
+        m_dialog->Open(m_settings, DebugOption::Visible);
+        // The focus is drawn from the moment the dialog opens.
+        QVERIFY(m_dialog->testAttribute(Qt::WA_KeyboardFocusChange));
+        Click("Command4");
+        QCOMPARE(test::ControlsWithoutName(*m_dialog).join(','), QString());
+        QCOMPARE(test::ControlsWithoutName(*m_dialog->Palette()).join(','), QString());
     }
 
     void ShowsDebugModeOnlyWhenAsked() {
@@ -242,6 +252,71 @@ private slots:
         QCOMPARE(palette.findChild<ColourButton*>("Swatch8")->FaceColour(), Rgb(255, 192, 255));
         QCOMPARE(palette.findChild<ColourButton*>("Swatch43")->FaceColour(), Rgb(128, 64, 64));
         QCOMPARE(palette.findChild<ColourButton*>("Swatch48")->FaceColour(), Rgb(64, 0, 64));
+    }
+
+    // The caption is chosen by contrast: lightness alone left black on the default trace blue.
+    void PreviewCaptionStandsOutFromItsColour_data() {
+        QTest::addColumn<int>("red");
+        QTest::addColumn<int>("green");
+        QTest::addColumn<int>("blue");
+        QTest::addColumn<QColor>("caption");
+        QTest::newRow("trace A blue") << 0 << 0 << 255 << QColor(Qt::white);
+        QTest::newRow("red") << 255 << 0 << 0 << QColor(Qt::black);
+        QTest::newRow("mid grey") << 128 << 128 << 128 << QColor(Qt::black);
+        QTest::newRow("dark red") << 128 << 0 << 0 << QColor(Qt::white);
+        QTest::newRow("yellow") << 255 << 255 << 0 << QColor(Qt::black);
+        QTest::newRow("plot area") << 200 << 200 << 199 << QColor(Qt::black);
+    }
+    void PreviewCaptionStandsOutFromItsColour() {
+        QFETCH(int, red);
+        QFETCH(int, green);
+        QFETCH(int, blue);
+        QFETCH(QColor, caption);
+        ColourPalette palette;
+        palette.SetPreviewColour(Rgb(red, green, blue));
+        const QPalette shown = palette.findChild<QLabel*>("Label1")->palette();
+        QCOMPARE(shown.color(QPalette::Window), QColor(red, green, blue));
+        QCOMPARE(shown.color(QPalette::WindowText), caption);
+    }
+
+    // Opened, the palette's focus is on the first swatch and Tab reads it row by row; Enter presses
+    // the button that has the focus.
+    void PaletteTabsFromTheFirstSwatch() {
+        m_dialog->Open(m_settings, DebugOption::Hidden);
+        Click("Command4"); // trace A: (1, 2, 3)
+        ColourPalette* palette = m_dialog->Palette();
+        QVERIFY(QTest::qWaitForWindowActive(palette));
+        QStringList order;
+        for (int i = 1; i <= 48; ++i) {
+            order << QString("Swatch%1").arg(i);
+        }
+        order << "Text1"
+              << "SliderR"
+              << "Text2"
+              << "SliderG"
+              << "Text3"
+              << "SliderB"
+              << "Command3"
+              << "Command4"
+              << "Command5";
+        QStringList walked;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked, order);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Swatch1"));
+        QVERIFY(palette->testAttribute(Qt::WA_KeyboardFocusChange));
+        QCOMPARE(palette->findChild<QWidget*>("Swatch18")->accessibleName(), QString("Red 255, green 0, blue 0"));
+
+        // Enter on a swatch takes its colour, and on "OK" hands it over.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(palette->PreviewColour(), Rgb(255, 255, 255));
+        auto* ok = palette->findChild<QPushButton*>("Command4");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(Find<ColourButton>("Command4")->FaceColour(), Rgb(255, 255, 255));
     }
 
     void SetTakesTheTypedComponents() {
