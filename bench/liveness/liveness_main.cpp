@@ -43,7 +43,9 @@ public:
     std::string GetOpenFilename(std::string_view, int, std::string_view, std::string_view) override { return {}; }
     std::string GetSaveAsFilename(std::string_view, std::string_view, int, std::string_view) override { return {}; }
     std::string BrowseForFolder(std::string_view) override { return {}; }
-    bool OpenWithDesktop(const std::string&) override { return true; }
+    void OpenWithDesktop(const std::string&, std::function<void(DesktopOpening)> told) override {
+        told(DesktopOpening::Opened);
+    }
 };
 
 struct Gap {

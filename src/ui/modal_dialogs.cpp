@@ -1,17 +1,40 @@
 #include "ui/modal_dialogs.h"
 
 #include "ui/file_filter.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/object_names.h"
 #include "ui/qt_text.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 #include <QUrl>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
+#include <algorithm>
 
 namespace vantrel::ui {
 
@@ -36,6 +59,8 @@ void PrepareBox(MessageBox& box, std::string_view text, std::string_view title) 
     // Paths and file contents end up in messages: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(WithDisplayLineBreaks(ToQString(text)));
+    // The focus shows on the default button from the start, not only once Tab has been pressed.
+    box.setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void ApplyFilter(QFileDialog& dialog, std::string_view filter, int filterIndex) {
@@ -47,22 +72,101 @@ void ApplyFilter(QFileDialog& dialog, std::string_view filter, int filterIndex) 
     dialog.selectNameFilter(SelectedNameFilter(filters, filterIndex));
 }
 
-std::string ChosenPath(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted) {
+std::string ChosenPath(const QFileDialog& dialog, int result) {
+    if (result != QDialog::Accepted) {
         return {};
     }
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? std::string() : ToStdString(QDir::toNativeSeparators(files.front()));
 }
 
+QRect AvailableArea(const QWidget& dialog) {
+    const QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : dialog.screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Qt's own first size (624 x 412) cuts every column of the detail view; this one shows a long
+// name beside its size, type and date.
+QSize FirstFileDialogSize(const QWidget& dialog) {
+    return QSize(880, 540).boundedTo(AvailableArea(dialog).size() * 9 / 10);
+}
+
+// Columns wide enough for what they hold: a long name, "1023.9 KiB", a type, a date and time in
+// the user's format. The date, last, takes whatever width is left.
+void WidenColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) {
+        return;
+    }
+    const QFontMetrics metrics(view->font());
+    // Room for the header's padding and sort indicator.
+    const int padding = metrics.horizontalAdvance(QStringLiteral("MMM"));
+    const QString date = QLocale().toString(QDateTime(QDate(2024, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    QHeaderView* header = view->header();
+    header->resizeSection(0, metrics.horizontalAdvance(QStringLiteral("measurement_2024-12-28_run10.xml")) + padding);
+    header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + padding);
+    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("XML document")) + padding);
+    header->resizeSection(3, metrics.horizontalAdvance(date) + padding);
+}
+
 } // namespace
+
+QtDialogs::QtDialogs(MainWindow& owner, WindowState* state)
+    : m_owner(owner), m_ownState(state == nullptr ? std::make_unique<WindowState>(QString()) : nullptr),
+      m_state(state != nullptr ? *state : *m_ownState), m_openers(std::make_unique<QObject>()) {}
+
+QtDialogs::~QtDialogs() {
+    // An opener still running (xdg-open waits for the program it started on some desktops) is no
+    // longer listened to, and is stopped without a word; the program it started goes on.
+    for (QProcess* opener : m_openers->findChildren<QProcess*>()) {
+        opener->disconnect();
+        opener->kill();
+        opener->waitForFinished(1000);
+    }
+}
+
+int QtDialogs::Exec(QDialog& dialog) {
+    if (m_owner.Controls() == MainControls::Enabled) {
+        return dialog.exec();
+    }
+    // A modal dialog would make Qt drop the window system's close request to the main window.
+    dialog.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    return dialog.result();
+}
+
+int QtDialogs::ExecFileDialog(QFileDialog& dialog, FileDialogKind kind) {
+    const FileDialogLayout& kept = m_state.FileDialog(kind);
+    if (!kept.state.isEmpty() && dialog.restoreState(kept.state)) {
+        dialog.resize(kept.size.boundedTo(AvailableArea(dialog).size()));
+    } else {
+        dialog.resize(FirstFileDialogSize(dialog));
+        WidenColumns(dialog);
+    }
+#ifdef Q_OS_WIN
+    // The native dialog disables its owner, which takes no close request meanwhile anyway.
+    const int result = dialog.exec();
+#else
+    const int result = Exec(dialog);
+#endif
+    m_state.SetFileDialog(kind, FileDialogLayout{dialog.size(), dialog.saveState()});
+    return result;
+}
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
     MessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(ToQtIcon(icon));
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Exec(box);
 }
 
 bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
@@ -71,7 +175,7 @@ bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return Exec(box) == QMessageBox::Yes;
 }
 
 std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex, std::string_view title,
@@ -84,7 +188,7 @@ std::string QtDialogs::GetOpenFilename(std::string_view filter, int filterIndex,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     ApplyFilter(dialog, filter, filterIndex);
-    return ChosenPath(dialog);
+    return ChosenPath(dialog, ExecFileDialog(dialog, FileDialogKind::Open));
 }
 
 std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::string_view filter, int filterIndex,
@@ -109,17 +213,51 @@ std::string QtDialogs::GetSaveAsFilename(std::string_view initialName, std::stri
         }
         dialog.selectFile(info.fileName());
     }
-    return ChosenPath(dialog);
+    return ChosenPath(dialog, ExecFileDialog(dialog, FileDialogKind::SaveAs));
 }
 
 std::string QtDialogs::BrowseForFolder(std::string_view startDir) {
-    const QString folder =
-        QFileDialog::getExistingDirectory(nullptr, QString(), QDir::fromNativeSeparators(ToQString(startDir)));
-    return ToStdString(QDir::toNativeSeparators(folder));
+    QFileDialog dialog(nullptr, QString(), QDir::fromNativeSeparators(ToQString(startDir)));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return ChosenPath(dialog, ExecFileDialog(dialog, FileDialogKind::Folder));
 }
 
-bool QtDialogs::OpenWithDesktop(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))));
+void QtDialogs::OpenWithDesktop(const std::string& path, std::function<void(DesktopOpening)> told) {
+#if defined(Q_OS_WIN)
+    // Above 32 the shell started a program for the file; SE_ERR_NOASSOC and the other codes below
+    // say why it did not.
+    const std::wstring file = QDir::toNativeSeparators(ToQString(path)).toStdWString();
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(reinterpret_cast<HWND>(m_owner.winId()), L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    told(result > 32 ? DesktopOpening::Opened : DesktopOpening::NoProgram);
+#elif defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt's own call only says whether xdg-open started, not whether it found a program for the
+    // file: its exit status does.
+    auto* opener = new QProcess(m_openers.get());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const auto tell = [opener, told](DesktopOpening opening) {
+        told(opening);
+        opener->deleteLater();
+    };
+    QObject::connect(opener, &QProcess::finished, m_openers.get(),
+                     [tell](int exitCode, QProcess::ExitStatus exitStatus) {
+                         tell(exitStatus == QProcess::NormalExit && exitCode == 0 ? DesktopOpening::Opened
+                                                                                  : DesktopOpening::NoProgram);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, m_openers.get(), [tell](QProcess::ProcessError error) {
+        // A failure to start gets no finished signal; a crash gets one, answered there.
+        if (error == QProcess::FailedToStart) {
+            tell(DesktopOpening::NoProgram);
+        }
+    });
+    opener->start(QStringLiteral("xdg-open"), {QDir::fromNativeSeparators(ToQString(path))});
+#else
+    told(QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ToQString(path))))
+             ? DesktopOpening::Opened
+             : DesktopOpening::NoProgram);
+#endif
 }
 
 } // namespace vantrel::ui

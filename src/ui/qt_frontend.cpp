@@ -16,7 +16,7 @@ namespace vantrel::ui {
 
 QtFrontend::QtFrontend(MainWindow& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs)
     : m_window(window), m_settings(settings),
-      m_dialogs(dialogs != nullptr ? std::move(dialogs) : std::make_unique<QtDialogs>(window)) {}
+      m_dialogs(dialogs != nullptr ? std::move(dialogs) : std::make_unique<QtDialogs>(window)), m_taskbar(window) {}
 
 void QtFrontend::SetFileListSource(std::function<std::vector<std::string>()> names) {
     m_fileNames = std::move(names);
@@ -55,10 +55,20 @@ int QtFrontend::ProgressMaximum() const {
 }
 
 void QtFrontend::SetProgressValue(int value) {
+    // An error box of the idle window takes a progress step too: it would leave a sliver of a bar
+    // that no run fills.
+    if (!Running()) {
+        return;
+    }
     m_window.SetProgressValue(value);
+    m_taskbar.Show(value, m_window.ProgressMaximum());
 }
 
 void QtFrontend::SetPercentText(std::string_view text) {
+    // Idle, the label keeps what the last run ended with ("0%"), not the run's start-up reset.
+    if (!Running()) {
+        return;
+    }
     m_window.SetPercentText(ToQString(text));
 }
 
@@ -104,6 +114,9 @@ void QtFrontend::SetMainControlsEnabled(bool enabled) {
         // A new run: what was said of the last one no longer holds.
         m_window.SetStatusNote({});
         m_chosenSource.clear();
+        ++m_runs;
+    } else {
+        m_taskbar.Clear();
     }
     m_window.SetMainControls(enabled ? MainControls::Enabled : MainControls::Disabled);
 }
@@ -124,10 +137,14 @@ void QtFrontend::ShowFinishedWorkbook(const std::string& path) {
     if (m_stop == Stop::Requested) {
         return;
     }
-    if (!m_dialogs->OpenWithDesktop(path)) {
-        m_window.SetStatusNote(QStringLiteral("Saved as %1 (no program here opens workbooks)")
-                                   .arg(QDir::toNativeSeparators(ToQString(path))));
-    }
+    const QString note =
+        QStringLiteral("Saved as %1. No program here opens workbooks: install a spreadsheet program to open it.")
+            .arg(QDir::toNativeSeparators(ToQString(path)));
+    m_dialogs->OpenWithDesktop(path, [this, note, run = m_runs](DesktopOpening opening) {
+        if (opening == DesktopOpening::NoProgram && run == m_runs) {
+            m_window.SetStatusNote(note);
+        }
+    });
 }
 
 void QtFrontend::ExplainQuietStop(std::string_view reason) {

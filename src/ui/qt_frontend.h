@@ -3,6 +3,7 @@
 #include "run/frontend.h"
 #include "settings/app_settings.h"
 #include "ui/modal_dialogs.h"
+#include "ui/taskbar_progress.h"
 
 #include <functional>
 #include <memory>
@@ -25,10 +26,14 @@ class MainWindow;
 // The steps of the largest file are a few milliseconds apart, so a conversion needs no thread of
 // its own for the window to stay alive. Outside a run no status text processes events: a command
 // that shows one cannot be interrupted by the next command.
+//
+// Progress belongs to a run: outside one the bar and the percentage stay as the last run left them
+// ("0%" at first), whatever an error box's status text steps. During a run the taskbar button shows
+// the bar's progress too, where the platform has one (TaskbarProgress).
 class QtFrontend final : public Frontend {
 public:
     // settings: AlwaysOnTop decides the band each ShowMainWindow places the window in.
-    // dialogs: null gives the real ones (QtDialogs owned by the window).
+    // dialogs: null gives the real ones (QtDialogs over the window).
     QtFrontend(MainWindow& window, const AppSettings& settings, std::unique_ptr<ModalDialogs> dialogs = nullptr);
 
     // Where FileListChanged takes the list's lines from (the names of the listed files, in
@@ -69,7 +74,8 @@ public:
     void FileListChanged() override;
 
     // Opens the workbook with the desktop's default application for its type (OpenWithDesktop);
-    // when the desktop has none, the status line says where the workbook is instead.
+    // when the desktop has none, the note above the status line says where the workbook is, unless
+    // another run has started by the time the desktop tells.
     void ShowFinishedWorkbook(const std::string& path) override;
     void WaitWithEvents(double seconds) override;
     // Shown beside the status line until the next run starts.
@@ -82,6 +88,9 @@ private:
     MainWindow& m_window;
     const AppSettings& m_settings;
     std::unique_ptr<ModalDialogs> m_dialogs;
+    TaskbarProgress m_taskbar;
+    // Counts the runs started, so that a late answer of the desktop is not taken for a later run's.
+    int m_runs = 0;
     std::function<std::vector<std::string>()> m_fileNames;
     std::function<std::string(std::string_view)> m_saveAsStart;
     enum class Stop { NotRequested, Requested };

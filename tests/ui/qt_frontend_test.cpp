@@ -4,16 +4,25 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/qt_frontend.h"
+#include "ui/window_state.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
+
+#include <optional>
 
 using namespace vantrel;
 using namespace vantrel::ui;
@@ -81,6 +90,8 @@ class QtFrontendTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The real file dialogs keep Qt's own state in the user's configuration: a test's copy instead.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         m_settings = AppSettings{};
         m_window = std::make_unique<MainWindow>();
@@ -239,6 +250,41 @@ private slots:
         QCOMPARE(seen.title, QString("Save Results As"));
     }
 
+    // Qt's first size (624 x 412) cut every column; the size the user leaves a dialog at is the one
+    // it opens at next, in this run and the next (WindowState), each kind of dialog its own.
+    void FileDialogsShowTheirColumnsAndKeepTheirSize() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString stateFile = dir.filePath("window.ini");
+        const QSize available = m_window->screen()->availableGeometry().size();
+        const auto openDialog = [this, &dir](WindowState& state, const QSize& resizeTo) {
+            QtDialogs dialogs(*m_window, &state);
+            QSize shown;
+            int sizeColumn = 0;
+            OnNextModal([&](QWidget* modal) {
+                shown = modal->size();
+                sizeColumn = modal->findChild<QTreeView*>("treeView")->header()->sectionSize(1);
+                if (resizeTo.isValid()) {
+                    modal->resize(resizeTo);
+                }
+                static_cast<QDialog*>(modal)->reject();
+            });
+            dialogs.GetOpenFilename("(*.xml),*.xml", 1, "t", dir.path().toStdString());
+            return std::pair(shown, sizeColumn);
+        };
+        WindowState state(stateFile);
+        const auto [first, sizeColumn] = openDialog(state, QSize(700, 480));
+        QVERIFY2(first.width() > 624 && first.height() > 412,
+                 qPrintable(QString("%1x%2").arg(first.width()).arg(first.height())));
+        QVERIFY(first.width() <= available.width() && first.height() <= available.height());
+        QVERIFY(sizeColumn > QFontMetrics(m_window->font()).horizontalAdvance("1023.9 KiB"));
+        QCOMPARE(openDialog(state, {}).first, QSize(700, 480));
+        // The next run of the program reads it back.
+        WindowState nextRun(stateFile);
+        QCOMPARE(openDialog(nextRun, {}).first, QSize(700, 480));
+        QCOMPARE(nextRun.FileDialog(FileDialogKind::SaveAs).size, QSize());
+    }
+
     void ProcessesEventsAtEachStatusOnlyDuringARun() {
         // Idle: a status text shown by a command lets nothing else run meanwhile.
         bool eventRan = false;
@@ -282,23 +328,126 @@ private slots:
         m_frontend->SetMainControlsEnabled(true);
     }
 
+    // Qt drops the window system's close request to a window that a modal dialog blocks. During a
+    // run the boxes and dialogs are not modal, so that a close asked for meanwhile is heard; idle
+    // they are.
+    void BoxesDuringARunLeaveTheWindowClosable_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("running");
+        for (const char* dialog : {"question", "message", "save as"}) {
+            QTest::addRow("%s, idle", dialog) << QString(dialog) << false;
+            QTest::addRow("%s, running", dialog) << QString(dialog) << true;
+        }
+    }
+    void BoxesDuringARunLeaveTheWindowClosable() {
+        QFETCH(QString, dialog);
+        QFETCH(bool, running);
+        m_frontend->SetMainControlsEnabled(!running);
+        bool shown = false;
+        bool blocking = false;
+        OnNextModal([&](QWidget* box) {
+            shown = box->isVisible();
+            blocking = QGuiApplication::modalWindow() != nullptr;
+            static_cast<QDialog*>(box)->reject();
+        });
+        if (dialog == "question") {
+            m_frontend->AskYesNo("Do you want to overwrite this file", "/out/run1.xlsx already exists");
+        } else if (dialog == "message") {
+            m_frontend->ShowMessage("Error", "Error Message", MessageIcon::Critical);
+        } else {
+            m_frontend->GetSaveAsFilename("/tmp/run1.xlsx", "Excel Files (*.xlsx),*.xlsx", 1, "Save Results As",
+                                          SaveAsAsk::FirstName);
+        }
+        QVERIFY(shown);
+        QCOMPARE(blocking, !running);
+        m_frontend->SetMainControlsEnabled(true);
+    }
+
+#if defined(Q_OS_LINUX)
+    // Qt's own call only knows that the desktop's opener started; its exit status tells whether a
+    // program took the workbook. The opener here is a script on PATH that answers as the row says.
+    void TellsWhetherTheDesktopOpenedTheWorkbook_data() {
+        QTest::addColumn<QString>("answer"); // the script's last line; "" for no opener at all
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << "exit 0" << true;
+        QTest::newRow("no program for workbooks") << "exit 3" << false;
+        QTest::newRow("no opener") << "" << false;
+    }
+    void TellsWhetherTheDesktopOpenedTheWorkbook() {
+        QFETCH(QString, answer);
+        QFETCH(bool, opened);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        if (!answer.isEmpty()) {
+            QFile opener(bin.filePath("xdg-open"));
+            QVERIFY(opener.open(QIODevice::WriteOnly));
+            opener.write(("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/asked\"\n" + answer + "\n").toUtf8());
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+        qputenv("PATH", bin.path().toLocal8Bit());
+        std::optional<DesktopOpening> told;
+        {
+            QtDialogs dialogs(*m_window);
+            dialogs.OpenWithDesktop("/out/run 1.xlsx", [&told](DesktopOpening opening) { told = opening; });
+            QTRY_VERIFY(told.has_value());
+        }
+        QCOMPARE(*told == DesktopOpening::Opened, opened);
+        if (!answer.isEmpty()) {
+            QFile asked(bin.filePath("asked"));
+            QVERIFY(asked.open(QIODevice::ReadOnly));
+            QCOMPARE(asked.readAll(), QByteArray("/out/run 1.xlsx"));
+        }
+        // The window says where the workbook is instead.
+        if (!opened) {
+            m_frontend->ShowFinishedWorkbook("/out/run.xlsx");
+            QTRY_COMPARE(m_window->StatusNote(), QString("Saved as /out/run.xlsx. No program here opens workbooks: "
+                                                         "install a spreadsheet program to open it."));
+        }
+    }
+#endif
+
     void ShowsTheRunWithoutProcessingEvents() {
         bool eventRan = false;
         QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
-        m_frontend->SetProgressRange(0, 100);
         m_frontend->SetStatusText("Analyzing the source file");
+        m_frontend->SetMainControlsEnabled(false);
+        m_frontend->SetProgressRange(0, 100);
         m_frontend->SetProgressValue(1);
         m_frontend->SetPercentText("1%");
         QVERIFY(!eventRan);
         QCOMPARE(m_window->findChild<QLabel*>("Label4")->text(), QString("Analyzing the source file"));
         QCOMPARE(m_frontend->ProgressMaximum(), 100);
         QCOMPARE(m_window->findChild<QLabel*>("Label1")->text(), QString("1%"));
+        m_frontend->SetMainControlsEnabled(true);
 
         QElapsedTimer clock;
         clock.start();
         m_frontend->WaitWithEvents(0.2);
         QVERIFY(clock.elapsed() >= 200);
         QVERIFY(eventRan);
+    }
+
+    // The bar and the percentage follow runs only: an error box of the idle window steps neither,
+    // and a run's start-up reset of an empty command line leaves the label reading "0%".
+    void ProgressBelongsToARun() {
+        auto* bar = m_window->findChild<QProgressBar*>("ProgressBar1");
+        auto* percent = m_window->findChild<QLabel*>("Label1");
+        m_frontend->SetProgressRange(0, 50);
+        m_frontend->SetPercentText("");
+        m_frontend->SetProgressValue(1);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(percent->text(), QString("0%"));
+        m_frontend->SetMainControlsEnabled(false);
+        m_frontend->SetProgressValue(25);
+        m_frontend->SetPercentText("50%");
+        QCOMPARE(bar->value(), 25);
+        QCOMPARE(percent->text(), QString("50%"));
+        m_frontend->SetMainControlsEnabled(true);
+        m_frontend->SetProgressValue(26);
+        QCOMPARE(bar->value(), 25);
     }
 
     // Asked to end the program while the end of a run is shown: the wait is over at once.

@@ -43,7 +43,9 @@ public:
         return QDir(m_reports).filePath(name).toStdString();
     }
     std::string BrowseForFolder(std::string_view) override { return {}; }
-    bool OpenWithDesktop(const std::string&) override { return true; }
+    void OpenWithDesktop(const std::string&, std::function<void(DesktopOpening)> told) override {
+        told(DesktopOpening::Opened);
+    }
 
 private:
     QWidget* m_window = nullptr;

@@ -54,9 +54,9 @@ public:
     std::string BrowseForFolder(std::string_view startDir) override {
         return Answer("browse at=" + std::string(startDir), folderAnswers);
     }
-    bool OpenWithDesktop(const std::string& path) override {
+    void OpenWithDesktop(const std::string& path, std::function<void(DesktopOpening)> told) override {
         Record("open with desktop: " + path);
-        return desktopOpens;
+        told(desktopOpens ? DesktopOpening::Opened : DesktopOpening::NoProgram);
     }
 
     // The entries that start with prefix, with the prefix removed.
