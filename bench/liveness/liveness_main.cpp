@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     }
 
     DesktopApp app(DesktopSetup{root.filePath(QStringLiteral("program")).toStdString(), QDir::homePath().toStdString(),
-                                kEngineMajorVersion, std::make_unique<NoDialogs>()});
+                                kEngineMajorVersion, std::make_unique<NoDialogs>(), QString()});
     if (app.Start({})) {
         return 1;
     }

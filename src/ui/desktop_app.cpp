@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -35,13 +36,16 @@ constexpr std::string_view kUnknownFailureText = "An unexpected error occurred."
 } // namespace
 
 DesktopApp::DesktopApp(DesktopSetup setup)
-    : m_run(m_frontend,
+    : m_windowState(std::move(setup.windowStateFile)),
+      m_run(m_frontend,
             RunSetup{.programDir = std::move(setup.programDir),
                      .dialogInitialDir = std::move(setup.dialogInitialDir),
                      .engineVersion = setup.engineVersion,
                      .fileEnded = [this](std::int32_t index, RunOutcome outcome) { FileEnded(index, outcome); },
                      .stopRequested = [this] { return m_frontend.StopRequested(); }}),
-      m_frontend(m_window, m_run.Settings(), std::move(setup.dialogs)) {
+      m_frontend(m_window, m_run.Settings(),
+                 setup.dialogs != nullptr ? std::move(setup.dialogs)
+                                          : std::make_unique<QtDialogs>(m_window, &m_windowState)) {
     m_frontend.SetFileListSource([this] {
         const RunState& state = m_run.State();
         std::vector<std::string> names;
@@ -117,6 +121,10 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
         m_debugOption = DebugOption::Hidden;
         listFiles();
         NoteAddedFiles(0);
+        if (!m_windowState.MainWindowGeometry().isEmpty()) {
+            // Qt brings a place off every screen now attached back onto one.
+            m_window.restoreGeometry(m_windowState.MainWindowGeometry());
+        }
         m_frontend.ShowMainWindow();
         ShowOutputChoice();
         m_window.WaitUntilOnScreen();
@@ -124,7 +132,16 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
         if (m_exitStatus) {
             return;
         }
+        // The listed files wait in the window for a Save Directory that can take them.
+        const AppSettings& settings = m_run.Settings();
+        if (m_run.State().FileCount > 0 &&
+            !SaveDirectoryUsable(OutputChoice{settings.OutputDir, settings.AutoSaveToDir})) {
+            return;
+        }
         // Resets the run state, then converts what the command line listed, if anything.
+        if (m_run.State().FileCount > 0) {
+            CaptionRunStart();
+        }
         if (m_run.RunCommandLineFiles() == RunOutcome::Failed) {
             EndProgram(kDesktopExitFailed);
             return;
@@ -167,6 +184,7 @@ void DesktopApp::Connect() {
 void DesktopApp::EndProgram(int status) {
     if (!m_exitStatus) {
         m_exitStatus = status;
+        m_windowState.SetMainWindowGeometry(m_window.saveGeometry());
     }
     // Also leaves a wait that processes events; before the event loop runs, Start reports it.
     QCoreApplication::exit(*m_exitStatus);
@@ -187,6 +205,7 @@ void DesktopApp::SaveSettingsFile() {
 }
 
 void DesktopApp::AfterRun() {
+    m_window.ShowFileInCaption(0, 0);
     if (m_frontend.StopRequested()) {
         EndProgram(kDesktopExitEnded);
     }
@@ -242,7 +261,16 @@ void DesktopApp::NoteAddedFiles(std::int32_t countBefore) {
     }
 }
 
+void DesktopApp::CaptionRunStart() {
+    // A run of an empty list converts the one file chosen in the open dialog.
+    m_window.ShowFileInCaption(1, std::max(m_run.State().FileCount, 1));
+}
+
 void DesktopApp::FileEnded(std::int32_t index, RunOutcome outcome) {
+    const std::int32_t files = m_run.State().FileCount;
+    if (index + 1 < files) {
+        m_window.ShowFileInCaption(index + 2, files);
+    }
     if (outcome != RunOutcome::Converted) {
         return;
     }
@@ -252,19 +280,30 @@ void DesktopApp::FileEnded(std::int32_t index, RunOutcome outcome) {
     }
 }
 
-void DesktopApp::AddFile() {
+template <typename Edit> void DesktopApp::EditList(Edit edit) {
+    // Every change of the list adds or removes entries.
     const std::int32_t before = m_run.State().FileCount;
-    AddFileByDialog(m_run.State(), m_frontend, m_run.Status(), AddFileFolder());
-    NoteAddedFiles(before);
+    edit();
+    if (m_run.State().FileCount != before) {
+        m_window.SetStatusNote({});
+    }
+}
+
+void DesktopApp::AddFile() {
+    EditList([this] {
+        const std::int32_t before = m_run.State().FileCount;
+        AddFileByDialog(m_run.State(), m_frontend, m_run.Status(), AddFileFolder());
+        NoteAddedFiles(before);
+    });
 }
 
 void DesktopApp::RemoveSelected(const QList<int>& rows) {
     const std::vector<int> lines(rows.begin(), rows.end());
-    RemoveSelectedFiles(lines, m_run.State(), m_frontend);
+    EditList([this, &lines] { RemoveSelectedFiles(lines, m_run.State(), m_frontend); });
 }
 
 void DesktopApp::RemoveAll() {
-    ClearFileList(m_run.State(), m_frontend);
+    EditList([this] { ClearFileList(m_run.State(), m_frontend); });
 }
 
 void DesktopApp::Browse() {
@@ -273,8 +312,27 @@ void DesktopApp::Browse() {
     ShowOutputChoice();
 }
 
+bool DesktopApp::SaveDirectoryUsable(const OutputChoice& choice) {
+    if (choice.autoSaveToDir == 0 || choice.directory.empty()) {
+        return true;
+    }
+    const std::string problem = OutputDirProblem(choice.directory);
+    if (problem.empty()) {
+        return true;
+    }
+    m_run.Status().ShowError("The Save Directory can't be used.\r" + choice.directory + "\r" + problem +
+                             "\rChoose another one with \"Browse...\", or clear its check box to be asked where "
+                             "each workbook goes.");
+    return false;
+}
+
 void DesktopApp::StartConversion() {
-    if (m_run.StartConversion(WindowOutputChoice()) == RunOutcome::Failed) {
+    const OutputChoice choice = WindowOutputChoice();
+    if (!SaveDirectoryUsable(choice)) {
+        return;
+    }
+    CaptionRunStart();
+    if (m_run.StartConversion(choice) == RunOutcome::Failed) {
         EndProgram(kDesktopExitFailed);
         return;
     }
@@ -309,11 +367,22 @@ std::optional<int> DesktopApp::EngineMajorVersion() {
 }
 
 void DesktopApp::FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys) {
-    const std::int32_t before = m_run.State().FileCount;
-    for (const QString& path : paths) {
-        AddSourceFile(ToStdString(path), m_run.State(), m_frontend, m_run.Status());
+    std::vector<std::string> files;
+    for (const QString& path : ExpandDroppedFolders(paths)) {
+        files.push_back(ToStdString(path));
     }
-    NoteAddedFiles(before);
+    AddTally tally;
+    EditList([this, &files, &tally] {
+        const std::int32_t before = m_run.State().FileCount;
+        tally = ListSourceFiles(files, m_run.State(), m_frontend);
+        NoteAddedFiles(before);
+    });
+    if (tally.leftOut > 0) {
+        // A box shown inside the drop would keep the drag's source (a file manager) waiting on it.
+        QTimer::singleShot(0, &m_window, [this, leftOut = tally.leftOut] {
+            Guarded([this, leftOut] { ShowLeftOutFiles(leftOut, m_run.Status()); });
+        });
+    }
     if (target == DropTarget::FileList && keys == DropKeys::CtrlAlone) {
         m_debugOption = m_debugOption == DebugOption::Hidden ? DebugOption::Visible : DebugOption::Hidden;
     }

@@ -8,6 +8,7 @@
 #include "ui/modal_dialogs.h"
 #include "ui/options_dialog.h"
 #include "ui/qt_frontend.h"
+#include "ui/window_state.h"
 
 #include <QList>
 #include <QStringList>
@@ -33,6 +34,9 @@ struct DesktopSetup {
     int engineVersion = kEngineMajorVersion;
     // Message boxes, file dialogs and opening a finished workbook; null: the real ones.
     std::unique_ptr<ModalDialogs> dialogs;
+    // Where the window keeps its size and place and the file dialogs their layouts between runs;
+    // "" keeps them for this run only.
+    QString windowStateFile = WindowState::UserFile();
 };
 
 // Exit statuses of the desktop program.
@@ -54,6 +58,19 @@ enum DesktopExitStatus : int {
 // The file dialogs start where the user was: "Add file" in the folder of the last file listed in
 // this program's life, else of the last file converted, else the home folder; Save As in the Save
 // Directory when one is set, else beside the source; "Browse..." at the Save Directory.
+//
+// Start, and the files named on the command line, first check a Save Directory that the run would
+// save into without asking: one that does not exist or takes no new file is named in the error
+// box with the reason, nothing is converted and the list stays. During a run the caption says
+// which file of how many is being converted.
+//
+// Dropping files adds them as "Add file" does, a dropped folder standing for the measurement files
+// directly inside it in name order (ExpandDroppedFolders). An addition that overflows the list (a
+// drop, a command line) shows one box for all the files left out; a drop's box comes once the drop
+// has been answered, so that the drag's source is not kept waiting on it. A change of the list by
+// the user clears the note above the status line, which spoke of the list before.
+//
+// The main window's size and place are those it had when the program last ended (WindowState).
 class DesktopApp {
 public:
     explicit DesktopApp(DesktopSetup setup = {});
@@ -75,7 +92,8 @@ public:
     // The start-up: settings reset and "Data.ini" read, the debug option hidden, the arguments
     // listed, the window shown (topmost when AlwaysOnTop) with the output directory and auto-save
     // box of the settings, the run state reset, the listed files converted before the user can
-    // touch the window, and the list emptied. Returns the exit status when the program ended
+    // touch the window, and the list emptied. A Save Directory that cannot take them (see Start)
+    // converts nothing and leaves them listed. Returns the exit status when the program ended
     // meanwhile (a failed run, or the window closed during it), otherwise nothing: the window is
     // idle, waiting for the user.
     std::optional<int> Start(std::span<const std::string> arguments);
@@ -101,6 +119,10 @@ private:
     void EndProgram(int status);
     void ShowOutputChoice();
     OutputChoice WindowOutputChoice() const;
+    // Whether a run with choice can start: saving into the directory without asking needs one that
+    // exists and takes new files. Otherwise the error box names the directory and why, and nothing
+    // is converted; the list stays.
+    bool SaveDirectoryUsable(const OutputChoice& choice);
     void SaveSettingsFile();
     // A run has ended without failing: the program ends when it was closed meanwhile.
     void AfterRun();
@@ -117,6 +139,10 @@ private:
     // Remembers the folder of the last listed file when the list has grown past countBefore.
     void NoteAddedFiles(std::int32_t countBefore);
     void FileEnded(std::int32_t index, RunOutcome outcome);
+    // Runs a command that may change the list; when it did, the note of the last run is cleared.
+    template <typename Edit> void EditList(Edit edit);
+    // The caption for a run of the listed files about to start.
+    void CaptionRunStart();
 
     void AddFile();
     void RemoveSelected(const QList<int>& rows);
@@ -132,6 +158,7 @@ private:
     std::optional<int> EngineMajorVersion();
 
     MainWindow m_window;
+    WindowState m_windowState;
     // Built before the front end it is given: it only keeps the reference until a run starts.
     ConversionRun m_run;
     QtFrontend m_frontend;

@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace vantrel::ui {
 
@@ -17,26 +18,44 @@ void FileListWidget::SetDrops(FileDrops drops) {
     const bool accepted = drops == FileDrops::Accepted;
     setAcceptDrops(accepted);
     viewport()->setAcceptDrops(accepted);
+    if (!accepted) {
+        SetDropHighlight(false);
+    }
+}
+
+void FileListWidget::SetDropHighlight(bool shown) {
+    if (m_highlighted != shown) {
+        m_highlighted = shown;
+        viewport()->update();
+    }
 }
 
 void FileListWidget::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_drops == FileDrops::Refused || !AcceptFileDrag(*event)) {
-        event->ignore();
-    }
+    // Looking into a dropped folder reads a directory: once per drag, not at every move.
+    m_dragTakes = m_drops == FileDrops::Accepted && CarriesSourceFiles(DroppedLocalPaths(*event));
+    SetDropHighlight(AnswerFileDrag(*event, m_dragTakes));
 }
 
 void FileListWidget::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_drops == FileDrops::Refused || !AcceptFileDrag(*event)) {
-        event->ignore();
-    }
+    AnswerFileDrag(*event, m_dragTakes && m_drops == FileDrops::Accepted);
+}
+
+void FileListWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+    SetDropHighlight(false);
+    event->accept();
 }
 
 void FileListWidget::dropEvent(QDropEvent* event) {
-    if (m_drops == FileDrops::Refused || !AcceptFileDrag(*event)) {
-        event->ignore();
+    SetDropHighlight(false);
+    if (!AnswerFileDrag(*event, m_dragTakes && m_drops == FileDrops::Accepted)) {
         return;
     }
+    const int before = count();
     emit FilesDropped(DroppedLocalPaths(*event), DropKeysOf(*event));
+    // A drop that listed nothing (a full list) is reported as failed to the drag's source.
+    if (count() == before) {
+        event->ignore();
+    }
 }
 
 void FileListWidget::keyPressEvent(QKeyEvent* event) {
@@ -51,6 +70,23 @@ void FileListWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void FileListWidget::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!m_highlighted) {
+        return;
+    }
+    // A tint and a frame in the selection colour: the place where the files will appear.
+    QPainter painter(viewport());
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlpha(40);
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, tint);
+    QPen frame(palette().color(QPalette::Highlight));
+    frame.setWidth(2);
+    painter.setPen(frame);
+    painter.drawRect(area.adjusted(1, 1, -1, -1));
 }
 
 } // namespace vantrel::ui

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
 #include "run/program_info.h"
-#include "ui/elided_label.h"
+#include "ui/button_keys.h"
 #include "ui/file_list_widget.h"
 #include "ui/named_widget.h"
 #include "ui/object_names.h"
@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -48,6 +49,13 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& caption) {
     return action;
 }
 
+// The window's size before the user has given it one, within the screen it opens on.
+QSize FirstSize(const QWidget& window) {
+    const QSize wanted(480, 400);
+    const QScreen* screen = window.screen();
+    return screen != nullptr ? wanted.boundedTo(screen->availableGeometry().size() * 9 / 10) : wanted;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -57,7 +65,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(BuildCentralArea());
     BuildStatusLine();
     setAcceptDrops(true);
-    resize(480, 400);
+    resize(FirstSize(*this));
+    LetEnterPressFocusedButtons(*this);
 }
 
 void MainWindow::BuildMenus() {
@@ -66,15 +75,18 @@ void MainWindow::BuildMenus() {
     connect(NamedAction(m_fileMenu, names::kSaveItem, QStringLiteral("Save(&S)")), &QAction::triggered, this,
             &MainWindow::SaveRequested);
     m_fileMenu->addSeparator();
-    connect(NamedAction(m_fileMenu, names::kAddFileItem, QStringLiteral("Add file(&O)")), &QAction::triggered, this,
-            &MainWindow::AddFileRequested);
+    QAction* addFile = NamedAction(m_fileMenu, names::kAddFileItem, QStringLiteral("Add file(&O)"));
+    addFile->setShortcut(QKeySequence::Open);
+    connect(addFile, &QAction::triggered, this, &MainWindow::AddFileRequested);
     connect(NamedAction(m_fileMenu, names::kRemoveFileItem, QStringLiteral("Remove file(&R)")), &QAction::triggered,
             this, &MainWindow::RequestRemoveSelected);
     connect(NamedAction(m_fileMenu, names::kRemoveAllItem, QStringLiteral("Remove all file(&D)")), &QAction::triggered,
             this, &MainWindow::RemoveAllRequested);
     m_fileMenu->addSeparator();
-    connect(NamedAction(m_fileMenu, names::kStartItem, QStringLiteral("Start(&E)")), &QAction::triggered, this,
-            &MainWindow::StartRequested);
+    QAction* start = NamedAction(m_fileMenu, names::kStartItem, QStringLiteral("Start(&E)"));
+    // The keypad's Enter as well as the main one.
+    start->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(start, &QAction::triggered, this, &MainWindow::StartRequested);
     m_fileMenu->addSeparator();
     connect(NamedAction(m_fileMenu, names::kEndItem, QStringLiteral("End(&X)")), &QAction::triggered, this,
             &MainWindow::EndRequested);
@@ -104,6 +116,7 @@ QWidget* MainWindow::BuildCentralArea() {
     auto* listHeading = Heading(names::kFileListHeading, QStringLiteral("Open file list"), area);
     m_fileList = NewNamed<FileListWidget>(names::kFileList, area);
     m_fileList->setMinimumHeight(150);
+    m_fileList->setAccessibleName(listHeading->text());
     listHeading->setBuddy(m_fileList);
     m_addButton = NewNamed<QPushButton>(names::kAddFileButton, QStringLiteral("Add file"), area);
     m_removeButton = NewNamed<QPushButton>(names::kRemoveFileButton, QStringLiteral("Remove file"), area);
@@ -122,11 +135,14 @@ QWidget* MainWindow::BuildCentralArea() {
 
     auto* directoryHeading = Heading(names::kDirectoryHeading, QStringLiteral("Save Directory"), area);
     m_autoSaveBox = NewNamed<QCheckBox>(names::kAutoSaveBox, area);
-    // The box has no caption of its own; the tip says what ticking it does.
+    // The box has no caption of its own; the tip says what ticking it does, to the eye and to a
+    // screen reader.
     m_autoSaveBox->setToolTip(QStringLiteral("Save into this directory without asking"));
+    m_autoSaveBox->setAccessibleName(m_autoSaveBox->toolTip());
     m_directoryBox = NewNamed<QLineEdit>(names::kDirectoryBox, area);
     // A file dropped on the box belongs to the list, not into the directory text.
     m_directoryBox->setAcceptDrops(false);
+    m_directoryBox->setAccessibleName(directoryHeading->text());
     directoryHeading->setBuddy(m_directoryBox);
     m_browseButton = NewNamed<QPushButton>(names::kBrowseButton, QStringLiteral("Browse..."), area);
     auto* directoryRow = new QHBoxLayout;
@@ -143,7 +159,10 @@ QWidget* MainWindow::BuildCentralArea() {
     m_progressBar->setValue(0);
     // The percentage has its own label beside the bar.
     m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(QStringLiteral("Conversion progress"));
     m_percentLabel = NewNamed<QLabel>(names::kPercentLabel, QStringLiteral("0%"), area);
+    // The label's text is the value, which a run clears at its start: the name says what it is.
+    m_percentLabel->setAccessibleName(QStringLiteral("Percentage converted"));
     m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 6);
     m_startButton = NewNamed<QPushButton>(names::kStartButton, QStringLiteral("Start"), area);
@@ -155,6 +174,17 @@ QWidget* MainWindow::BuildCentralArea() {
     runRow->addSpacing(4);
     runRow->addWidget(m_startButton);
     layout->addLayout(runRow);
+
+    // Wrapped at the window's width, so that a long file name or what to do about it shows whole.
+    m_statusNote = NewNamed<QLabel>(names::kStatusNote, area);
+    m_statusNote->setWordWrap(true);
+    m_statusNote->setTextFormat(Qt::PlainText);
+    m_statusNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusNote->setFrameShape(QFrame::StyledPanel);
+    m_statusNote->setMargin(4);
+    m_statusNote->hide();
+    layout->addSpacing(6);
+    layout->addWidget(m_statusNote);
 
     // The list's buttons and Browse share one width so the right edge lines up.
     const int buttonWidth = std::max({m_addButton->sizeHint().width(), m_removeButton->sizeHint().width(),
@@ -182,15 +212,9 @@ void MainWindow::BuildStatusLine() {
     // Long status texts are cut off instead of widening the window.
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->setContentsMargins(6, 0, 0, 0);
-    // While shown, the note takes half the line: it matters more than the passing status texts.
-    m_statusNote = NewNamed<ElidedLabel>(names::kStatusNote, this);
-    m_statusNote->setContentsMargins(6, 0, 6, 0);
-    m_statusNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_statusNote->hide();
     auto* versionLabel = NewNamed<QLabel>(names::kVersionLabel, ToQString(kProgramVersionText), this);
     versionLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(m_statusLabel, 1);
-    statusBar()->addWidget(m_statusNote, 1);
     statusBar()->addPermanentWidget(versionLabel);
     statusBar()->setSizeGripEnabled(false);
     // A rule sets the status line apart from the controls above it.
@@ -242,6 +266,10 @@ void MainWindow::SetMainControls(MainControls controls) {
     }
     for (QMenu* menu : {m_fileMenu, m_toolMenu, m_helpMenu}) {
         menu->menuAction()->setEnabled(enabled);
+        // A shortcut reaches its item whether its menu can be opened or not.
+        for (QAction* item : menu->actions()) {
+            item->setEnabled(enabled);
+        }
     }
     setAcceptDrops(enabled);
     m_fileList->SetDrops(enabled ? FileDrops::Accepted : FileDrops::Refused);
@@ -278,12 +306,17 @@ void MainWindow::SetPercentText(const QString& text) {
 }
 
 void MainWindow::SetStatusNote(const QString& text) {
-    m_statusNote->SetFullText(text);
+    m_statusNote->setText(text);
     m_statusNote->setVisible(!text.isEmpty());
 }
 
 QString MainWindow::StatusNote() const {
-    return m_statusNote->FullText();
+    return m_statusNote->text();
+}
+
+void MainWindow::ShowFileInCaption(int file, int files) {
+    const QString caption = ToQString(kProgramName);
+    setWindowTitle(files > 0 ? QStringLiteral("%1 \u2013 %2 of %3").arg(caption).arg(file).arg(files) : caption);
 }
 
 void MainWindow::ShowMainWindow(WindowBand band) {
@@ -342,23 +375,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
-        event->ignore();
-    }
+    m_dragTakes = m_controls == MainControls::Enabled && CarriesSourceFiles(DroppedLocalPaths(*event));
+    // Dropped anywhere on the window, the files go into the list: it shows that it will take them.
+    m_fileList->SetDropHighlight(AnswerFileDrag(*event, m_dragTakes));
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
-        event->ignore();
-    }
+    AnswerFileDrag(*event, m_dragTakes && m_controls == MainControls::Enabled);
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_fileList->SetDropHighlight(false);
+    event->accept();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    if (m_controls == MainControls::Disabled || !AcceptFileDrag(*event)) {
-        event->ignore();
+    m_fileList->SetDropHighlight(false);
+    if (!AnswerFileDrag(*event, m_dragTakes && m_controls == MainControls::Enabled)) {
         return;
     }
+    const int before = m_fileList->count();
     emit FilesDropped(DroppedLocalPaths(*event), DropTarget::Window, DropKeysOf(*event));
+    if (m_fileList->count() == before) {
+        event->ignore();
+    }
 }
 
 } // namespace vantrel::ui

@@ -17,7 +17,6 @@ class QPushButton;
 
 namespace vantrel::ui {
 
-class ElidedLabel;
 class FileListWidget;
 
 // Where files were dropped: on the window's surface or on its file list.
@@ -31,7 +30,9 @@ enum class AutoSave { Off, On };
 
 // The main window. A view: it shows what it is told and reports every user action as a signal;
 // the file list, the settings and the run live elsewhere. Its controls carry the object names of
-// object_names.h, which the rest of the program and the tests look for.
+// object_names.h, which the rest of the program and the tests look for, and each has an accessible
+// name. Return and keypad Enter press the focused button; Ctrl+O is "Add file(&O)" and Ctrl+Return
+// "Start(&E)".
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -49,8 +50,9 @@ public:
     QString OutputDirectoryText() const;
     AutoSave AutoSaveChoice() const;
 
-    // Disabled: the Add, Remove, Browse and Start buttons, Check1, Text1 and the three menus,
-    // dropped files are refused (on the window and on the list), and no key, click or other input
+    // Disabled: the Add, Remove, Browse and Start buttons, Check1, Text1, the three menus and
+    // their items with their shortcuts, dropped files are refused (on the window and on the list),
+    // and no key, click or other input
     // reaches any of the window's widgets (see InputGuard), while the window still repaints,
     // resizes and moves whenever events are processed. Closing the window then asks for
     // EndAfterRunRequested instead of closing it.
@@ -64,10 +66,14 @@ public:
     int ProgressMaximum() const;
     void SetProgressValue(int value);
     void SetPercentText(const QString& text);
-    // A second text on the status line, beside the status texts: what the user should know about
-    // the run beyond them (why it stopped, where its workbook is). Empty hides it.
+    // A note just above the status line: what the user should know beyond the status texts (why a
+    // run stopped, where its workbook is, what to do about it). It wraps onto as many lines as it
+    // needs at the window's width. Empty hides it.
     void SetStatusNote(const QString& text);
     QString StatusNote() const;
+
+    // The caption during a run: "Vantrel – FILE of FILES"; with files 0, the caption alone.
+    void ShowFileInCaption(int file, int files);
 
     // Shows the window (not modal) in the given band; position and size stay as they were.
     void ShowMainWindow(WindowBand band);
@@ -91,13 +97,16 @@ signals:
     void ProgramVersionRequested();                       // "version(&A)"
     void ExcelVersionRequested();                         // "Excel version"
     void OsVersionRequested();                            // "OS version"
-    // Local paths in drop order; keys matter only for drops on the list.
+    // Local paths in drop order; keys matter only for drops on the list. Only drags that carry
+    // something the list takes are accepted (CarriesSourceFiles); a drop after which the list has
+    // no more lines than before is reported as refused to the drag's source.
     void FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -117,11 +126,13 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_percentLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
-    ElidedLabel* m_statusNote = nullptr;
+    QLabel* m_statusNote = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_toolMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     MainControls m_controls = MainControls::Enabled;
+    // Whether the drag now over the window carries files the list takes: decided as it enters.
+    bool m_dragTakes = false;
     InputGuard m_inputGuard{*this};
 };
 

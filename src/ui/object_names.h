@@ -22,7 +22,8 @@ inline constexpr char kProgressBar[] = "ProgressBar1";
 inline constexpr char kPercentLabel[] = "Label1";
 inline constexpr char kStatusLabel[] = "Label4";
 inline constexpr char kVersionLabel[] = "Label5";
-// Beside the status line: why a run stopped or where its workbook is, until the next run starts.
+// Just above the status line: why a run stopped, where its workbook is and what to do about it;
+// until the next run starts or the user changes the list.
 inline constexpr char kStatusNote[] = "StatusNote";
 
 inline constexpr char kFileMenu[] = "Filemnu";

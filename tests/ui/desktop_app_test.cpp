@@ -198,21 +198,67 @@ private slots:
         QCOMPARE(m_app->Conversion().State().FileCount, 0);
     }
 
-    void RejectsThe101stEntry() {
-        Start();
+    // However many files one addition brings past the limit of 100, one box says how many were
+    // left out, and the idle window shows no progress for it.
+    void AnAdditionThatOverflowsTheListShowsOneBox_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("listed"); // before
+        QTest::addColumn<int>("added");  // files in the addition
+        QTest::addColumn<bool>("taken"); // the drop reported as taken
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("130 dropped on the list")
+            << "list" << 0 << 130 << true << "30 files were left out: the list holds at most 100 files.";
+        QTest::newRow("3 dropped on the window of a full list")
+            << "window" << 100 << 3 << false << "3 files were left out: the list holds at most 100 files.";
+        QTest::newRow("Add file on a full list")
+            << "add file" << 100 << 1 << true << "1 file was left out: the list holds at most 100 files.";
+        QTest::newRow("130 on the command line")
+            << "command line" << 0 << 130 << true << "30 files were left out: the list holds at most 100 files.";
+    }
+    void AnAdditionThatOverflowsTheListShowsOneBox() {
+        QFETCH(QString, how);
+        QFETCH(int, listed);
+        QFETCH(int, added);
+        QFETCH(bool, taken);
+        QFETCH(QString, leftOut);
         QList<fs::path> paths;
-        for (int i = 1; i <= 101; ++i) {
+        std::vector<std::string> arguments;
+        for (int i = 1; i <= added; ++i) {
             paths << Path("run" + std::to_string(i) + ".xml");
+            arguments.push_back(paths.back().string());
         }
-        QVERIFY(DropOn(List(), paths, {}));
-        QCOMPARE(List()->count(), 100);
-        QCOMPARE(List()->item(99)->text(), QString("run100.xml"));
-        m_dialogs->openAnswers = {Path("more.csv").string()};
-        Click("Command4");
-        QCOMPARE(m_dialogs->Calls("message"),
-                 (std::vector<std::string>{"[Error Message]: Error", "[Error Message]: Error"}));
-        QVERIFY(m_dialogs->messageIcons == (std::vector<MessageIcon>{MessageIcon::Critical, MessageIcon::Critical}));
-        QCOMPARE(List()->count(), 100);
+        if (how == "command line") {
+            // The run that follows stops at once: its first file's Save As is cancelled.
+            WriteSettingsFile("\r\n0\r\n");
+            Example("spectrum_three_traces.xml", "run1.xml");
+            MakeApp();
+            m_dialogs->saveAsAnswers = {""};
+            QVERIFY(!m_app->Start(arguments));
+        } else {
+            Start();
+            QList<fs::path> before;
+            for (int i = 0; i < listed; ++i) {
+                before << Path("before.xml");
+            }
+            if (listed > 0) {
+                QVERIFY(DropOn(List(), before, {}));
+            }
+            QCOMPARE(List()->count(), listed);
+            if (how == "add file") {
+                m_dialogs->openAnswers = {paths[0].string()};
+                Click("Command4");
+            } else {
+                QCOMPARE(DropOn(how == "list" ? static_cast<QWidget*>(List()) : Window(), paths, {}), taken);
+                QCOMPARE(List()->count(), 100);
+                QCOMPARE(List()->item(99)->text(), QString(listed == 0 ? "run100.xml" : "before.xml"));
+            }
+        }
+        // A drop's box comes once the drop is over.
+        const std::string box = "[Error Message]: Error\r" + leftOut.toStdString();
+        QTRY_COMPARE(m_dialogs->Calls("message"), std::vector<std::string>{box});
+        QVERIFY(m_dialogs->messageIcons == std::vector<MessageIcon>{MessageIcon::Critical});
+        QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 0);
+        QCOMPARE(Find<QLabel>("Label1")->text(), QString("0%"));
     }
 
     void RemovesLinesAndConvertsTheRestInOrder() {
@@ -484,6 +530,83 @@ private slots:
         QCOMPARE(m_dialogs->openDirs.back(), elsewhere.string() + "/");
     }
 
+    // A dropped folder stands for the measurement files directly inside it, in the order a file
+    // manager shows them; what the list does not take is passed over silently.
+    void ADroppedFolderAddsItsMeasurementFilesInNameOrder() {
+        Start();
+        const fs::path folder = m_root / "sources" / "campaign";
+        fs::create_directories(folder / "older");
+        for (const char* name :
+             {"run10.xml", "Run2.csv", "run1.xml", "notes.txt", "run3.XML", ".hidden.xml", "older/run0.xml"}) {
+            std::ofstream(folder / name) << "x";
+        }
+        QVERIFY(DropOn(List(), {Path("first.xml"), folder}, {}));
+        QCOMPARE(Window()->FileListLines(), (QStringList{"first.xml", "run1.xml", "Run2.csv", "run10.xml"}));
+        QCOMPARE(m_app->Conversion().State().FileList[3].path, (folder / "run10.xml").string());
+        QVERIFY(m_dialogs->calls.empty());
+    }
+
+    // The caption says which file of how many is being converted, and only during the run.
+    void TheCaptionCountsTheFilesOfARun() {
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n0\r\n");
+        Start();
+        QList<fs::path> paths;
+        for (const char* name : {"one.xml", "two.xml", "three.xml"}) {
+            paths << Example("spectrum_three_traces.xml", name);
+            m_dialogs->saveAsAnswers.push_back((out / fs::path(name).replace_extension(".xlsx")).string());
+        }
+        QVERIFY(DropOn(Window(), paths, {}));
+        QStringList captions;
+        m_dialogs->onCall = [this, &captions](const std::string&) { captions << Window()->windowTitle(); };
+        Click("Command1");
+        QCOMPARE(captions, (QStringList{"Vantrel \u2013 1 of 3", "Vantrel \u2013 2 of 3", "Vantrel \u2013 3 of 3"}));
+        QCOMPARE(Window()->windowTitle(), QString("Vantrel"));
+    }
+
+    // A close asked for while a question of the run is open ends the run once that file is saved,
+    // as a close at any other moment of the run does.
+    void ClosingDuringAQuestionEndsTheRunAfterItsFile() {
+        const fs::path out = m_root / "out";
+        WriteSettingsFile(out.string() + "\r\n1\r\n");
+        Start();
+        QVERIFY(
+            DropOn(Window(),
+                   {Example("spectrum_three_traces.xml", "one.xml"), Example("spectrum_three_traces.xml", "two.xml"),
+                    Example("spectrum_three_traces.xml", "three.xml")},
+                   {}));
+        std::ofstream(out / "two.xlsx") << "last week's";
+        m_dialogs->yesNoAnswers = {true};
+        bool closed = true;
+        m_dialogs->onCall = [this, &closed](const std::string& call) {
+            if (call.starts_with("ask[")) {
+                closed = Window()->close();
+            }
+        };
+        Click("Command1");
+        QVERIFY(!closed);
+        QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
+        QVERIFY(fs::is_regular_file(out / "one.xlsx"));
+        QCOMPARE(ReadFile(out / "two.xlsx").substr(0, 2), std::string("PK"));
+        QVERIFY(!fs::exists(out / "three.xlsx"));
+    }
+
+    // The window comes back where and as large as it was when the program last ended; nothing of
+    // it goes into "Data.ini".
+    void TheWindowsPlaceIsKeptBetweenRuns() {
+        Start();
+        const QRect first = Window()->geometry();
+        Window()->setGeometry(first.adjusted(30, 20, 150, 90));
+        const QRect left = Window()->geometry();
+        Trigger("mnuend");
+        QVERIFY(fs::is_regular_file(m_root / "window.ini"));
+        QVERIFY(!fs::exists(m_root / "program" / "Data.ini"));
+
+        Start();
+        QCOMPARE(Window()->geometry().size(), left.size());
+        QCOMPARE(Window()->geometry().topLeft(), left.topLeft());
+    }
+
     void DeleteRemovesTheSelectedFiles() {
         Start();
         QVERIFY(DropOn(List(), {Path("a.xml"), Path("b.xml"), Path("c.xml")}, {}));
@@ -498,16 +621,27 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("desktopOpens");
         QTest::addColumn<QString>("note");
+        // What makes the note go: a change of the list, or the next run.
+        QTest::addColumn<QString>("clearedBy");
         // The list takes it (it ends in xml), but it has no period to end its workbook's name at.
-        QTest::newRow("no output name") << "runxml" << true << "No output name for runxml";
+        QTest::newRow("no output name") << "runxml" << true
+                                        << "No output name for runxml: rename it with a period before the extension"
+                                        << "remove all";
+        QTest::newRow("no output name, a period first")
+            << ".xml" << true << "No output name for .xml: rename it with a name before its first period"
+            << "drop";
         QTest::newRow("no program for the workbook")
-            << "run.xml" << false << "Saved as %1/run.xlsx (no program here opens workbooks)";
-        QTest::newRow("opened") << "run.xml" << true << "";
+            << "run.xml" << false
+            << "Saved as %1/run.xlsx. No program here opens workbooks: install a spreadsheet program to open it."
+            << "run";
+        QTest::newRow("opened") << "run.xml" << true << ""
+                                << "run";
     }
     void TheStatusLineSaysWhatTheBoxesDoNot() {
         QFETCH(QString, source);
         QFETCH(bool, desktopOpens);
         QFETCH(QString, note);
+        QFETCH(QString, clearedBy);
         const fs::path out = m_root / "out";
         WriteSettingsFile(out.string() + "\r\n1\r\n");
         Start();
@@ -517,13 +651,25 @@ private slots:
         QCOMPARE(Find<QLabel>("Label4")->text(), QString("Finish"));
         QCOMPARE(Window()->StatusNote(), note.arg(QString::fromStdString(out.string())));
         QCOMPARE(Find<QLabel>("StatusNote")->isVisible(), !note.isEmpty());
-        // A stop that is no failure keeps the list, and the next run starts without the note.
-        QCOMPARE(List()->count(), source.contains('.') ? 0 : 1);
+        // Shown whole, however long: it wraps instead of being cut.
+        if (!note.isEmpty()) {
+            auto* label = Find<QLabel>("StatusNote");
+            QVERIFY(label->wordWrap());
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+        // A stop that is no failure keeps the list.
+        QCOMPARE(List()->count(), clearedBy == "run" ? 0 : 1);
         QVERIFY(m_dialogs->Calls("message").empty());
-        Trigger("RmvAllmnu");
-        m_dialogs->openAnswers = {""};
-        Click("Command1");
+        if (clearedBy == "remove all") {
+            Trigger("RmvAllmnu");
+        } else if (clearedBy == "drop") {
+            QVERIFY(DropOn(Window(), {Path("other.xml")}, {}));
+        } else {
+            m_dialogs->openAnswers = {""};
+            Click("Command1");
+        }
         QVERIFY(Window()->StatusNote().isEmpty());
+        QVERIFY(!Find<QLabel>("StatusNote")->isVisible());
     }
 
     // Two sources of one workbook name in one Start: the later one does not replace what the
@@ -633,10 +779,11 @@ private slots:
         QFETCH(bool, atStartUp);
         QFETCH(bool, debugMode);
         QFETCH(QString, boxStart);
-        // A workbook that cannot be saved: its directory does not exist. With Debug Mode off the
-        // failure path reports it; with it on, the failure is left unhandled.
+        // A workbook that cannot be saved: a folder has its name. With Debug Mode off the failure
+        // path reports it; with it on, the failure is left unhandled.
+        fs::create_directories(m_root / "out" / "run.xlsx");
         AppSettings settings;
-        settings.OutputDir = (m_root / "missing").string();
+        settings.OutputDir = (m_root / "out").string();
         settings.DebugMode = debugMode ? 1 : 0;
         WriteSettingsFile(FormatSettingsText(settings));
         const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
@@ -658,7 +805,7 @@ private slots:
         QCOMPARE(boxes.size(), std::size_t(1));
         const QString box = QString::fromStdString(boxes[0]);
         QVERIFY2(box.startsWith(boxStart), qPrintable(box));
-        QVERIFY2(box.contains(QString::fromStdString((m_root / "missing" / "run.xlsx").string())), qPrintable(box));
+        QVERIFY2(box.contains(QString::fromStdString((m_root / "out" / "run.xlsx").string())), qPrintable(box));
         QCOMPARE(box.startsWith("Error occurred."), !debugMode);
         // Among a hundred listed files, the last line says which one to remove.
         if (!debugMode) {
@@ -672,6 +819,66 @@ private slots:
         QVERIFY(m_dialogs->Calls("open").empty());
     }
 
+    // Saving into the directory without asking needs one that takes files: a run that could not
+    // save its first workbook there does not start, and the list waits for another directory.
+    void AnUnusableSaveDirectoryIsRefusedAtStart_data() {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::addColumn<QString>("directory"); // below the test's folder, or absolute
+        QTest::addColumn<QString>("reason");    // the start of the box's third line
+        QTest::newRow("Start, missing") << false << "missing"
+                                        << "It does not exist.";
+        QTest::newRow("command line, missing") << true << "missing"
+                                               << "It does not exist.";
+        QTest::newRow("Start, a file") << false << "notes.txt"
+                                       << "It is not a directory.";
+#if defined(__linux__)
+        // A directory that even root cannot create files in.
+        QTest::newRow("Start, not writable") << false << "/proc/self"
+                                             << "It can't be written: ";
+#endif
+    }
+    void AnUnusableSaveDirectoryIsRefusedAtStart() {
+        QFETCH(bool, atStartUp);
+        QFETCH(QString, directory);
+        QFETCH(QString, reason);
+        std::ofstream(m_root / "notes.txt") << "notes";
+        const std::string dir =
+            directory.startsWith('/') ? directory.toStdString() : (m_root / directory.toStdString()).string();
+        WriteSettingsFile(dir + "\r\n1\r\n");
+        const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
+        MakeApp();
+        if (atStartUp) {
+            QVERIFY(!m_app->Start(std::vector<std::string>{source}));
+        } else {
+            QVERIFY(!m_app->Start({}));
+            QVERIFY(DropOn(Window(), {fs::path(source)}, {}));
+            Click("Command1");
+        }
+
+        const std::vector<std::string> boxes = m_dialogs->Calls("message[Error Message]: ");
+        QCOMPARE(boxes.size(), std::size_t(1));
+        const QStringList lines = QString::fromStdString(boxes[0]).split('\r');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString("The Save Directory can't be used."));
+        QCOMPARE(lines[1], QString::fromStdString(dir));
+        QVERIFY2(lines[2].startsWith(reason) && (reason.endsWith('.') || lines[2].size() > reason.size()),
+                 qPrintable(lines[2]));
+        QCOMPARE(lines[3], QString("Choose another one with \"Browse...\", or clear its check box to be asked "
+                                   "where each workbook goes."));
+        // Nothing converted, nothing ended: the list and the window wait.
+        QVERIFY(!m_app->ExitStatus());
+        QCOMPARE(Window()->FileListLines(), QStringList{"run.xml"});
+        QVERIFY(Find<QPushButton>("Command1")->isEnabled());
+        QVERIFY(Find<QLabel>("Label4")->text() != QString("Finish"));
+        QVERIFY(m_dialogs->Calls("open with desktop").empty());
+
+        // With a directory that takes it, the same list converts.
+        Find<QLineEdit>("Text1")->setText(QString::fromStdString((m_root / "out").string()));
+        Click("Command1");
+        QVERIFY(fs::is_regular_file(m_root / "out" / "run.xlsx"));
+        QVERIFY(Window()->FileListLines().isEmpty());
+    }
+
     void RunReturnsTheExitStatus_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("status");
@@ -682,7 +889,9 @@ private slots:
     void RunReturnsTheExitStatus() {
         QFETCH(QString, how);
         QFETCH(int, status);
-        WriteSettingsFile((m_root / "missing").string() + "\r\n1\r\n");
+        // Saving fails: a folder has the workbook's name.
+        fs::create_directories(m_root / "out" / "run.xlsx");
+        WriteSettingsFile((m_root / "out").string() + "\r\n1\r\n");
         const std::string source = Example("spectrum_three_traces.xml", "run.xml").string();
         MakeApp();
         std::vector<std::string> arguments;
@@ -890,8 +1099,9 @@ private:
         m_app.reset();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
-        m_app = std::make_unique<DesktopApp>(
-            DesktopSetup{m_root / "program", (m_root / "sources").string(), engineVersion, std::move(dialogs)});
+        m_app = std::make_unique<DesktopApp>(DesktopSetup{m_root / "program", (m_root / "sources").string(),
+                                                          engineVersion, std::move(dialogs),
+                                                          QString::fromStdString((m_root / "window.ini").string())});
     }
     void Start() {
         MakeApp();
@@ -899,7 +1109,9 @@ private:
         QVERIFY(Window()->isVisible());
     }
 
-    fs::path Path(const std::string& name) const { return m_root / "sources" / name; }
+    fs::path Path(const std::string& name) const {
+        return m_root / "sources" / name;
+    }
     // A copy of an example source under the test's own name.
     fs::path Example(const char* example, const char* name) const {
         fs::path copy = Path(name);
@@ -910,8 +1122,12 @@ private:
         std::ofstream(m_root / "program" / "Data.ini", std::ios::binary) << text;
     }
 
-    MainWindow* Window() const { return &m_app->Window(); }
-    QListWidget* List() { return Find<QListWidget>("List1"); }
+    MainWindow* Window() const {
+        return &m_app->Window();
+    }
+    QListWidget* List() {
+        return Find<QListWidget>("List1");
+    }
     bool DropOn(QWidget* target, const QList<fs::path>& paths, Qt::KeyboardModifiers keys) {
         QList<QUrl> urls;
         for (const fs::path& path : paths) {
@@ -921,11 +1137,21 @@ private:
         return DragAndDrop(receiver, urls, keys);
     }
 
-    template <typename T> T* Find(const char* name) { return Child<T>(*Window(), name); }
-    template <typename T> T* OptionsControl(const char* name) { return Child<T>(m_app->Options(), name); }
-    void Click(const char* button) { Find<QPushButton>(button)->click(); }
-    void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
-    static void ClickIn(QWidget& window, const char* button) { Child<QPushButton>(window, button)->click(); }
+    template <typename T> T* Find(const char* name) {
+        return Child<T>(*Window(), name);
+    }
+    template <typename T> T* OptionsControl(const char* name) {
+        return Child<T>(m_app->Options(), name);
+    }
+    void Click(const char* button) {
+        Find<QPushButton>(button)->click();
+    }
+    void Trigger(const char* item) {
+        Find<QAction>(item)->trigger();
+    }
+    static void ClickIn(QWidget& window, const char* button) {
+        Child<QPushButton>(window, button)->click();
+    }
 
     std::optional<QTemporaryDir> m_dir;
     fs::path m_root;

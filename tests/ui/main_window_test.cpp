@@ -1,6 +1,8 @@
+#include "accessible_names.h"
 #include "drag_and_drop.h"
 #include "find_child.h"
 
+#include "ui/file_list_widget.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vantrel::ui;
@@ -37,9 +40,14 @@ private slots:
     void init() {
         m_window = std::make_unique<MainWindow>();
         m_drops.clear();
+        m_listTakes = true;
+        // The program's side of a drop: the list takes the files, unless it is full.
         connect(m_window.get(), &MainWindow::FilesDropped, this,
                 [this](const QStringList& paths, DropTarget target, DropKeys keys) {
                     m_drops.push_back({paths, target, keys});
+                    if (m_listTakes) {
+                        m_window->SetFileListLines(m_window->FileListLines() + paths);
+                    }
                 });
     }
     void cleanup() { m_window.reset(); }
@@ -63,6 +71,68 @@ private slots:
         QVERIFY(Find<QLineEdit>("Text1"));
         QCOMPARE(Find<QProgressBar>("ProgressBar1")->value(), 0);
         QCOMPARE(Find<QListWidget>("List1")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void EveryControlHasAnAccessibleName() {
+        m_window->SetPercentText(""); // as a run clears it
+        QCOMPARE(test::ControlsWithoutName(*m_window).join(','), QString());
+        // Named by what they are, not by a caption they lack.
+        QCOMPARE(Find<QCheckBox>("Check1")->accessibleName(), QString("Save into this directory without asking"));
+        QCOMPARE(Find<QListWidget>("List1")->accessibleName(), QString("Open file list"));
+    }
+
+    // Return and keypad Enter press the focused button, as Space does; Ctrl+O adds a file and
+    // Ctrl+Return starts, from wherever the focus is, but not while a run locks the window.
+    void KeysPressButtonsAndMenuItems_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("Return on Start") << "Command1" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "start";
+        QTest::newRow("keypad Enter on Add file")
+            << "Command4" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "add";
+        QTest::newRow("Return on Browse...")
+            << "Command2" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "browse";
+        QTest::newRow("Space on Remove file")
+            << "Command3" << int(Qt::Key_Space) << Qt::KeyboardModifiers() << "remove";
+        QTest::newRow("Return in the directory box") << "Text1" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "";
+        QTest::newRow("Ctrl+O in the list")
+            << "List1" << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::ControlModifier) << "add";
+        QTest::newRow("Ctrl+Return in the directory box")
+            << "Text1" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "start";
+        QTest::newRow("Ctrl+keypad Enter on Browse...")
+            << "Command2" << int(Qt::Key_Enter) << (Qt::ControlModifier | Qt::KeypadModifier) << "start";
+    }
+    void KeysPressButtonsAndMenuItems() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(QString, heard);
+        QStringList seen;
+        connect(m_window.get(), &MainWindow::StartRequested, this, [&seen] { seen << "start"; });
+        connect(m_window.get(), &MainWindow::AddFileRequested, this, [&seen] { seen << "add"; });
+        connect(m_window.get(), &MainWindow::BrowseRequested, this, [&seen] { seen << "browse"; });
+        connect(m_window.get(), &MainWindow::RemoveSelectedRequested, this, [&seen] { seen << "remove"; });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* target = Find<QWidget>(qPrintable(focused));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), keys);
+        QCOMPARE(seen, heard.isEmpty() ? QStringList() : QStringList{heard});
+
+        // Locked for a run: nothing is heard.
+        seen.clear();
+        m_window->SetMainControls(MainControls::Disabled);
+        QTest::keyClick(target, Qt::Key(key), keys);
+        m_window->SetMainControls(MainControls::Enabled);
+        QVERIFY(seen.isEmpty());
+    }
+
+    void CaptionCountsTheFilesOfARun() {
+        m_window->ShowFileInCaption(12, 100);
+        QCOMPARE(m_window->windowTitle(), QString("Vantrel \u2013 12 of 100"));
+        m_window->ShowFileInCaption(0, 0);
+        QCOMPARE(m_window->windowTitle(), QString("Vantrel"));
     }
 
     void HasItsMenusInOrder() {
@@ -173,6 +243,51 @@ private slots:
         QVERIFY(m_drops.isEmpty());
     }
 
+    // The drag shows beforehand whether the drop would add anything, and the drop's source hears
+    // afterwards whether it did.
+    void TakesOnlyDragsThatAddFiles_data() {
+        QTest::addColumn<bool>("onList");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("listTakes");
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("no source name") << true << QStringList{"notes.txt", "run.XML"} << true << false << false;
+        QTest::newRow("an empty folder") << false << QStringList{"empty"} << true << false << false;
+        QTest::newRow("a folder of measurements") << true << QStringList{"measurements"} << true << true << true;
+        QTest::newRow("a source among others") << false << QStringList{"notes.txt", "run.csv"} << true << true << true;
+        QTest::newRow("a full list") << true << QStringList{"run.csv"} << false << true << false;
+    }
+    void TakesOnlyDragsThatAddFiles() {
+        QFETCH(bool, onList);
+        QFETCH(QStringList, files);
+        QFETCH(bool, listTakes);
+        QFETCH(bool, entered);
+        QFETCH(bool, dropped);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("empty/sub.xml"));
+        QVERIFY(QDir(dir.path()).mkpath("measurements"));
+        QFile(dir.filePath("measurements/a.xml")).open(QIODevice::WriteOnly);
+        QList<QUrl> urls;
+        for (const QString& file : files) {
+            urls << QUrl::fromLocalFile(dir.filePath(file));
+        }
+        m_listTakes = listTakes;
+        auto* list = Find<FileListWidget>("List1");
+        QWidget* target = onList ? list->viewport() : static_cast<QWidget*>(m_window.get());
+
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls(urls);
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QCOMPARE(enter.isAccepted(), entered);
+        // The list shows that it will take them, wherever on the window they are dragged.
+        QCOMPARE(list->DropHighlighted(), entered);
+        QCOMPARE(DragAndDrop(target, urls, {}), dropped);
+        QVERIFY(!list->DropHighlighted());
+        QCOMPARE(m_drops.size(), entered ? 1 : 0);
+    }
+
     void DisablesTheMainControls() {
         m_window->SetMainControls(MainControls::Disabled);
         QVERIFY(m_window->Controls() == MainControls::Disabled);
@@ -242,6 +357,7 @@ private:
 
     std::unique_ptr<MainWindow> m_window;
     QList<Drop> m_drops;
+    bool m_listTakes = true;
 };
 
 QTEST_MAIN(MainWindowTest)

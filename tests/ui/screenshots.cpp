@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     auto dialogs = std::make_unique<PicturingDialogs>(out, root.filePath(QStringLiteral("reports")));
     PicturingDialogs& picturing = *dialogs;
     DesktopApp app(DesktopSetup{root.filePath(QStringLiteral("program")).toStdString(), QDir::homePath().toStdString(),
-                                kEngineMajorVersion, std::move(dialogs)});
+                                kEngineMajorVersion, std::move(dialogs), QString()});
     MainWindow* window = &app.Window();
     picturing.SetWindow(*window);
 
