@@ -16,9 +16,11 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
 
@@ -91,11 +93,11 @@ QRect AvailableArea(const QWidget& dialog) {
 // Qt's own first size (624 x 412) cuts every column of the detail view; this one shows a long
 // name beside its size, type and date.
 QSize FirstFileDialogSize(const QWidget& dialog) {
-    return QSize(880, 540).boundedTo(AvailableArea(dialog).size() * 9 / 10);
+    return QSize(960, 560).boundedTo(AvailableArea(dialog).size() * 9 / 10);
 }
 
-// Columns wide enough for what they hold: a long name, "1023.9 KiB", a type, a date and time in
-// the user's format. The date, last, takes whatever width is left.
+// Columns wide enough for what they hold: a long name, "1023.9 KiB", the type of the files the
+// dialogs are for as the desktop names it, and a date and time as the view writes them.
 void WidenColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (view == nullptr) {
@@ -104,12 +106,24 @@ void WidenColumns(QFileDialog& dialog) {
     const QFontMetrics metrics(view->font());
     // Room for the header's padding and sort indicator.
     const int padding = metrics.horizontalAdvance(QStringLiteral("MMM"));
-    const QString date = QLocale().toString(QDateTime(QDate(2024, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    int typeWidth = 0;
+    const QMimeDatabase types;
+    for (const char* file : {"a.xml", "a.csv", "a.xlsx", "a.xls"}) {
+        const QString type = types.mimeTypeForFile(QLatin1String(file), QMimeDatabase::MatchExtension).comment();
+        typeWidth = std::max(typeWidth, metrics.horizontalAdvance(type));
+    }
     QHeaderView* header = view->header();
     header->resizeSection(0, metrics.horizontalAdvance(QStringLiteral("measurement_2024-12-28_run10.xml")) + padding);
     header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + padding);
-    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("XML document")) + padding);
-    header->resizeSection(3, metrics.horizontalAdvance(date) + padding);
+    header->resizeSection(2, typeWidth + padding);
+    const QDateTime late(QDate(2024, 12, 28), QTime(23, 58, 58));
+    header->resizeSection(3,
+                          metrics.horizontalAdvance(QLocale::system().toString(late, QLocale::ShortFormat)) + padding);
+    // The side bar's places get room for a folder name too.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")); splitter != nullptr) {
+        const int sideBar = metrics.horizontalAdvance(QStringLiteral("measurements 2024")) + padding;
+        splitter->setSizes({sideBar, std::max(0, dialog.width() - sideBar)});
+    }
 }
 
 } // namespace

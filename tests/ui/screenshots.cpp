@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     window->findChild<QAction*>(QStringLiteral("Optmnu"))->trigger();
     QApplication::processEvents();
     app.Options().grab().save(out.filePath(QStringLiteral("options.png")));
-    app.Options().findChild<QPushButton*>(QStringLiteral("Command10"))->click();
+    // Trace A: its blue shows the preview caption in white.
+    app.Options().findChild<QPushButton*>(QStringLiteral("Command4"))->click();
     QApplication::processEvents();
     app.Options().Palette()->grab().save(out.filePath(QStringLiteral("palette.png")));
     return 0;
