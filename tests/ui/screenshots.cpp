@@ -1,6 +1,6 @@
 // Not a test: renders the desktop program as a user meets it into PNG files, to look at the
 // layout: the main window with three example files listed, during their conversion and after it,
-// the Options dialog and the colour palette. Run it under a real X server for the fonts and style
+// with a long note, the Options dialog and the colour palette. Run it under a real X server for the fonts and style
 // of the desktop (xvfb-run -a ui_screenshots <output directory>).
 
 #include "ui/colour_palette.h"
@@ -91,6 +91,12 @@ int main(int argc, char** argv) {
     window->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(false);
     window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     window->grab().save(out.filePath(QStringLiteral("main-window-finished.png")));
+    // A note too long for one line, as a run that stopped quietly leaves it.
+    window->SetStatusNote(QStringLiteral("No output name for measurement_2024-12-28_run7xml: rename it with a "
+                                         "period before the extension"));
+    QApplication::processEvents();
+    window->grab().save(out.filePath(QStringLiteral("main-window-note.png")));
+    window->SetStatusNote({});
 
     window->findChild<QAction*>(QStringLiteral("Optmnu"))->trigger();
     QApplication::processEvents();
