@@ -26,8 +26,9 @@ TEST_PACKAGES=(python3-openpyxl libxml2-utils unzip libzip-dev parallel)
 # scripts/test.sh checks the formatting and runs clang-tidy (scripts/check-style.sh).
 CHECK_PACKAGES=(clang-format clang-tidy)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# xdg-utils: the desktop's opener, which the window hands a finished workbook to.
 VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
-               xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool)
+               xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool xdg-utils)
 # The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
 # package the Windows tests build their framework from; make and patch build libdeflate and apply
 # the Debian patches.
