@@ -16,15 +16,7 @@
 #include <exception>
 #include <utility>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
+#include "ui/windows_api.h"
 
 namespace vantrel::ui {
 
@@ -132,16 +124,15 @@ template <typename ListFiles> std::optional<int> DesktopApp::StartWith(ListFiles
         if (m_exitStatus) {
             return;
         }
-        // The listed files wait in the window for a Save Directory that can take them.
-        const AppSettings& settings = m_run.Settings();
-        if (m_run.State().FileCount > 0 &&
-            !SaveDirectoryUsable(OutputChoice{settings.OutputDir, settings.AutoSaveToDir})) {
-            return;
-        }
-        // Resets the run state, then converts what the command line listed, if anything.
         if (m_run.State().FileCount > 0) {
+            // The listed files wait in the window for a Save Directory that can take them.
+            const AppSettings& settings = m_run.Settings();
+            if (!SaveDirectoryUsable(OutputChoice{settings.OutputDir, settings.AutoSaveToDir})) {
+                return;
+            }
             CaptionRunStart();
         }
+        // Resets the run state, then converts what the command line listed, if anything.
         if (m_run.RunCommandLineFiles() == RunOutcome::Failed) {
             EndProgram(kDesktopExitFailed);
             return;

@@ -4,15 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/windows_api.h"
 #ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <shobjidl.h>
 #endif
 
