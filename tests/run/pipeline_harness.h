@@ -47,7 +47,7 @@ struct PipelineHarness {
         return Utf8FromPath(work.Write("src/" + std::string(name), bytes));
     }
     // The path Source(name, ...) writes to.
-    std::string SourcePath(std::string_view name) const { return Utf8FromPath(work / "src" / name); }
+    std::string SourcePath(std::string_view name) const { return Utf8FromPath(work / ("src/" + std::string(name))); }
     std::string OutDir() const { return Utf8FromPath(work / "out"); }
     std::string OutFile(std::string_view name) const { return Utf8FromPath(work / "out" / name); }
     std::string HomeFile(std::string_view name) const { return Utf8FromPath(work / "home" / name); }
