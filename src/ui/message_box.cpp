@@ -90,6 +90,9 @@ bool MessageBox::event(QEvent* event) {
 void MessageBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
     WidenForTitle();
+    // The focus shows on its button from the start, not only once Tab has been pressed; showing the
+    // window resets the attribute, so it is set here.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MessageBox::WidenForTitle() {

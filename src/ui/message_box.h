@@ -16,7 +16,8 @@ QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width
 // screen's available area. Qt sizes a box to its text and leaves a title bar too narrow for a short
 // message's title ("Error Message" shows cut), and caps the box well below the screen width, where
 // an overwrite question's title, the only place that names the file, needs it. A title too long for
-// the screen is shortened with FittedTitle. The box is kept inside the available area.
+// the screen is shortened with FittedTitle. The box is kept inside the available area, and draws
+// the focus on its button from the moment it shows.
 class MessageBox final : public QMessageBox {
 public:
     explicit MessageBox(QWidget* parent) : QMessageBox(parent) {}

@@ -54,8 +54,6 @@ void PrepareBox(MessageBox& box, std::string_view text, std::string_view title) 
     // Paths and file contents end up in messages: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(WithDisplayLineBreaks(ToQString(text)));
-    // The focus shows on the default button from the start, not only once Tab has been pressed.
-    box.setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void ApplyFilter(QFileDialog& dialog, std::string_view filter, int filterIndex) {

@@ -37,6 +37,7 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    bool focusDrawn = false;
 };
 
 // Records the next message box and closes it with the given button.
@@ -44,7 +45,8 @@ void AnswerNextBox(BoxSeen& seen, QMessageBox::StandardButton answer) {
     OnNextModal([&seen, answer](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box != nullptr);
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                box->testAttribute(Qt::WA_KeyboardFocusChange)};
         box->button(answer)->click();
     });
 }
@@ -121,6 +123,7 @@ private slots:
         QCOMPARE(seen.text, QString("Error occurred.\nExit from the application\n\n<b>x</b>\nend"));
         QCOMPARE(int(seen.icon), qtIcon);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(seen.focusDrawn);
     }
 
     void BoxesAreWideEnoughForTheirTitles_data() {
