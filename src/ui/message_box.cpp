@@ -56,7 +56,7 @@ QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width
     return head + tail;
 }
 
-void MessageBox::SetTitle(const QString& title) {
+void TitledMessageBox::SetTitle(const QString& title) {
     const QFontMetrics metrics = TitleMetrics();
     // The widest text the title bar can hold on this screen, in the title font's own measure.
     const int textWidth = static_cast<int>((AvailableArea().width() - 2 * kFrameAllowance) * ApplicationScale()) -
@@ -64,13 +64,13 @@ void MessageBox::SetTitle(const QString& title) {
     setWindowTitle(FittedTitle(title, metrics, textWidth));
 }
 
-int MessageBox::TitleBarWidth(const QString& title) {
+int TitledMessageBox::TitleBarWidth(const QString& title) {
     const QFontMetrics metrics = TitleMetrics();
     const int measured = metrics.horizontalAdvance(title) + kTitleBarReserveLines * metrics.height();
     return static_cast<int>(std::lround(measured / ApplicationScale()));
 }
 
-QRect MessageBox::AvailableArea() const {
+QRect TitledMessageBox::AvailableArea() const {
     const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
     if (where == nullptr) {
         where = QGuiApplication::primaryScreen();
@@ -78,7 +78,7 @@ QRect MessageBox::AvailableArea() const {
     return where != nullptr ? where->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-bool MessageBox::event(QEvent* event) {
+bool TitledMessageBox::event(QEvent* event) {
     const bool handled = QMessageBox::event(event);
     // Qt sizes the box anew on every layout request; widen it after each.
     if (event->type() == QEvent::LayoutRequest) {
@@ -87,7 +87,7 @@ bool MessageBox::event(QEvent* event) {
     return handled;
 }
 
-void MessageBox::showEvent(QShowEvent* event) {
+void TitledMessageBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
     WidenForTitle();
     // The focus shows on its button from the start, not only once Tab has been pressed; showing the
@@ -95,7 +95,7 @@ void MessageBox::showEvent(QShowEvent* event) {
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void MessageBox::WidenForTitle() {
+void TitledMessageBox::WidenForTitle() {
     // Qt widens a box for its title too, but measures the title in its own scaled font: at a scale
     // factor of 2 that is twice what the title bar needs, up to the whole screen.
     const int widest = AvailableArea().width() - 2 * kFrameAllowance;
@@ -109,7 +109,7 @@ void MessageBox::WidenForTitle() {
     KeepInsideScreen();
 }
 
-void MessageBox::KeepInsideScreen() {
+void TitledMessageBox::KeepInsideScreen() {
     if (!isVisible()) {
         return;
     }

@@ -18,9 +18,9 @@ QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width
 // an overwrite question's title, the only place that names the file, needs it. A title too long for
 // the screen is shortened with FittedTitle. The box is kept inside the available area, and draws
 // the focus on its button from the moment it shows.
-class MessageBox final : public QMessageBox {
+class TitledMessageBox final : public QMessageBox {
 public:
-    explicit MessageBox(QWidget* parent) : QMessageBox(parent) {}
+    explicit TitledMessageBox(QWidget* parent) : QMessageBox(parent) {}
 
     // Sets the window title, shortened when even the screen's width cannot hold it.
     void SetTitle(const QString& title);

@@ -49,7 +49,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-void PrepareBox(MessageBox& box, std::string_view text, std::string_view title) {
+void PrepareBox(TitledMessageBox& box, std::string_view text, std::string_view title) {
     box.SetTitle(ToQString(title));
     // Paths and file contents end up in messages: never read them as markup.
     box.setTextFormat(Qt::PlainText);
@@ -167,7 +167,7 @@ int QtDialogs::ExecFileDialog(QFileDialog& dialog, FileDialogKind kind) {
 }
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) {
-    MessageBox box(&m_owner);
+    TitledMessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(ToQtIcon(icon));
     box.setStandardButtons(QMessageBox::Ok);
@@ -175,7 +175,7 @@ void QtDialogs::ShowMessage(std::string_view text, std::string_view title, Messa
 }
 
 bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
-    MessageBox box(&m_owner);
+    TitledMessageBox box(&m_owner);
     PrepareBox(box, text, title);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -152,15 +152,15 @@ private slots:
         } else {
             m_frontend->ShowMessage("x", title.toStdString(), MessageIcon::Critical);
         }
-        const int needed = MessageBox::TitleBarWidth(title);
+        const int needed = TitledMessageBox::TitleBarWidth(title);
         if (needed <= screenWidth) {
             QCOMPARE(shownTitle, title);
             QVERIFY2(boxWidth >= needed, qPrintable(QString("%1 < %2").arg(boxWidth).arg(needed)));
         } else {
-            QVERIFY(boxWidth >= MessageBox::TitleBarWidth(shownTitle) && boxWidth <= screenWidth);
+            QVERIFY(boxWidth >= TitledMessageBox::TitleBarWidth(shownTitle) && boxWidth <= screenWidth);
             QVERIFY2(shownTitle.endsWith("/run1.xlsx already exists"), qPrintable(shownTitle));
             QVERIFY2(shownTitle.startsWith("/srv/"), qPrintable(shownTitle));
-            QVERIFY(MessageBox::TitleBarWidth(shownTitle) <= screenWidth);
+            QVERIFY(TitledMessageBox::TitleBarWidth(shownTitle) <= screenWidth);
         }
     }
 
