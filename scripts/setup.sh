@@ -31,10 +31,15 @@ VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
                xvfb xauth x11-apps x11-utils imagemagick hyperfine openbox xdotool xdg-utils)
 # The posix thread model of mingw-w64 is the one with std::thread. googletest is the source
 # package the Windows tests build their framework from; make and patch build libdeflate and apply
-# the Debian patches.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest make patch)
-# Libraries without a mingw build in Debian: their Debian source packages are cross-built.
-WINDOWS_SOURCES=(pugixml libdeflate)
+# the Debian patches. Qt for Windows is cross-built with Debian's own host tools of the same
+# version (qt6-base-dev-tools), perl runs its configure. nsis makes the installer. The window's
+# test under Wine runs on Xvfb and finds the window with xdotool; Liberation Sans stands in for
+# the Windows user-interface font there.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest make patch
+                  qt6-base-dev-tools perl xz-utils nsis xvfb xauth xdotool fonts-liberation2)
+# Libraries without a mingw build in Debian: their Debian source packages are cross-built. Qt's is
+# taken at the version of the installed qt6-base-dev, whose host tools the cross-build uses.
+WINDOWS_SOURCES=(pugixml libdeflate qt6-base)
 
 wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}")
 windows=0
@@ -55,9 +60,14 @@ export DEBIAN_FRONTEND=noninteractive
 # deb entry of the system's sources, in a file of our own so that nothing else is edited.
 fetch_windows_sources() {
     local dir=${VANTREL_WINDOWS_SOURCES:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel/windows/sources}
-    local pkg need=()
+    local pkg need=() version
     for pkg in "${WINDOWS_SOURCES[@]}"; do
-        compgen -G "$dir/${pkg}_*.orig.tar.*" >/dev/null || need+=("$pkg")
+        if [ "$pkg" = qt6-base ]; then
+            version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+            compgen -G "$dir/qt6-base_${version#*:}.debian.tar.*" >/dev/null || need+=("qt6-base=$version")
+        else
+            compgen -G "$dir/${pkg}_*.orig.tar.*" >/dev/null || need+=("$pkg")
+        fi
     done
     [ ${#need[@]} -eq 0 ] && return 0
     local list=/etc/apt/sources.list.d/vantrel.sources
@@ -74,7 +84,8 @@ fetch_windows_sources() {
     echo "setup: downloading the Debian sources of ${need[*]} into $dir"
     "${as_root[@]}" apt-get update -qq
     mkdir -p "$dir"
-    (cd "$dir" && apt-get source --download-only -qq "${need[@]}")
+    # Other clones share the folder: one downloads at a time.
+    (cd "$dir" && flock "$dir/.lock" apt-get source --download-only -qq "${need[@]}")
 }
 
 missing=()
