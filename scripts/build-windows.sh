@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the core, vantrel-convert and the tests for 64-bit Windows into build-windows/,
-# with Debian's mingw-w64 and the toolchain file cmake/mingw-w64-x86_64.cmake.
+# Cross-builds the desktop program vantrel.exe, vantrel-convert.exe and the tests for 64-bit
+# Windows into build-windows/, with Debian's mingw-w64 and the toolchain file
+# cmake/mingw-w64-x86_64.cmake. vantrel.exe is laid out with the Qt DLLs, its plug-ins and the
+# compiler's runtime DLLs beside it; vantrel-convert.exe needs no DLL.
 #
 # pugixml, libdeflate and GoogleTest have no mingw packages in Debian: they are cross-built from
 # their Debian sources (scripts/setup.sh --windows downloads them) into a prefix outside the
 # clone, kept between runs: $VANTREL_WINDOWS_DEPS, by default ~/.cache/vantrel/windows. The
 # prefix's name carries a digest of the sources and of this recipe, so a changed one is rebuilt
-# and a missing one is built again.
+# and a missing one is built again. Qt for Windows is built beside it, on its own, by
+# scripts/build-qt-windows.sh.
 #
 #   scripts/build-windows.sh [cmake --build options...]
 set -euo pipefail
@@ -87,25 +90,64 @@ if [ ! -f "$prefix/.complete" ]; then
     mv "$stage" "$prefix"
     rm -rf "$work"
     trap - EXIT
-    # Prefixes of earlier sources or recipes are of no further use.
-    find "$cache" -mindepth 1 -maxdepth 1 -name 'prefix-*' ! -name "prefix-$key" -exec rm -rf {} +
+    # A prefix of other sources or another recipe that nobody has used for a week goes (each use
+    # touches its mark). One in use may be another clone's, on a branch with another recipe: removed
+    # at once, it would be rebuilt there, and the two would take turns.
+    for old in "$cache"/prefix-*/.complete; do
+        [ "$old" = "$prefix/.complete" ] || [ -n "$(find "$old" -mtime -7)" ] || rm -rf "${old%/.complete}"
+    done
 fi
+touch "$prefix/.complete"
 
-# The libraries CMake found are kept in its cache: a build folder made against another prefix
-# starts afresh, or it would link the old prefix's libraries, which were just removed.
-if ! grep -qx "VANTREL_WINDOWS_PREFIX:[A-Z]*=$prefix" build-windows/CMakeCache.txt 2>/dev/null; then
+qt=$(scripts/build-qt-windows.sh | tail -n 1)
+
+# The libraries CMake found are kept in its cache: a build folder made against another prefix or
+# another Qt starts afresh, or it would link the old one's libraries, which may be gone.
+if ! grep -qx "VANTREL_WINDOWS_PREFIX:[A-Z]*=$prefix" build-windows/CMakeCache.txt 2>/dev/null ||
+   ! grep -qx "CMAKE_PREFIX_PATH:[A-Z]*=$qt" build-windows/CMakeCache.txt 2>/dev/null; then
     rm -f build-windows/CMakeCache.txt
 fi
-VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross >/dev/null
+# Resource files carry a date: the last commit's, so that one commit gives the same programs.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
+VANTREL_WINDOWS_PREFIX="$prefix" VANTREL_WINDOWS_QT="$qt" cmake --preset windows-cross >/dev/null
 cmake --build build-windows --parallel "$jobs" "$@"
 
-# The release program must run from its own folder alone: no DLL but Windows' own.
-exe=build-windows/src/app/vantrel-convert.exe
-imports=$($mingw-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-foreign=$(grep -v -x -E 'kernel32\.dll|msvcrt\.dll|user32\.dll|advapi32\.dll|shell32\.dll|ws2_32\.dll|api-ms-win-.*\.dll' \
-    <<<"$imports" || true)
-if [ -n "$foreign" ]; then
-    echo "build-windows: $exe needs DLLs that Windows does not have: $foreign" >&2
+# imports EXE: the DLLs the program loads by name, lower case.
+imports() { $mingw-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u; }
+windows_dlls='kernel32|msvcrt|user32|advapi32|shell32|ws2_32|gdi32|ole32|oleaut32|comdlg32|dwmapi|uxtheme|imm32|winmm|version|netapi32|userenv|authz|mpr|shcore|shlwapi|wtsapi32|d3d9|d3d11|dxgi|api-ms-win-.*'
+# check EXE WHAT: the program is of the subsystem WHAT (2 a window, 3 a console), has its icon and
+# version resource, and needs no DLL that is neither Windows' own nor in its folder.
+check() {
+    local exe=$1 dir foreign=() dll
+    dir=$(dirname "$exe")
+    [ -f "$exe" ] || return 0 # not asked for by the targets given
+    if ! grep -q "^Subsystem\s*0*$2\s" <<<"$($mingw-objdump -p "$exe")"; then
+        echo "build-windows: $exe is not of subsystem $2" >&2
+        exit 1
+    fi
+    local resources
+    resources=$(python3 tests/tools/pe_resources.py "$exe")
+    if ! grep -qx 'resources.*ICON.*' <<<"$resources" || ! grep -qx 'version ProductName=Vantrel' <<<"$resources" ||
+       ! grep -qx "version ProductVersion=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)" \
+           <<<"$resources"; then
+        echo "build-windows: $exe lacks its icon or version information:" $resources >&2
+        exit 1
+    fi
+    for dll in $(imports "$exe"); do
+        grep -qxE "($windows_dlls)\.dll" <<<"$dll" || ls "$dir" | grep -qixF "$dll" || foreign+=("$dll")
+    done
+    if [ ${#foreign[@]} -gt 0 ]; then
+        echo "build-windows: $exe needs DLLs that are neither Windows' own nor beside it: ${foreign[*]}" >&2
+        exit 1
+    fi
+}
+check build-windows/src/app/vantrel-convert.exe 3
+check build-windows/src/app/vantrel.exe 2
+# vantrel-convert.exe runs from any folder alone.
+if [ -f build-windows/src/app/vantrel-convert.exe ] &&
+   imports build-windows/src/app/vantrel-convert.exe | grep -qvxE "($windows_dlls)\.dll"; then
+    echo "build-windows: vantrel-convert.exe needs DLLs beside it: $(imports build-windows/src/app/vantrel-convert.exe)" >&2
     exit 1
 fi
-echo "build-windows: $exe is static (imports: $(echo $imports))"
+echo "build-windows: built build-windows/src/app/vantrel.exe (with Qt from $qt) and vantrel-convert.exe"
