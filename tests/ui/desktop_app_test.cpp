@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,9 @@ namespace fs = std::filesystem;
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
+
+// The separator the program puts between a folder and a name: the system's own.
+const std::string kSeparator = QDir::toNativeSeparators("/").toStdString();
 
 // The window's controls that a run switches off, by object name.
 const QStringList kRunLockedControls = {"Command4", "Command3", "Command2", "Command1", "Check1", "Text1"};
@@ -160,7 +164,8 @@ class DesktopAppTest : public QObject {
 private slots:
     void init() {
         QVERIFY(m_dir.emplace().isValid());
-        m_root = fs::path(m_dir->path().toStdString());
+        // With the system's own separators, as the program shows paths.
+        m_root = fs::path(QDir::toNativeSeparators(m_dir->path()).toStdString());
         for (const char* sub : {"program", "sources", "out"}) {
             fs::create_directories(m_root / sub);
         }
@@ -303,7 +308,7 @@ private slots:
         PaintedTexts painted(Find<QLabel>("Label4"));
         Click("Command1");
 
-        const std::string sourceDir = (m_root / "sources").string() + "/";
+        const std::string sourceDir = (m_root / "sources").string() + kSeparator;
         std::vector<std::string> asked;
         for (const char* name : {"one", "three", "five"}) {
             asked.push_back(sourceDir + name + ".xlsx -> " + (m_root / "out" / (std::string(name) + ".xlsx")).string());
@@ -456,7 +461,7 @@ private slots:
         QCOMPARE(m_app->ExitStatus(), std::optional<int>(0));
         for (int i = 1; i <= files; ++i) {
             const fs::path workbook = out / name(i, "xlsx");
-            QVERIFY2(fs::exists(workbook) == (i <= closedIn), workbook.c_str());
+            QVERIFY2(fs::exists(workbook) == (i <= closedIn), workbook.string().c_str());
         }
         // The last one is whole: its package ends with the zip directory, as the first one's does.
         const std::string first = ReadFile(out / "f001.xlsx");
@@ -491,7 +496,8 @@ private slots:
         QVERIFY(DropOn(List(), {Path("near.xml")}, {}));
         m_dialogs->openAnswers = {""};
         Click("Command4");
-        QCOMPARE(m_dialogs->openDirs, (std::vector<std::string>{home, elsewhere.string() + "/", home + "/"}));
+        QCOMPARE(m_dialogs->openDirs,
+                 (std::vector<std::string>{home, elsewhere.string() + kSeparator, home + kSeparator}));
 
         // Save As: in the Save Directory the window shows, else beside the source.
         Trigger("RmvAllmnu");
@@ -527,7 +533,7 @@ private slots:
         Click("Command1");
         QVERIFY(fs::exists(out / "picked.xlsx"));
         Click("Command4");
-        QCOMPARE(m_dialogs->openDirs.back(), elsewhere.string() + "/");
+        QCOMPARE(m_dialogs->openDirs.back(), elsewhere.string() + kSeparator);
     }
 
     // A dropped folder stands for the measurement files directly inside it, in the order a file
@@ -632,7 +638,8 @@ private slots:
             << "drop";
         QTest::newRow("no program for the workbook")
             << "run.xml" << false
-            << "Saved as %1/run.xlsx. No program here opens workbooks: install a spreadsheet program to open it."
+            << QString("Saved as %1") + QDir::separator() +
+                   "run.xlsx. No program here opens workbooks: install a spreadsheet program to open it."
             << "run";
         QTest::newRow("opened") << "run.xml" << true << ""
                                 << "run";
@@ -751,7 +758,7 @@ private slots:
         // The window was on the screen before the run began: its first stage was painted.
         QVERIFY(painted.texts.contains("Analyzing the source file"));
         for (const fs::path& workbook : expected) {
-            QVERIFY2(fs::is_regular_file(workbook), workbook.c_str());
+            QVERIFY2(fs::is_regular_file(workbook), workbook.string().c_str());
         }
         QCOMPARE(m_dialogs->Calls("open with desktop: "),
                  opensTheWorkbook ? std::vector<std::string>{expected[0].string()} : std::vector<std::string>{});

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,8 +232,10 @@ private slots:
                                   QUrl::fromLocalFile("/data/a b.csv"), QUrl::fromLocalFile("/data/notes.txt")};
         QVERIFY(DragAndDrop(target, urls, keys));
         QCOMPARE(m_drops.size(), 1);
-        // Local files only, in the drag's order; the extension is the list's business.
-        QCOMPARE(m_drops[0].paths, (QStringList{"/data/b.xml", "/data/a b.csv", "/data/notes.txt"}));
+        // Local files only, in the drag's order, with the system's separators; the extension is the
+        // list's business.
+        const QStringList expected = {"/data/b.xml", "/data/a b.csv", "/data/notes.txt"};
+        QCOMPARE(m_drops[0].paths, QDir::toNativeSeparators(expected.join('|')).split('|'));
         QCOMPARE(m_drops[0].target, onList ? DropTarget::FileList : DropTarget::Window);
         QCOMPARE(int(m_drops[0].keys), expectedKeys);
     }

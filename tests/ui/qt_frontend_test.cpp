@@ -6,6 +6,7 @@
 #include "ui/qt_frontend.h"
 #include "ui/window_state.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -214,7 +215,7 @@ private slots:
         const std::string chosen =
             m_frontend->GetOpenFilename("(*.xml),*.xml,(*.csv),*.csv,All Files (*.*),*.*", 2,
                                         "Open TQ5600 Family source file", dir.path().toStdString());
-        QCOMPARE(QString::fromStdString(chosen), source);
+        QCOMPARE(QString::fromStdString(chosen), QDir::toNativeSeparators(source));
         QCOMPARE(seen.title, QString("Open TQ5600 Family source file"));
         QCOMPARE(seen.nameFilters, (QStringList{"(*.xml)", "(*.csv)", "All Files (*)"}));
         QCOMPARE(seen.selectedNameFilter, QString("(*.csv)"));
@@ -238,7 +239,7 @@ private slots:
         AnswerNextFileDialog(seen, "run1.xlsx");
         const std::string chosen = m_frontend->GetSaveAsFilename(initial.toStdString(), "Excel Files (*.xlsx),*.xlsx",
                                                                  1, "Save Results As", SaveAsAsk::FirstName);
-        QCOMPARE(QString::fromStdString(chosen), initial);
+        QCOMPARE(QString::fromStdString(chosen), QDir::toNativeSeparators(initial));
         QCOMPARE(seen.title, QString("Save Results As"));
         QCOMPARE(seen.nameFilters, QStringList{"Excel Files (*.xlsx)"});
         QCOMPARE(seen.directory, QDir(dir.path()).path());
