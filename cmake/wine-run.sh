@@ -28,4 +28,12 @@ if [ ! -f "$ready" ]; then
     fi
     exec 9>&-
 fi
+# \\localhost\C$ and \\localhost\Z$, the drives' administrative shares as Windows has them, for the
+# tests of network names: Wine finds a server's shares as links under dosdevices/unc.
+unc=$WINEPREFIX/dosdevices/unc/localhost
+if [ ! -L "$unc/c\$" ] || [ ! -L "$unc/z\$" ]; then
+    mkdir -p "$unc"
+    ln -s ../../../drive_c "$unc/c\$" 2>/dev/null || true
+    ln -s / "$unc/z\$" 2>/dev/null || true
+fi
 exec "$wine" "$@"

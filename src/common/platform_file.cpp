@@ -54,20 +54,28 @@ std::string Utf8FromWide(std::wstring_view text) {
 
 namespace {
 
+// The system's full name of path (GetFullPathNameW); "" when it has none.
+std::wstring FullPathName(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return {};
+    full.resize(written);
+    return full;
+}
+
 // Beyond MAX_PATH the classic API refuses a name unless it is given in the extended-length form,
 // which must be absolute and takes no "/", "." or "..": the full name from the system, prefixed.
 std::wstring SystemPath(const std::filesystem::path& path) {
     const std::wstring& native = path.native();
     if (native.size() < MAX_PATH - 12 || native.starts_with(L"\\\\?\\"))
         return native;
-    const DWORD length = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
+    const std::wstring full = FullPathName(native);
+    if (full.empty())
         return native;
-    std::wstring full(length, L'\0');
-    const DWORD written = GetFullPathNameW(native.c_str(), length, full.data(), nullptr);
-    if (written == 0 || written >= length)
-        return native;
-    full.resize(written);
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
@@ -136,6 +144,13 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
 }
 
 } // namespace
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
+    if (path.empty())
+        return path;
+    const std::wstring full = FullPathName(path.native());
+    return full.empty() ? path : std::filesystem::path(full);
+}
 
 std::FILE* OpenForReading(const std::filesystem::path& file) {
     const HANDLE handle = CreateFileW(SystemPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -316,6 +331,12 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& argumen
 }
 
 #else
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
+}
 
 std::FILE* OpenForReading(const std::filesystem::path& file) {
     return std::fopen(file.c_str(), "rb");

@@ -25,6 +25,13 @@ std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 #endif
 
+// path made absolute against the current folder, or path as given when the system cannot make it
+// so. On Windows the system's own rule applies (GetFullPathNameW): a network name
+// (\\server\share\..., \\?\UNC\...) stays one, and a drive-relative name ("C:run.xml") takes
+// that drive's current folder. The MinGW library's std::filesystem::absolute reads
+// "\\server\share\dir" as "\server\share\dir" on the current drive, "C:\server\share\dir".
+std::filesystem::path AbsolutePath(const std::filesystem::path& path);
+
 // The file opened for binary reading; nullptr when it cannot be opened (errno says why).
 std::FILE* OpenForReading(const std::filesystem::path& file);
 

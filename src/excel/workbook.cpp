@@ -28,13 +28,6 @@ std::size_t Utf16Length(std::string_view s) {
     return n;
 }
 
-// The path made absolute, or as given when the working folder cannot be found.
-std::filesystem::path AbsoluteOrAsGiven(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute;
-}
-
 } // namespace
 
 int SheetCollection::Count() const {
@@ -262,7 +255,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         throw ExcelError("cannot save the workbook: the file name is empty");
     if (!target.has_extension())
         target += ".xlsx";
-    target = AbsoluteOrAsGiven(target);
+    target = platform::AbsolutePath(target);
     // Written beside the target, so the final rename stays on one file system.
     auto fail = [&](const std::string& reason) {
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
@@ -282,7 +275,7 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
 void Workbook::NameFile(const std::filesystem::path& path) {
     if (path.empty())
         throw ExcelError("cannot name the workbook's file: the file name is empty");
-    m_path = AbsoluteOrAsGiven(path);
+    m_path = platform::AbsolutePath(path);
 }
 
 void Workbook::Save() {

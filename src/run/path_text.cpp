@@ -17,6 +17,15 @@ std::size_t LastSeparator(std::string_view path) {
             return i - 1;
         }
     }
+#if defined(_WIN32)
+    // "C:run.xml" names run.xml in the current folder of drive C:. A name taken with its drive
+    // would put "C:" into a workbook's name, which NTFS reads as a stream of a file "C".
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (drive) {
+        return 1;
+    }
+#endif
     return std::string_view::npos;
 }
 
@@ -32,7 +41,8 @@ std::string_view FolderOf(std::string_view path) {
 
 std::string WithTrailingSeparator(std::string_view dir) {
     std::string result(dir);
-    if (!result.empty() && !IsPathSeparator(result.back())) {
+    // A drive alone ("C:") is that drive's current folder; "C:\\" would be its root.
+    if (!result.empty() && !IsPathSeparator(result.back()) && LastSeparator(result) != result.size() - 1) {
         result += kPathSeparator;
     }
     return result;

@@ -30,7 +30,8 @@ constexpr char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Index of the last separator in path, or npos when it has none.
+// Index of the last separator in path, or npos when it has none. On Windows the colon of a drive
+// with no separator after it ("C:run.xml") ends the folder part as a separator does.
 std::size_t LastSeparator(std::string_view path);
 
 // The part of path after its last separator; the whole path when it has none.
@@ -39,7 +40,8 @@ std::string_view FileNameOf(std::string_view path);
 // The part of path up to and with its last separator; "" when it has none.
 std::string_view FolderOf(std::string_view path);
 
-// dir followed by one separator: dir itself when it already ends in one, "" when dir is empty.
+// dir followed by one separator: dir itself when it already ends in one (or, on Windows, in the
+// colon of a drive alone, "C:"), "" when dir is empty.
 std::string WithTrailingSeparator(std::string_view dir);
 
 // text with its letters folded as the file system folds names: on Windows every letter in upper

@@ -28,10 +28,13 @@ enum class Ends { Converted, Failed, Skipped };
 
 struct PathCase {
     const char* what;
-    std::string source;   // as typed; {dir} is the test folder with "\" separators
+    // As typed: {dir} is the test folder with "\" separators, {unc} the same folder through the
+    // network name of its drive, \\localhost\C$\..., and {share} that name without its "\\".
+    std::string source;
     std::string workbook; // the workbook expected in out\ when it converts
     Ends ends;
-    std::string message; // what standard error says when it does not convert
+    std::string message;               // what standard error says when it does not convert
+    std::string output = "{dir}\\out"; // -o as typed
 };
 
 class WindowsPaths : public ::testing::Test {
@@ -40,12 +43,19 @@ protected:
         std::filesystem::create_directories(m_dir / "program");
         std::filesystem::create_directories(m_dir / "out");
         m_root = Utf8FromPath(m_dir.path().lexically_normal().make_preferred());
+        // The administrative share of the folder's drive: Windows has one for each drive, and the
+        // Wine prefix of the tests maps \\localhost\C$ and \\localhost\Z$ (cmake/wine-run.sh).
+        m_unc = "\\\\localhost\\" + m_root.substr(0, 1) + "$" + m_root.substr(2);
     }
 
-    // {dir} replaced by the test folder.
+    // {dir}, {unc} and {share} replaced by the test folder.
     std::string Expand(std::string text) const {
         for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
             text.replace(at, 5, m_root);
+        for (std::size_t at; (at = text.find("{unc}")) != std::string::npos;)
+            text.replace(at, 5, m_unc);
+        for (std::size_t at; (at = text.find("{share}")) != std::string::npos;)
+            text.replace(at, 7, m_unc.substr(2));
         return text;
     }
 
@@ -59,6 +69,7 @@ protected:
 
     TempDir m_dir;
     std::string m_root;
+    std::string m_unc;
     std::ostringstream m_err;
 };
 
@@ -66,6 +77,7 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
     const std::string xml = SpectrumSource({1}).Xml();
     m_dir.Write("src/Messung_\u00e4\u00f6\u00fc_\u6e2c\u5b9a.xml", xml);
     m_dir.Write("src/run.xml", xml);
+    m_dir.Write("lower.xml", xml);
     // A folder deep enough that the whole name passes the classic limit of 260 characters.
     std::string deep = "src";
     for (int i = 0; i < 6; ++i)
@@ -80,6 +92,13 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
         {"drive letter and back slashes", "{dir}\\src\\run.xml", "run.xlsx", Ends::Converted, ""},
         {"forward and back slashes mixed", "{dir}/src\\run.xml", "run.xlsx", Ends::Converted, ""},
         {"drive-relative, from the current folder of C:", "C:src\\run.xml", "run.xlsx", Ends::Converted, ""},
+        // Never "C:lower.xlsx" in out\, which NTFS would take for a stream of a file "C".
+        {"drive-relative, a name alone", "C:lower.xml", "lower.xlsx", Ends::Converted, ""},
+        // A network name stays one when made absolute: the MinGW library would make it
+        // C:\localhost\..., a folder that is not there (or worse, one that is).
+        {"network name, source and -o", "{unc}\\src\\run.xml", "run.xlsx", Ends::Converted, "", "{unc}\\out"},
+        {"network name in the long form", "\\\\?\\UNC\\{share}\\src\\run.xml", "run.xlsx", Ends::Converted, "",
+         "\\\\?\\UNC\\{share}\\out"},
         // Windows drops trailing dots and blanks from the last part of a name only: that folder
         // is not src.
         {"a folder with a trailing dot and blank", "{dir}\\src. \\run.xml", "", Ends::Failed,
@@ -101,7 +120,7 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string source = Expand(c.source);
-        const int status = Convert({"-y", "-o", Utf8FromPath(m_dir / "out"), source});
+        const int status = Convert({"-y", "-o", Expand(c.output), source});
         switch (c.ends) {
         case Ends::Converted:
             EXPECT_EQ(status, 0) << m_err.str();

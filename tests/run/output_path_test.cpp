@@ -48,6 +48,11 @@ TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
         {"/me.as/run", "/out", 16, ""},
         {"/meas/.xml", "/out", 16, ""}, // an empty stem names no workbook either
         {"/meas/..xml", "/out", 16, ""},
+#if defined(_WIN32)
+        // A drive-relative source: its name without the drive, which NTFS would take for a stream.
+        {"C:lower.xml", "\\\\server\\share\\out", 16, "\\\\server\\share\\out|lower.xlsx"},
+        {"c:lower.xml", "D:", 16, "D:lower.xlsx"}, // a drive alone is its current folder
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
