@@ -22,6 +22,28 @@ std::string_view StripEnclosingQuotes(std::string_view path) {
     return path;
 }
 
+// The words of text: blanks outside double quotes separate them; the quotes stay in the words.
+std::vector<std::string_view> SplitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] == '"') {
+            quoted = !quoted;
+        }
+        if (end || (text[i] == ' ' && !quoted)) {
+            if (start != std::string_view::npos) {
+                words.push_back(text.substr(start, i - start));
+                start = std::string_view::npos;
+            }
+        } else if (start == std::string_view::npos) {
+            start = i;
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 bool IsSourceFileName(std::string_view path) {
@@ -134,7 +156,15 @@ std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
     }
 
     std::vector<std::string> paths;
-    std::string_view prefix = pieces.front();
+    // Before the first drive (all of the text when it has none) stand names without a drive letter,
+    // as a shortcut, a script or a network folder gives them: one per word, a word in double quotes
+    // keeping its blanks. The last word there is the first path's drive.
+    const std::vector<std::string_view> leading = SplitWords(pieces.front());
+    const std::size_t names = pieces.size() > 1 && !leading.empty() ? leading.size() - 1 : leading.size();
+    for (std::size_t i = 0; i < names; ++i) {
+        paths.emplace_back(StripEnclosingQuotes(leading[i]));
+    }
+    std::string_view prefix = names < leading.size() ? leading.back() : std::string_view();
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         const std::string_view next = pieces[k];
         const std::size_t blank = next.rfind(' ');

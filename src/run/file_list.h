@@ -59,7 +59,9 @@ void ClearFileList(RunState& state, Frontend& frontend);
 // every ":\"; a piece whose text after its last blank is shorter than five characters ends at that
 // blank, the characters after it being the next path's drive; one enclosing pair of double quotes is
 // dropped. Blanks inside a path survive when the text after its last blank is five characters or
-// longer. Paths without a drive letter are not found. Empty text or no ":\" gives none.
+// longer. Before the first drive letter (in the whole text when it has none) each word is a path
+// of its own, a relative or a network name ("run.xml", "\\server\share\a.xml"); a word in double
+// quotes keeps its blanks ("\"my run.xml\""). Empty text gives none.
 std::vector<std::string> SplitCommandLinePaths(std::string_view text);
 
 // Empties the list, then AddSourceFiles with the paths of SplitCommandLinePaths(text).

@@ -156,9 +156,12 @@ TEST(SplitCommandLinePaths, FindsPathsByTheirDriveLetters) {
         {R"("C:\my data\a.xml")", {R"(C:\my data\a.xml)"}},
         {R"(C:\dir\a b.xml)", {R"(C:\dir\a b.xml)"}}, // five characters after the blank: still this path
         {R"(C:\dir\x y.c)", {R"(C:\dir\x)"}},         // fewer: the tail is taken for the next drive
-        {R"(data\a.xml b.xml)", {}},
-        {R"(\\server\share\a.xml)", {}},
+        // Names without a drive letter, before the first one that has it: one per word.
+        {R"(data\a.xml b.xml)", {R"(data\a.xml)", "b.xml"}},
+        {R"(\\server\share\a.xml)", {R"(\\server\share\a.xml)"}},
+        {R"("my run.xml"  rel.csv "C:\d\a.xml")", {"my run.xml", "rel.csv", R"(C:\d\a.xml)"}},
         {"", {}},
+        {"  ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
