@@ -133,7 +133,9 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments) {
             }
             return arguments[++i];
         };
-        if (filesOnly || argument == "-" || !argument.starts_with('-')) {
+        if (!filesOnly && argument == "/?") {
+            p.wantsHelp = true;
+        } else if (filesOnly || argument == "-" || !argument.starts_with('-')) {
             p.result.options.files.push_back(argument);
         } else if (argument == "--") {
             filesOnly = true;
@@ -244,7 +246,7 @@ std::string UsageText() {
            "                        line per file on standard output; a failure does not stop it\n"
            "      --interval SECONDS  how often --watch looks (default 2)\n"
            "  -v, --verbose         print every status text on standard error\n"
-           "  -h, --help            print this help and exit\n"
+           "  -h, --help, /?        print this help and exit\n"
            "      --version         print the version and exit\n"
            "\n"
            "Without -o the workbooks go to the settings' output directory when auto-save is on\n"
@@ -255,6 +257,14 @@ std::string UsageText() {
            "2 usage error; 3 stopped (with -k: no file failed but some were skipped) because a\n"
            "workbook had no output file (an overwrite declined, a name without a period); 130\n"
            "or 143 stopped by SIGINT or SIGTERM.\n";
+}
+
+std::string DropUsageText() {
+    return "To convert measurement files, select them in Explorer and drop them onto\n"
+           "vantrel-convert.exe: each workbook is written beside its source file (or into the\n"
+           "output directory of Data.ini when auto-save is on there). The desktop window,\n"
+           "vantrel.exe, lists files, converts them and sets the options.\n"
+           "\n";
 }
 
 } // namespace vantrel::cli

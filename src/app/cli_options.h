@@ -48,14 +48,19 @@ struct ParsedArguments {
 
 // Reads the arguments after the program name. Options may come anywhere before "--"; after it
 // every argument is a file. Short flags combine ("-vy"); a value follows its option as the next
-// argument or attached ("-oDIR", "--output-dir=DIR", "-j4"). --help and --version win over
-// everything else that parses. Errors: an unknown option, a missing or empty value, a number of
-// jobs that is not a plain decimal of 1 or more, -y with -n, and (for a conversion) no file. With
-// --watch no file may be given; --interval takes seconds (a plain decimal of at most three
-// places, 0.1 to 86400) and needs --watch.
+// argument or attached ("-oDIR", "--output-dir=DIR", "-j4"). "/?" asks for the usage as -h does,
+// as Windows programs take it. --help and --version win over everything else that parses.
+// Errors: an unknown option, a missing or empty value, a number of jobs that is not a plain
+// decimal of 1 or more, -y with -n, and (for a conversion) no file. With --watch no file may be
+// given; --interval takes seconds (a plain decimal of at most three places, 0.1 to 86400) and
+// needs --watch.
 ParsedArguments ParseConvertArguments(std::span<const std::string> arguments);
 
 // The text of --help.
 std::string UsageText();
+
+// What goes before the usage when the program is started without files on a console of its own
+// (a double click in Explorer): how to convert by dropping files onto it.
+std::string DropUsageText();
 
 } // namespace vantrel::cli

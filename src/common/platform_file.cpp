@@ -293,10 +293,6 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return ExpandWildcards(arguments);
 }
 
-void UseUtf8Console() {
-    SetConsoleOutputCP(CP_UTF8);
-}
-
 std::optional<std::string> EnvironmentVariable(const char* name) {
     const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
     if (value == nullptr)
@@ -308,7 +304,8 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& argumen
     std::vector<std::string> expanded;
     for (const std::string& argument : arguments) {
         const std::size_t nameStart = argument.find_last_of("\\/:") + 1; // 0 when there is none
-        if (argument.find_first_of("*?", nameStart) == std::string::npos) {
+        // "/?" asks for the usage, as Windows programs take it: it names no files.
+        if (argument == "/?" || argument.find_first_of("*?", nameStart) == std::string::npos) {
             expanded.push_back(argument);
             continue;
         }
@@ -427,8 +424,6 @@ bool RenameNow(const std::filesystem::path::value_type* from, const std::filesys
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
-
-void UseUtf8Console() {}
 
 std::optional<std::string> EnvironmentVariable(const char* name) {
     const char* value = std::getenv(name);

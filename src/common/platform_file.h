@@ -121,14 +121,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // C:\Users\Jürgen would come in the ANSI code page otherwise); nothing when it is not set.
 std::optional<std::string> EnvironmentVariable(const char* name);
 
-// Makes a console show the program's UTF-8 output as such (a Windows console takes the OEM code
-// page otherwise, and names in other scripts would print garbled); nothing elsewhere.
-void UseUtf8Console();
-
 #ifdef _WIN32
 // Each argument whose last part holds a * or ? (never part of a Windows file name) as the names
 // of the files it matches, in name order, with its folder part as written; an argument that
-// matches nothing stays as it is, so that the converter names it in its message.
+// matches nothing stays as it is, so that the converter names it in its message, and so does "/?".
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments);
 #endif
 

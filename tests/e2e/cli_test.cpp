@@ -116,6 +116,8 @@ TEST(CliOptions, ParsesEveryForm) {
         {{"--keep-going=1", "a.xml"}, "option --keep-going takes no value"},
         {.arguments = {"--bogus", "--help"}, .action = CliAction::Help},
         {.arguments = {"-h"}, .action = CliAction::Help},
+        {.arguments = {"a.xml", "/?"}, .action = CliAction::Help, .files = {"a.xml"}},
+        {.arguments = {"--", "/?"}, .files = {"/?"}},
         {.arguments = {"--version"}, .action = CliAction::Version},
         {{}, "no source file given"},
         {{"-v"}, "no source file given"},
