@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <locale>
+#include <string>
 
 namespace vantrel {
 
@@ -18,6 +20,12 @@ class SystemClock final : public Clock {
 public:
     std::tm LocalNow() const override;
 };
+
+// when as the system shows a date and a time: its short date, a blank, its long time. On Windows
+// the user's own formats (GetDateFormatEx with DATE_SHORTDATE, GetTimeFormatEx), as their clock
+// shows them, whatever locale is given: the MinGW library's locales are all "C", which would make
+// every date US-style. Elsewhere the locale's %x and %X.
+std::string FormatDateAndTime(const std::tm& when, const std::locale& locale);
 
 using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
 

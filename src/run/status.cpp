@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iomanip>
 #include <limits>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -33,15 +31,11 @@ std::locale UserLocale() {
 }
 
 std::string FormatLogLine(const std::tm& when, std::string_view text, const std::locale& locale) {
-    std::ostringstream line;
-    line.imbue(locale);
-    line << std::put_time(&when, "%x") << ' ' << std::put_time(&when, "%X") << ' ';
     // Removing CR LF pairs, then lone LFs, then lone CRs leaves the same text as dropping every CR
     // and LF: the pieces of a multi-line message are joined directly.
     std::string flat(text);
     flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }), flat.end());
-    line << flat << "\r\n";
-    return std::move(line).str();
+    return FormatDateAndTime(when, locale) + " " + flat + "\r\n";
 }
 
 std::string FormatPercentLabel(double percent) {

@@ -43,8 +43,9 @@ std::string AppendLogLines(const std::filesystem::path& logFile, std::string_vie
 // that is not installed.
 std::locale UserLocale();
 
-// One log line: the date in the locale's short date format (%x), a blank, the time in its long time
-// format (%X), a blank, text with every CR and LF removed, then CR LF.
+// One log line: the date in the system's short date format, a blank, the time in its long time
+// format (FormatDateAndTime: on Windows the user's own, elsewhere the locale's %x and %X), a
+// blank, text with every CR and LF removed, then CR LF.
 std::string FormatLogLine(const std::tm& when, std::string_view text, const std::locale& locale);
 
 // The percentage label for a percent value: rounded to a whole number (a half rounds away from zero,

@@ -86,7 +86,7 @@ struct PipelineHarness {
     ScriptedFrontend frontend;
     TempDir programDir;
     TempDir work;
-    FixedClock clock{2024, 3, 14, 9, 26, 53};
+    FixedClock clock = HarnessClock();
     ConversionRun run;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using testing::PipelineHarness;
 using testing::SpectrumSource;
 
-const std::string kStamp = "03/14/24 09:26:53 ";
+const std::string kStamp = testing::HarnessLogStamp();
 
 TEST(PipelineLog, EveryStatusIsLoggedAndTheRunEndsWithTheSeparator) {
     PipelineHarness h;

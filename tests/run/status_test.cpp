@@ -14,6 +14,7 @@
 namespace vantrel {
 namespace {
 
+using testing::HarnessLogStamp;
 using testing::RunHarness;
 
 TEST(StatusChannel, ProgressAdvancesFiftyStepsPerFile) {
@@ -71,7 +72,7 @@ TEST(StatusChannel, StatusGoesToLineStatusBarLogAndProgress) {
     EXPECT_EQ(run.frontend.calls,
               (std::vector<std::string>{"status: Analyzing the source file", "progress: 1", "percent: 2%"}));
     EXPECT_EQ(statusBar, (std::vector<std::string>{"Analyzing the source file"}));
-    EXPECT_EQ(run.LogText(), "03/14/24 09:26:53 Analyzing the source file\r\n");
+    EXPECT_EQ(run.LogText(), HarnessLogStamp() + "Analyzing the source file\r\n");
 }
 
 TEST(StatusChannel, LogLinesAreAppendedWithLineBreaksRemoved) {
@@ -79,8 +80,8 @@ TEST(StatusChannel, LogLinesAreAppendedWithLineBreaksRemoved) {
     run.settings.LogEnabled = 1;
     run.status.ShowStatus("Error occurred.\rExit from the application\r\rdetail");
     run.status.ShowStatus("one\r\ntwo\nthree");
-    EXPECT_EQ(run.LogText(), "03/14/24 09:26:53 Error occurred.Exit from the applicationdetail\r\n"
-                             "03/14/24 09:26:53 onetwothree\r\n");
+    EXPECT_EQ(run.LogText(), HarnessLogStamp() + "Error occurred.Exit from the applicationdetail\r\n" +
+                                 HarnessLogStamp() + "onetwothree\r\n");
 }
 
 TEST(StatusChannel, NoLogFileWhileLoggingIsOff) {
@@ -144,7 +145,7 @@ TEST(FinishRun, ShowsFinishLogsTheSeparatorWaitsAndEnablesControls) {
 
     EXPECT_EQ(run.frontend.calls,
               (std::vector<std::string>{"status: Finish", "wait: 0.5", "progress: 0", "percent: 0%", "controls: on"}));
-    EXPECT_EQ(run.LogText(), "03/14/24 09:26:53 Finish\r\n03/14/24 09:26:53 " + std::string(70, '-') + "\r\n");
+    EXPECT_EQ(run.LogText(), HarnessLogStamp() + "Finish\r\n" + HarnessLogStamp() + std::string(70, '-') + "\r\n");
 }
 
 TEST(WaitProcessingEvents, EndsOnceTheTimeHasPassedOnTheSteadyClock) {

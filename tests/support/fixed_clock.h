@@ -3,6 +3,8 @@
 #include "run/clock.h"
 
 #include <ctime>
+#include <locale>
+#include <string>
 
 namespace vantrel::testing {
 
@@ -27,5 +29,21 @@ public:
 private:
     std::tm m_time{};
 };
+
+// The harnesses' clock: 14 March 2024 09:26:53.
+inline FixedClock HarnessClock() {
+    return FixedClock{2024, 3, 14, 9, 26, 53};
+}
+
+// How a log line of the harnesses begins: with the classic locale "03/14/24 09:26:53 ". Windows
+// takes the user's own formats, whatever the locale (under Wine's US English "3/14/2024 9:26:53
+// AM "): the system's rendering of the clock, which the Windows tests check on their own.
+inline std::string HarnessLogStamp() {
+#if defined(_WIN32)
+    return FormatDateAndTime(HarnessClock().LocalNow(), std::locale::classic()) + " ";
+#else
+    return "03/14/24 09:26:53 ";
+#endif
+}
 
 } // namespace vantrel::testing

@@ -12,14 +12,14 @@
 namespace vantrel::testing {
 
 // The records a run works on, wired to a scripted front end: the program directory is a fresh
-// temporary directory, the clock reads 14 March 2024 09:26:53, and the log uses the classic locale
-// (so a log line starts "03/14/24 09:26:53 ").
+// temporary directory, the clock is HarnessClock, and the log uses the classic locale (so a log
+// line starts HarnessLogStamp()).
 struct RunHarness {
     ScriptedFrontend frontend;
     RunState state;
     AppSettings settings;
     TempDir programDir;
-    FixedClock clock{2024, 3, 14, 9, 26, 53};
+    FixedClock clock = HarnessClock();
     StatusChannel status{frontend, state, settings, programDir.path(), clock, std::locale::classic()};
 
     std::string LogText() const { return TempDir::Read(programDir / "Log.txt"); }
