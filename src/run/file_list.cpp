@@ -22,6 +22,40 @@ std::string_view StripEnclosingQuotes(std::string_view path) {
     return path;
 }
 
+// Where the last word of text begins: after its last blank outside double quotes.
+std::size_t LastWordStart(std::string_view text) {
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == ' ' && !quoted) {
+            start = i + 1;
+        }
+    }
+    return start;
+}
+
+// The length of the part of a path's text up to the first blank outside double quotes that
+// follows a name ending in "xml" or "csv" (a closing quote after it allowed); all of it when there
+// is no such blank. quoted: the path's text began inside quotes.
+std::size_t EndOfSourceName(std::string_view text, bool quoted) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == ' ' && !quoted) {
+            std::string_view before = text.substr(0, i);
+            if (before.ends_with('"')) {
+                before.remove_suffix(1);
+            }
+            if (IsSourceFileName(before)) {
+                return i;
+            }
+        }
+    }
+    return text.size();
+}
+
 // The words of text: blanks outside double quotes separate them; the quotes stay in the words.
 std::vector<std::string_view> SplitWords(std::string_view text) {
     std::vector<std::string_view> words;
@@ -156,15 +190,23 @@ std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
     }
 
     std::vector<std::string> paths;
-    // Before the first drive (all of the text when it has none) stand names without a drive letter,
-    // as a shortcut, a script or a network folder gives them: one per word, a word in double quotes
-    // keeping its blanks. The last word there is the first path's drive.
-    const std::vector<std::string_view> leading = SplitWords(pieces.front());
-    const std::size_t names = pieces.size() > 1 && !leading.empty() ? leading.size() - 1 : leading.size();
-    for (std::size_t i = 0; i < names; ++i) {
-        paths.emplace_back(StripEnclosingQuotes(leading[i]));
+    // Names without a drive letter, as a shortcut, a script or a network folder gives them: one per
+    // word, a word in double quotes keeping its blanks.
+    const auto addNames = [&paths](std::string_view names) {
+        for (const std::string_view word : SplitWords(names)) {
+            paths.emplace_back(StripEnclosingQuotes(word));
+        }
+    };
+    // Before the first drive (all of the text when it has none) stand such names; the last word
+    // there is the first path's drive.
+    std::string_view prefix;
+    if (pieces.size() == 1) {
+        addNames(pieces.front());
+    } else {
+        const std::size_t drive = LastWordStart(pieces.front());
+        addNames(pieces.front().substr(0, drive));
+        prefix = pieces.front().substr(drive);
     }
-    std::string_view prefix = names < leading.size() ? leading.back() : std::string_view();
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         const std::string_view next = pieces[k];
         const std::size_t blank = next.rfind(' ');
@@ -173,9 +215,15 @@ std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
         const std::size_t tailLength = blank == std::string_view::npos ? next.size() : next.size() - blank - 1;
         const bool endsAtBlank = blank != std::string_view::npos && tailLength < 5;
         const std::string_view rest = endsAtBlank ? next.substr(0, blank) : next;
-        std::string path = std::string(prefix) + std::string(kDriveMark) + std::string(rest);
-        prefix = next.substr(next.size() - tailLength);
+        // A path that has reached a name the list takes ends at the blank after it: what follows,
+        // up to the next drive, are names without a drive letter ("C:\\m\\a.xml b.xml").
+        const std::size_t end = EndOfSourceName(rest, prefix.starts_with('"'));
+        std::string path = std::string(prefix) + std::string(kDriveMark) + std::string(rest.substr(0, end));
         paths.emplace_back(StripEnclosingQuotes(path));
+        if (end < rest.size()) {
+            addNames(rest.substr(end));
+        }
+        prefix = next.substr(next.size() - tailLength);
     }
     return paths;
 }

@@ -59,9 +59,10 @@ void ClearFileList(RunState& state, Frontend& frontend);
 // every ":\"; a piece whose text after its last blank is shorter than five characters ends at that
 // blank, the characters after it being the next path's drive; one enclosing pair of double quotes is
 // dropped. Blanks inside a path survive when the text after its last blank is five characters or
-// longer. Before the first drive letter (in the whole text when it has none) each word is a path
-// of its own, a relative or a network name ("run.xml", "\\server\share\a.xml"); a word in double
-// quotes keeps its blanks ("\"my run.xml\""). Empty text gives none.
+// longer. Names without a drive letter, a relative or a network name ("run.xml",
+// "\\\\server\\share\\a.xml"), are found as words (a word in double quotes keeps its blanks,
+// "\"my run.xml\""): before the first drive letter (in the whole text when it has none), and after
+// a path once it has reached a name ending in "xml" or "csv" and a blank. Empty text gives none.
 std::vector<std::string> SplitCommandLinePaths(std::string_view text);
 
 // Empties the list, then AddSourceFiles with the paths of SplitCommandLinePaths(text).

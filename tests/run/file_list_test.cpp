@@ -156,10 +156,13 @@ TEST(SplitCommandLinePaths, FindsPathsByTheirDriveLetters) {
         {R"("C:\my data\a.xml")", {R"(C:\my data\a.xml)"}},
         {R"(C:\dir\a b.xml)", {R"(C:\dir\a b.xml)"}}, // five characters after the blank: still this path
         {R"(C:\dir\x y.c)", {R"(C:\dir\x)"}},         // fewer: the tail is taken for the next drive
-        // Names without a drive letter, before the first one that has it: one per word.
+        // Names without a drive letter, one per word: before the first drive letter, and after a
+        // path that has reached a name the list takes.
         {R"(data\a.xml b.xml)", {R"(data\a.xml)", "b.xml"}},
         {R"(\\server\share\a.xml)", {R"(\\server\share\a.xml)"}},
         {R"("my run.xml"  rel.csv "C:\d\a.xml")", {"my run.xml", "rel.csv", R"(C:\d\a.xml)"}},
+        {R"(C:\m\a.xml b.xml D:\c.csv)", {R"(C:\m\a.xml)", "b.xml", R"(D:\c.csv)"}},
+        {R"("C:\my data\a.xml" "b c.xml")", {R"(C:\my data\a.xml)", "b c.xml"}},
         {"", {}},
         {"  ", {}},
     };
