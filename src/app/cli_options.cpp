@@ -263,8 +263,7 @@ std::string DropUsageText() {
     return "To convert measurement files, select them in Explorer and drop them onto\n"
            "vantrel-convert.exe: each workbook is written beside its source file (or into the\n"
            "output directory of Data.ini when auto-save is on there). The desktop window,\n"
-           "vantrel.exe, lists files, converts them and sets the options.\n"
-           "\n";
+           "vantrel.exe, lists files, converts them and sets the options.\n";
 }
 
 } // namespace vantrel::cli

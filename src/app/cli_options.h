@@ -59,8 +59,9 @@ ParsedArguments ParseConvertArguments(std::span<const std::string> arguments);
 // The text of --help.
 std::string UsageText();
 
-// What goes before the usage when the program is started without files on a console of its own
-// (a double click in Explorer): how to convert by dropping files onto it.
+// What follows the usage when the program is started without files on a console of its own (a
+// double click in Explorer), last so that it is still on the screen: how to convert by dropping
+// files onto it.
 std::string DropUsageText();
 
 } // namespace vantrel::cli

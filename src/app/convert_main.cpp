@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     vantrel::cli::CatchStopSignals(scratch);
     int status = vantrel::cli::kExitUsage;
     if (ownConsole && arguments.empty()) {
-        console.Out() << vantrel::cli::DropUsageText() << vantrel::cli::UsageText() << std::flush;
+        console.Out() << vantrel::cli::UsageText() << '\n' << vantrel::cli::DropUsageText() << std::flush;
     } else {
         vantrel::cli::ConvertEnvironment environment{vantrel::ProgramDirectory()};
         environment.stopSignal = vantrel::cli::StopSignal;
