@@ -34,9 +34,9 @@ VIEW_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
 # the Debian patches. Qt for Windows is cross-built with Debian's own host tools of the same
 # version (qt6-base-dev-tools), perl runs its configure. nsis makes the installer. The window's
 # test under Wine runs on Xvfb and finds the window with xdotool; Liberation Sans stands in for
-# the Windows user-interface font there.
+# the Windows user-interface font there, and Wine's own fonts draw its title bars' buttons.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest make patch
-                  qt6-base-dev-tools perl xz-utils nsis xvfb xauth xdotool fonts-liberation2)
+                  qt6-base-dev-tools perl xz-utils nsis xvfb xauth xdotool fonts-liberation2 fonts-wine)
 # Libraries without a mingw build in Debian: their Debian source packages are cross-built. Qt's is
 # taken at the version of the installed qt6-base-dev, whose host tools the cross-build uses.
 WINDOWS_SOURCES=(pugixml libdeflate qt6-base)

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (scripts/build-windows.sh) and runs them under Wine:
-#  1. the core's unit tests and the command line's tests, through CTest's cross-compiling
-#     emulator (cmake/wine-run.sh), less the tests named below with the reason each cannot run;
+#  1. the core's unit tests, the command line's tests and the window's Qt tests (offscreen),
+#     through CTest's cross-compiling emulator (cmake/wine-run.sh), less the tests named below
+#     with the reason each cannot run;
 #  2. the examples, one of them under the name "Messung_äöü_測定.xml", and a CSV in Windows-1252,
 #     converted by the Windows vantrel-convert.exe and by the Linux vantrel-convert: the
 #     workbooks must be equal part by part, the cell that holds the source's path aside;
-#  3. a configure of the desktop window for Windows, which must stop at the missing Qt;
-#  4. vantrel-convert.exe --watch end to end (scripts/test-windows-folders.sh).
+#  3. the desktop programs on an X display (Xvfb): vantrel.exe converting the names on its
+#     command line in a window titled "Vantrel", vantrel-convert.exe waiting for a key in a
+#     console of its own, and Log.txt in the user's date formats (tests/e2e/windows_desktop_test.sh);
+#  4. a configure of the desktop window for Windows without Qt, which must stop with its message;
+#  5. vantrel-convert.exe --watch end to end (scripts/test-windows-folders.sh).
 #
 #   scripts/test-windows.sh [ctest options...]
 set -euo pipefail
@@ -23,9 +27,9 @@ skipped=(
     "WrittenBooks.ChartsReadBackAsConverted|Linux's python3-openpyxl reads the charts back"
 )
 # Not built for Windows at all (their CMakeLists say why): the end-to-end tests that start the
-# built program from a POSIX shell (convert_examples, bad_input, disk_faults: step 2 below runs
-# the .exe instead), the fuzz replays (libzip has no mingw build in Debian), the Qt window and
-# the benchmarks (no Qt or Google Benchmark for mingw here).
+# built program from a POSIX shell (convert_examples, bad_input, disk_faults: steps 2 and 3 below
+# run the .exe instead), the fuzz replays (libzip has no mingw build in Debian) and the benchmarks
+# (no Google Benchmark for mingw here).
 echo "test-windows: not run under Wine:"
 exclude=""
 for entry in "${skipped[@]}"; do
@@ -70,15 +74,19 @@ if [ "$status" -ne 3 ] || ! grep -q 'Messung_äöü_測定.xlsx already exists, 
     cat "$scratch/stderr.txt" >&2
     exit 1
 fi
-# 3. The desktop window's configure for Windows stops at the missing Qt, with its message.
+# 3. The desktop programs on a display of their own.
+cmake --build build --parallel "$jobs" --target vantrel-gen-source >/dev/null
+xvfb-run -a -s "-screen 0 1024x768x24" tests/e2e/windows_desktop_test.sh build-windows build
+
+# 4. Without a Qt for Windows the desktop window's configure stops, with its message.
 prefix=$(sed -n 's/^VANTREL_WINDOWS_PREFIX:[A-Z]*=//p' build-windows/CMakeCache.txt)
-if VANTREL_WINDOWS_PREFIX="$prefix" cmake --preset windows-cross -B "$scratch/gui" -DVANTREL_BUILD_GUI=ON \
+if VANTREL_WINDOWS_PREFIX="$prefix" VANTREL_WINDOWS_QT= cmake --preset windows-cross -B "$scratch/gui" \
     >"$scratch/gui.log" 2>&1 ||
     ! grep -q 'The desktop application needs Qt 6.4 or later' "$scratch/gui.log"; then
     echo "test-windows: the GUI configure did not stop at the missing Qt:" >&2
     cat "$scratch/gui.log" >&2
     exit 1
 fi
-# 4. A watched folder, its own script.
+# 5. A watched folder, its own script.
 scripts/test-windows-folders.sh build-windows/src/app/vantrel-convert.exe
 echo "test-windows: passed"
