@@ -13,7 +13,8 @@
 # from the prefix of the other libraries, so that a change there does not rebuild Qt. One process
 # builds it; others started meanwhile wait for it.
 #
-#   scripts/build-qt-windows.sh
+#   scripts/build-qt-windows.sh           builds it when it is not there yet
+#   scripts/build-qt-windows.sh --check   builds nothing; exit status 0 when it is there
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,6 +78,10 @@ key=$( (basename "$orig"; basename "$debian"; echo "$host_version"
         printf '%s\n' "${options[@]}"; echo "$toolchain_text"; sed -n '/^build_qt()/,/^}/p' "$0") |
       sha256sum | cut -c1-12)
 prefix=$cache/qt-$key
+if [ "${1:-}" = --check ]; then
+    [ -f "$prefix/.complete" ]
+    exit
+fi
 
 # build_qt: configures, builds and installs Qt into $stage, in the fixed folder $work.
 build_qt() {
