@@ -260,10 +260,10 @@ std::string UsageText() {
 }
 
 std::string DropUsageText() {
-    return "To convert measurement files, select them in Explorer and drop them onto\n"
-           "vantrel-convert.exe: each workbook is written beside its source file (or into the\n"
-           "output directory of Data.ini when auto-save is on there). The desktop window,\n"
-           "vantrel.exe, lists files, converts them and sets the options.\n";
+    return "To convert measurement files, select them (or folders of them) in Explorer and drop\n"
+           "them onto vantrel-convert.exe: each workbook is written beside its source file (or\n"
+           "into the output directory of Data.ini when auto-save is on there). The desktop\n"
+           "window, vantrel.exe, lists files, converts them and sets the options.\n";
 }
 
 } // namespace vantrel::cli
