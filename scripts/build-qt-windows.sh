@@ -52,8 +52,10 @@ options=(
     -no-feature-androiddeployqt           # Debian's cross.patch would build it for the target
 )
 
-# The same bytes from every build: no link time in the DLLs, and the build folder's name (where
-# assertion texts or the like take a file name) replaced by a fixed one. The installed folder is
+# The same bytes from every build: no link time in the DLLs, the build folder's name (where
+# assertion texts or the like take a file name) replaced by a fixed one, and the MIME database
+# that QtCore carries compressed by Qt's own script, which writes no time into its gzip header
+# (CMake's archive command does: QT_AVOID_CMAKE_ARCHIVING_API). The installed folder is
 # named by the digest, not by the build, and the Qt libraries find their plug-ins relative to
 # themselves, so moving them (into a release folder) is safe.
 toolchain_text='set(CMAKE_SYSTEM_NAME Windows)
@@ -98,7 +100,8 @@ build_qt() {
     (cd "$work/build" &&
      "$src/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
          -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) \
+         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+         -DQT_AVOID_CMAKE_ARCHIVING_API=ON) \
         >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; return 1; }
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -A12 '^FAILED' "$work/build.log" | head -n 60 >&2; return 1; }
