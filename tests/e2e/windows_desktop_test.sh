@@ -24,6 +24,7 @@ screenshot=
 [ "${3:-}" = --screenshot ] && screenshot=$(realpath -m "$4")
 [ -n "${DISPLAY:-}" ] || { echo "windows-desktop: needs an X display (xvfb-run)" >&2; exit 1; }
 wine_run=$root/cmake/wine-run.sh
+wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEPREFIX=${VANTREL_WINE_DESKTOP:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel/wine-desktop}
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 7>"$WINEPREFIX.lock"
@@ -52,7 +53,7 @@ if [ ! -f "$fonts_mark" ]; then
     rm -f "$reg"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    "$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)" -w 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
     : >"$fonts_mark"
 fi
 
@@ -61,6 +62,9 @@ pids=()
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # What a failed step left running in the prefix (a console's program survives its starter);
+    # the prefix is this test's alone while it holds the lock.
+    "$wineserver" -k 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
