@@ -27,7 +27,8 @@ wine_run=$root/cmake/wine-run.sh
 wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEPREFIX=${VANTREL_WINE_DESKTOP:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel/wine-desktop}
 mkdir -p "$(dirname "$WINEPREFIX")"
-exec 7>"$WINEPREFIX.lock"
+# (A lock of its own: cmake/wine-run.sh takes "$WINEPREFIX.lock" while it makes the prefix.)
+exec 7>"$WINEPREFIX.test-lock"
 flock 7
 
 fail() {
@@ -39,9 +40,10 @@ windows() { local p=${1//\//\\}; echo "Z:$p"; }
 
 # Fonts that look like Windows': a sans-serif face for the user-interface fonts (Qt's default font
 # came out as a serif one), and Wine's Marlett, which draws the title bar's buttons.
+# The prefix is made, and set, away from the display: there Wine's desktop process would stay, and
+# the wait for the prefix's processes to end would never end.
 fonts_mark=$WINEPREFIX/.vantrel-desktop-fonts
 if [ ! -f "$fonts_mark" ]; then
-    "$wine_run" wineboot --init >/dev/null 2>&1 || true
     reg=$(mktemp --suffix=.reg)
     {
         printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
@@ -49,7 +51,7 @@ if [ ! -f "$fonts_mark" ]; then
             printf '"%s"="Liberation Sans"\r\n' "$face"
         done
     } >"$reg"
-    "$wine_run" regedit /S "$(windows "$reg")"
+    env -u DISPLAY "$wine_run" regedit /S "$(windows "$reg")"
     rm -f "$reg"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
