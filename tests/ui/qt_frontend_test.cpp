@@ -363,7 +363,13 @@ private slots:
                                           SaveAsAsk::FirstName);
         }
         QVERIFY(shown);
-        QCOMPARE(blocking, !running);
+#ifdef Q_OS_WIN
+        // Windows' own file dialog disables its owner whatever Qt is told, so it stays modal.
+        const bool alwaysModal = dialog == "save as";
+#else
+        const bool alwaysModal = false;
+#endif
+        QCOMPARE(blocking, !running || alwaysModal);
         m_frontend->SetMainControlsEnabled(true);
     }
 
