@@ -106,7 +106,7 @@ import json, os, sys
 folder, out = sys.argv[1], sys.argv[2]
 # Bundled code of parts that this Qt does not build or the release does not ship: other systems'
 # platform code, Vulkan, OpenGL, D-Bus, the network module, JPEG, ARM NEON, the test library.
-left_out = {"VulkanMemoryAllocator", "vulkan-xml-spec", "android-native-style", "android-gradle-wrapper",
+left_out = {"android-native-style", "android-gradle-wrapper",
             "forkfd", "vera_font", "dejayvu", "xcb-xinput", "qeventdispatcher_cf", "cocoa-platform-plugin",
             "libdbus-1-headers", "opengl-headers", "opengl-es2-headers", "libpsl", "psl", "libjpeg",
             "pixman", "valgrind", "cycle", "linuxperf"}
@@ -117,7 +117,7 @@ for base, _, files in sorted(os.walk(folder)):
         continue
     entries = json.loads(open(os.path.join(base, "qt_attribution.json"), encoding="utf-8").read(), strict=False)
     for entry in entries if isinstance(entries, list) else [entries]:
-        if entry.get("Id") in left_out:
+        if entry.get("Id") in left_out or entry.get("Id", "").lower().startswith("vulkan"):
             continue
         parts.append("\n" + "=" * 78 + "\n%s%s\n" % (entry.get("Name", entry.get("Id")),
                      " " + entry["Version"] if entry.get("Version") else ""))

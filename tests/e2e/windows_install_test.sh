@@ -82,8 +82,11 @@ wait_for 120 logged_separator || fail "the installed vantrel.exe did not finish 
 for book in digital_iq_time two_screens_harmonics_and_burst; do
     [ -f "$work/window/$book.xlsx" ] || fail "vantrel.exe wrote no $book.xlsx"
 done
-window=$(xdotool search --name '^Vantrel$' | head -n 1)
-xdotool key --window "$window" alt+F4 2>/dev/null
+# The caption is "Vantrel" again only once the run has ended, a moment after its log line.
+main_window() { xdotool search --name '^Vantrel$' 2>/dev/null | head -n 1; }
+shown() { [ -n "$(main_window)" ]; }
+wait_for 30 shown || fail "the installed vantrel.exe shows no window titled Vantrel after its run"
+xdotool key --window "$(main_window)" alt+F4 2>/dev/null
 wait_for 30 ended "${pids[-1]}" || fail "the installed vantrel.exe did not end at Alt+F4"
 echo "windows-install: the installed vantrel-convert.exe and vantrel.exe converted their examples"
 
