@@ -361,21 +361,38 @@ std::optional<FileTraits> TraitsOf(const std::filesystem::path& file) {
     return FileTraits{static_cast<unsigned>(info.st_mode & 0777)};
 }
 
-FolderHandle::FolderHandle(const std::filesystem::path& folder)
-    : m_path(folder), m_descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (m_descriptor < 0)
+FolderHandle::FolderHandle(const std::filesystem::path& folder) : m_path(folder) {
+    // Opened only to look names up in: a folder that may be written but not listed serves as well
+    // as any. Where the system has no such opening (O_PATH), one that cannot be read is still
+    // written, by path, as on Windows.
+#ifdef O_PATH
+    constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    m_descriptor = ::open(folder.c_str(), kFlags);
+    if (m_descriptor < 0 && errno != EACCES)
         throw std::system_error(errno, std::generic_category());
 }
 
 FolderHandle::~FolderHandle() {
-    ::close(m_descriptor);
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+int FolderHandle::Folder() const {
+    return m_descriptor >= 0 ? m_descriptor : AT_FDCWD;
+}
+
+std::filesystem::path FolderHandle::At(const std::filesystem::path& name) const {
+    return m_descriptor >= 0 ? name : m_path / name;
 }
 
 std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const {
     // Created with no more than the bits it is to have, then given exactly those: the mask may
     // only have taken some away, so the file is never open to more users than it will be.
     const mode_t mode = traits ? static_cast<mode_t>(traits->bits) : 0666;
-    const int descriptor = ::openat(m_descriptor, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int descriptor = ::openat(Folder(), At(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor < 0)
         throw std::system_error(errno, std::generic_category());
     // A file system without permission bits (FAT) keeps what it can.
@@ -385,17 +402,20 @@ std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std:
     if (stream == nullptr) {
         const int error = errno;
         ::close(descriptor);
-        ::unlinkat(m_descriptor, name.c_str(), 0);
+        ::unlinkat(Folder(), At(name).c_str(), 0);
         throw std::system_error(error, std::generic_category());
     }
     return stream;
 }
 
 bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {
-    return ::unlinkat(m_descriptor, name.c_str(), 0) == 0;
+    return ::unlinkat(Folder(), At(name).c_str(), 0) == 0;
 }
 
 bool FolderHandle::StillInPlace() const {
+    // One that could not be held is taken at its word.
+    if (m_descriptor < 0)
+        return true;
     struct stat held {};
     struct stat there {};
     return ::fstat(m_descriptor, &held) == 0 && ::stat(m_path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
@@ -405,7 +425,7 @@ bool FolderHandle::StillInPlace() const {
 void FolderHandle::RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                                    std::error_code& error) const {
     error.clear();
-    if (::renameat(m_descriptor, from.c_str(), m_descriptor, to.c_str()) != 0)
+    if (::renameat(Folder(), At(from).c_str(), Folder(), At(to).c_str()) != 0)
         error = std::error_code(errno, std::generic_category());
 }
 

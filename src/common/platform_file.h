@@ -71,9 +71,11 @@ std::optional<FileTraits> TraitsOf(const std::filesystem::path& file);
 // A folder held while a file is written in it and renamed into place. On POSIX the names are
 // looked up in the folder itself, wherever it has been moved meanwhile, so that what was made
 // there can always be removed; on Windows the folder cannot be moved or removed while it is held.
+// A folder its user may write in but not list (a drop box) is held as any other; one that cannot
+// be held at all is still written, by path.
 class FolderHandle {
 public:
-    // Raises std::system_error when the folder cannot be opened.
+    // Raises std::system_error when the folder cannot be opened (it is missing, or no folder).
     explicit FolderHandle(const std::filesystem::path& folder);
     FolderHandle(const FolderHandle&) = delete;
     FolderHandle& operator=(const FolderHandle&) = delete;
@@ -98,7 +100,10 @@ private:
 #ifdef _WIN32
     void* m_handle = nullptr; // null when the folder could not be held: names then go by path
 #else
-    int m_descriptor = -1;
+    int m_descriptor = -1; // -1 when the folder could not be held: names then go by path
+    // Where an *at call looks name up: in the folder held, or by path.
+    int Folder() const;
+    std::filesystem::path At(const std::filesystem::path& name) const;
 #endif
 };
 

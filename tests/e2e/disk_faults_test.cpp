@@ -69,6 +69,11 @@ protected:
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     }
 
+    static void WriteOnly(const fs::path& dir) {
+        fs::permissions(dir, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                 fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+    }
+
     // count copies of run.xml in work/ (m0.xml, m1.xml, ...), converted once into alone/ by one
     // uninterrupted run, which the tests compare with; returns their names.
     Args CopiesConvertedAlone(int count) {
@@ -180,6 +185,25 @@ TEST_F(DiskFaults, EachFaultGetsItsMessageAndLosesNothing) {
          {"-k", "-y", "-o", "OUT", "run.xml"},
          1,
          "error: run.xml: " + notReplaced + "vantrel-convert: 0 converted, 1 failed\n"},
+        // A drop box: its users may put files into it but not list it.
+        {"an output folder the user may write but not list",
+         User::Unprivileged,
+         [](const TempDir& dir) { WriteOnly(dir / "out"); },
+         {"-o", "OUT", "run.xml"},
+         0,
+         "",
+         {"out/run.xlsx"}},
+        {"the same, replacing a workbook there, with -j 8",
+         User::Unprivileged,
+         [](const TempDir& dir) {
+             fs::copy_file(dir / "work/run.xml", dir / "work/run2.xml");
+             dir.Write("out/run.xlsx", "the workbook of last week");
+             WriteOnly(dir / "out");
+         },
+         {"-y", "-j", "8", "-o", "OUT", "run.xml", "run2.xml"},
+         0,
+         "",
+         {"out/run.xlsx", "out/run2.xlsx"}},
         {"a workbook name of more than 255 bytes",
          User::Any,
          named(251),
