@@ -115,6 +115,10 @@ int ErrnoFromWindows(DWORD error) {
     }
 }
 
+// A file being written may be read, and removed: a hard stop removes the files of the workers
+// still writing them (the name goes once the handles close, as the process ends).
+constexpr DWORD kWrittenFileSharing = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
 std::error_code LastError() {
     return {ErrnoFromWindows(GetLastError()), std::generic_category()};
 }
@@ -166,7 +170,7 @@ std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation) 
     // The C runtime's fopen has no exclusive mode here ("x" is ignored): CREATE_NEW is the check
     // and the creation in one system call.
     const HANDLE handle =
-        CreateFileW(SystemPath(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        CreateFileW(SystemPath(file).c_str(), GENERIC_WRITE, kWrittenFileSharing, nullptr,
                     creation == Creation::NewOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::system_error(LastError());
@@ -228,7 +232,7 @@ FolderHandle::~FolderHandle() {
 
 std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const {
     const DWORD attributes = traits && traits->bits != 0 ? traits->bits : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE handle = CreateFileW(SystemPath(m_path / name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const HANDLE handle = CreateFileW(SystemPath(m_path / name).c_str(), GENERIC_WRITE, kWrittenFileSharing, nullptr,
                                       CREATE_NEW, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::system_error(LastError());

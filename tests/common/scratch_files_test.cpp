@@ -1,11 +1,14 @@
 #include "common/scratch_files.h"
 
+#include "common/platform_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,6 +51,27 @@ TEST(ScratchFiles, UndoAllUndoesWhatIsStillRegistered) {
                                        {"replaced.xlsx", "the earlier workbook"},
                                        {"untouched.xlsx", "the earlier workbook of a file not saved yet"},
                                    }));
+}
+
+// A hard stop comes while workers still write: the files they hold open go too (on Windows once the
+// handles close, as they do when the process ends), a temporary file and a first-saved workbook.
+TEST(ScratchFiles, UndoAllRemovesFilesStillBeingWritten) {
+    TempDir dir;
+    ScratchFiles scratch(2);
+    const platform::FolderHandle folder(dir.path());
+    std::FILE* temporary = folder.CreateNew("~$1.tmp", std::nullopt);
+    std::FILE* begun = platform::OpenForWriting(dir / "begun.xlsx", platform::Creation::NewOnly);
+    ASSERT_NE(temporary, nullptr);
+    ASSERT_NE(begun, nullptr);
+    std::fputs("half a workbook", temporary);
+    std::fputs("a workbook of a file under way", begun);
+    const ScratchFiles::Entry entries[] = {scratch.Add(dir / "~$1.tmp"), scratch.Add(dir / "begun.xlsx")};
+
+    scratch.UndoAll();
+    std::fclose(temporary);
+    std::fclose(begun);
+
+    EXPECT_EQ(FilesIn(dir.path()), (std::map<std::string, std::string>{}));
 }
 
 TEST(ScratchFiles, WhatDoesNotFitIsNotRegisteredAndReleasedSlotsServeAgain) {
