@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -56,6 +57,63 @@ const char* KindOf(mode_t mode) {
         return "a socket";
     return nullptr;
 }
+
+// The file opened with flags (created with 0666 less the mask, given O_CREAT) when it is a
+// regular file, or why not. The open never waits, so that a FIFO is refused at once instead of
+// waiting for its other end, and the kind is told by the descriptor itself, which a symbolic link
+// cannot change between a check and the use; the descriptor blocks again for what follows.
+class RegularFile {
+public:
+    RegularFile(const std::filesystem::path& file, int flags)
+        : m_fd(::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666)) {
+        if (m_fd < 0) {
+            // A FIFO without a reader, a socket, a device without a driver ("No such device or
+            // address") and, for writing, a folder refuse the open itself: what they are tells
+            // the user more.
+            const int error = errno;
+            struct stat info {};
+            if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+                m_refused = Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
+            else
+                m_refused = CannotOpen(error);
+            return;
+        }
+        m_refused = Examine();
+        if (m_refused.refusal != Refusal::None)
+            ::close(std::exchange(m_fd, -1));
+    }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // -1 when the file was refused.
+    int Descriptor() const { return m_fd; }
+    // Its size when it was opened.
+    std::uintmax_t Size() const { return m_size; }
+    // Why it was refused: no bytes, a problem and its refusal (Refusal::None when it was not).
+    const RegularFileBytes& Refused() const { return m_refused; }
+
+private:
+    RegularFileBytes Examine() {
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0)
+            return CannotOpen(errno);
+        if (!S_ISREG(info.st_mode))
+            return Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
+        m_size = static_cast<std::uintmax_t>(info.st_size);
+        const int status = ::fcntl(m_fd, F_GETFL);
+        if (status < 0 || ::fcntl(m_fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+            return CannotOpen(errno);
+        return {};
+    }
+
+    int m_fd;
+    std::uintmax_t m_size = 0;
+    RegularFileBytes m_refused;
+};
 #else
 const char* KindOf(std::filesystem::file_type type) {
     switch (type) {
@@ -93,39 +151,31 @@ std::string DeviceNameOf(const std::filesystem::path& file) {
                           upper[3] >= '1' && upper[3] <= '9';
     return numbered ? upper : "";
 }
+
+// Why file is no regular file, "" when it may be one: a device name, or something else there. A
+// file that is missing or cannot be examined passes: opening it says why.
+std::string NotRegularProblem(const std::filesystem::path& file) {
+    if (const std::string device = DeviceNameOf(file); !device.empty())
+        return "is the Windows device " + device + ", not a file";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!error && status.type() != std::filesystem::file_type::regular)
+        return NotAFile(KindOf(status.type()));
+    return {};
+}
 #endif
 
 } // namespace
 
 #ifndef _WIN32
 RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
-    // Non-blocking, so that opening a FIFO does not wait for a writer; the kind is then told by
-    // the descriptor itself, which a symbolic link cannot change between a check and the read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        // A socket, or a device without a driver, cannot be opened at all ("No such device or
-        // address"): what it is tells the reader more.
-        struct stat info {};
-        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            return Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
-        return CannotOpen(error);
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return CannotOpen(errno);
-    if (!S_ISREG(info.st_mode))
-        return Problem(NotAFile(KindOf(info.st_mode)), Refusal::NotRegular);
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    const RegularFile opened(file, O_RDONLY);
+    const int fd = opened.Descriptor();
+    if (fd < 0)
+        return opened.Refused();
+    const std::uintmax_t size = opened.Size();
     if (size > limit)
         return Problem(TooLarge(size, limit), Refusal::TooLarge);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return CannotOpen(errno);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t got = 0;
     // Whatever comes after the length the file told (it grew meanwhile) is read on, up to one byte
@@ -154,14 +204,9 @@ RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax
 }
 #else
 RegularFileBytes ReadRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
-    if (const std::string device = DeviceNameOf(file); !device.empty())
-        return Problem("is the Windows device " + device + ", not a file", Refusal::NotRegular);
+    if (std::string problem = NotRegularProblem(file); !problem.empty())
+        return Problem(std::move(problem), Refusal::NotRegular);
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (error)
-        return CannotOpen(error);
-    if (status.type() != std::filesystem::file_type::regular)
-        return Problem(NotAFile(KindOf(status.type())), Refusal::NotRegular);
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
         return CannotOpen(error);
@@ -202,26 +247,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
 
 #ifndef _WIN32
 std::string AppendToRegularFile(const std::filesystem::path& file, std::string_view bytes) {
-    // Non-blocking, so that a FIFO with no reader is refused at once instead of holding the run,
-    // and told apart by the descriptor itself.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // A FIFO without a reader, a socket and a folder refuse the open itself: say what they are.
-        const int error = errno;
-        struct stat info {};
-        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            return NotAFile(KindOf(info.st_mode));
-        return "cannot be opened: " + std::error_code(error, std::generic_category()).message();
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return "cannot be opened: " + std::error_code(errno, std::generic_category()).message();
-    if (!S_ISREG(info.st_mode))
-        return NotAFile(KindOf(info.st_mode));
+    const RegularFile opened(file, O_WRONLY | O_APPEND | O_CREAT);
+    const int fd = opened.Descriptor();
+    if (fd < 0)
+        return opened.Refused().problem;
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
@@ -234,12 +263,8 @@ std::string AppendToRegularFile(const std::filesystem::path& file, std::string_v
 }
 #else
 std::string AppendToRegularFile(const std::filesystem::path& file, std::string_view bytes) {
-    if (const std::string device = DeviceNameOf(file); !device.empty())
-        return "is the Windows device " + device + ", not a file";
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (!error && status.type() != std::filesystem::file_type::regular)
-        return NotAFile(KindOf(status.type()));
+    if (std::string problem = NotRegularProblem(file); !problem.empty())
+        return problem;
     std::FILE* stream = platform::OpenForAppending(file);
     if (stream == nullptr)
         return "cannot be opened: " + std::error_code(errno, std::generic_category()).message();

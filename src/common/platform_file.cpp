@@ -147,6 +147,35 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
     return stream;
 }
 
+// How a file is opened: what CreateFileW is asked for, then what the C runtime is told of it.
+struct Opening {
+    DWORD access;
+    DWORD sharing;
+    DWORD creation;
+    DWORD attributes;
+    int flags;        // for _open_osfhandle
+    const char* mode; // for _fdopen
+};
+
+// The file opened so as a C stream (StreamOf), or nullptr with errno set.
+std::FILE* OpenStream(const std::filesystem::path& file, const Opening& opening) {
+    const HANDLE handle = CreateFileW(SystemPath(file).c_str(), opening.access, opening.sharing, nullptr,
+                                      opening.creation, opening.attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoFromWindows(GetLastError());
+        return nullptr;
+    }
+    return StreamOf(handle, opening.flags, opening.mode);
+}
+
+// A stream for writing, or std::system_error with the reason.
+std::FILE* OpenStreamForWriting(const std::filesystem::path& file, DWORD creation, DWORD attributes) {
+    std::FILE* stream = OpenStream(file, {GENERIC_WRITE, kWrittenFileSharing, creation, attributes, _O_WRONLY, "wb"});
+    if (stream == nullptr)
+        throw std::system_error(errno, std::generic_category());
+    return stream;
+}
+
 } // namespace
 
 std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
@@ -157,37 +186,20 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& file) {
-    const HANDLE handle = CreateFileW(SystemPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = ErrnoFromWindows(GetLastError());
-        return nullptr;
-    }
-    return StreamOf(handle, _O_RDONLY, "rb");
+    return OpenStream(file, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             _O_RDONLY, "rb"});
 }
 
 std::FILE* OpenForWriting(const std::filesystem::path& file, Creation creation) {
     // The C runtime's fopen has no exclusive mode here ("x" is ignored): CREATE_NEW is the check
     // and the creation in one system call.
-    const HANDLE handle =
-        CreateFileW(SystemPath(file).c_str(), GENERIC_WRITE, kWrittenFileSharing, nullptr,
-                    creation == Creation::NewOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        throw std::system_error(LastError());
-    std::FILE* stream = StreamOf(handle, _O_WRONLY, "wb");
-    if (stream == nullptr)
-        throw std::system_error(errno, std::generic_category());
-    return stream;
+    return OpenStreamForWriting(file, creation == Creation::NewOnly ? CREATE_NEW : CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL);
 }
 
 std::FILE* OpenForAppending(const std::filesystem::path& file) {
-    const HANDLE handle = CreateFileW(SystemPath(file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = ErrnoFromWindows(GetLastError());
-        return nullptr;
-    }
-    return StreamOf(handle, _O_WRONLY | _O_APPEND, "ab");
+    return OpenStream(file, {FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             _O_WRONLY | _O_APPEND, "ab"});
 }
 
 bool FlushToDevice(std::FILE* stream) {
@@ -232,14 +244,7 @@ FolderHandle::~FolderHandle() {
 
 std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const {
     const DWORD attributes = traits && traits->bits != 0 ? traits->bits : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE handle = CreateFileW(SystemPath(m_path / name).c_str(), GENERIC_WRITE, kWrittenFileSharing, nullptr,
-                                      CREATE_NEW, attributes, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        throw std::system_error(LastError());
-    std::FILE* stream = StreamOf(handle, _O_WRONLY, "wb");
-    if (stream == nullptr)
-        throw std::system_error(errno, std::generic_category());
-    return stream;
+    return OpenStreamForWriting(m_path / name, CREATE_NEW, attributes);
 }
 
 bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {
