@@ -81,7 +81,6 @@ public:
     FolderHandle& operator=(const FolderHandle&) = delete;
     ~FolderHandle();
 
-    const std::filesystem::path& Path() const { return m_path; }
     // The new file name in the folder, opened for binary writing; it must not exist yet
     // (std::errc::file_exists otherwise, checked and created in one step). With traits the file
     // has exactly those, whatever the process's file-creation mask says; without, the system's
@@ -89,7 +88,8 @@ public:
     std::FILE* CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const;
     // Removes the file name from the folder; false when it cannot.
     bool Remove(const std::filesystem::path& name) const noexcept;
-    // Whether the folder at Path() is still this one: not moved away, removed or replaced.
+    // Whether the folder at the path it was opened by is still this one: not moved away, removed
+    // or replaced.
     bool StillInPlace() const;
     // RenameReplacing for two names in the folder.
     void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
