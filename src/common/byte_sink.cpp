@@ -124,7 +124,8 @@ void ReplaceFile(const std::filesystem::path& requested, std::string_view suffix
                  const std::function<void(ByteSink&)>& write, const ReplaceGuard& guard) {
     const std::filesystem::path target = ReplacementTarget(requested);
     const std::filesystem::path folderPath = target.has_parent_path() ? target.parent_path() : ".";
-    const platform::FolderHandle folder(folderPath);
+    std::optional<platform::FolderHandle> held;
+    const platform::FolderHandle& folder = guard.folder != nullptr ? *guard.folder : held.emplace(folderPath);
     const std::optional<platform::FileTraits> traits = platform::TraitsOf(target);
     // The file is created only when no file of its name exists, and the name is random: two threads
     // or two processes replacing files in one folder at once never write into the same one.

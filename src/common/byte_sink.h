@@ -59,7 +59,11 @@ using OutputFileFactory = std::function<std::unique_ptr<ByteSink>(const std::fil
 
 class ScratchFiles;
 
-// What a replacement answers to besides its bytes; either may be empty.
+namespace platform {
+class FolderHandle;
+}
+
+// What a replacement answers to besides its bytes; any may be empty.
 struct ReplaceGuard {
     // Asked before each piece of the bytes goes to the temporary file: when it says stop, the
     // replacement ends with RunStopped and the temporary file is removed.
@@ -67,6 +71,11 @@ struct ReplaceGuard {
     // The temporary file is registered here for as long as it exists, so that a hard stop of the
     // program removes it as well.
     ScratchFiles* scratch = nullptr;
+    // The folder of the file replaced, held by the caller since it chose the file (it must be
+    // the folder of ReplacementTarget(target)): the replacement is made there, so that it fails
+    // once that folder has moved, and what the caller renames or removes through it later is what
+    // the replacement made. Null: the folder at the target's path, held for this replacement.
+    const platform::FolderHandle* folder = nullptr;
 };
 
 // The file that a replacement of path writes: path itself, or the file its symbolic links lead to
@@ -79,11 +88,11 @@ std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
 // bits, or on Windows the attributes, of the file it replaces), finished, then renamed over the
 // target: a failure at any point leaves the target as it was. A temporary name that another file
 // holds already (std::errc::file_exists) is passed over for another. The temporary file is made,
-// renamed and on failure removed through the folder held open (platform::FolderHandle), so that
-// it never stays behind in a folder that was moved away or replaced meanwhile: the replacement
-// then fails saying so. Throws std::system_error when the file cannot be opened or renamed, and
-// passes on whatever write or Finish throws, or RunStopped; the temporary file is removed on
-// failure only when this call created it.
+// renamed and on failure removed through the folder held open (platform::FolderHandle, the
+// guard's when it gives one), so that it never stays behind in a folder that was moved away or
+// replaced meanwhile: the replacement then fails saying so. Throws std::system_error when the file cannot be opened or
+// renamed, and passes on whatever write or Finish throws, or RunStopped; the temporary file is removed on failure only
+// when this call created it.
 void ReplaceFile(const std::filesystem::path& target, std::string_view suffix, const OutputFileFactory& factory,
                  const std::function<void(ByteSink&)>& write, const ReplaceGuard& guard = {});
 

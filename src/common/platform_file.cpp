@@ -247,6 +247,18 @@ std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std:
     return OpenStreamForWriting(m_path / name, CREATE_NEW, attributes);
 }
 
+void FolderHandle::Link(const std::filesystem::path& from, const std::filesystem::path& to) const {
+    const std::wstring existing = SystemPath(m_path / from);
+    const std::wstring name = SystemPath(m_path / to);
+    if (CreateHardLinkW(name.c_str(), existing.c_str(), nullptr))
+        return;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        throw std::system_error(EEXIST, std::generic_category());
+    if (!CopyFileW(existing.c_str(), name.c_str(), TRUE))
+        throw std::system_error(LastError());
+}
+
 bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {
     return DeleteFileW(SystemPath(m_path / name).c_str()) != 0;
 }
@@ -415,6 +427,45 @@ std::FILE* FolderHandle::CreateNew(const std::filesystem::path& name, const std:
         throw std::system_error(error, std::generic_category());
     }
     return stream;
+}
+
+void FolderHandle::Link(const std::filesystem::path& from, const std::filesystem::path& to) const {
+    if (::linkat(Folder(), At(from).c_str(), Folder(), At(to).c_str(), 0) == 0)
+        return;
+    if (errno == EEXIST)
+        throw std::system_error(errno, std::generic_category());
+    const int in = ::openat(Folder(), At(from).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        throw std::system_error(errno, std::generic_category());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    struct stat info {};
+    if (::fstat(in, &info) != 0)
+        throw std::system_error(errno, std::generic_category());
+    std::FILE* out = CreateNew(to, FileTraits{static_cast<unsigned>(info.st_mode & 0777)});
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got)) {
+            error = errno != 0 ? errno : EIO;
+            break;
+        }
+    }
+    if (std::fclose(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        Remove(to);
+        throw std::system_error(error, std::generic_category());
+    }
 }
 
 bool FolderHandle::Remove(const std::filesystem::path& name) const noexcept {

@@ -86,6 +86,10 @@ public:
     // has exactly those, whatever the process's file-creation mask says; without, the system's
     // defaults. Raises std::system_error with the reason.
     std::FILE* CreateNew(const std::filesystem::path& name, const std::optional<FileTraits>& traits) const;
+    // Gives the file from in the folder the second name to: a hard link, or a copy with from's
+    // traits where there can be none (a file system without them, or another user's file). Raises
+    // std::system_error with std::errc::file_exists when to is taken, else with the reason.
+    void Link(const std::filesystem::path& from, const std::filesystem::path& to) const;
     // Removes the file name from the folder; false when it cannot.
     bool Remove(const std::filesystem::path& name) const noexcept;
     // Whether the folder at the path it was opened by is still this one: not moved away, removed

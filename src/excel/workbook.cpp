@@ -261,9 +261,10 @@ void Workbook::SaveAs(const std::filesystem::path& requested) {
         throw ExcelError("cannot save the workbook as \"" + platform::Utf8FromPath(target) + "\": " + reason);
     };
     try {
+        ReplaceGuard guard = m_application->Guard();
+        guard.folder = m_folder.get();
         ReplaceFile(
-            target, ".tmp", m_application->FileFactory(), [this](ByteSink& sink) { SaveTo(sink); },
-            m_application->Guard());
+            target, ".tmp", m_application->FileFactory(), [this](ByteSink& sink) { SaveTo(sink); }, guard);
     } catch (const std::system_error& e) {
         fail(e.code().message());
     } catch (const std::exception& e) {

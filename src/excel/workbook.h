@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::excel {
@@ -86,6 +87,11 @@ public:
     void NameFile(const std::filesystem::path& path);
     // Writes to the path of the last SaveAs or NameFile; ExcelError when there was none.
     void Save();
+    // From now on each save makes its file in folder, the one its target is in (see
+    // ReplaceGuard::folder), wherever that has been moved meanwhile, and fails once it has moved:
+    // for a caller that removes or renames the saved file through the same folder. Null: each
+    // save holds the folder at the target's path.
+    void WriteIn(std::shared_ptr<const platform::FolderHandle> folder) { m_folder = std::move(folder); }
     const std::filesystem::path& FullName() const { return m_path; }
     std::string Name() const;
     // The package as bytes, or into a sink: the same bytes SaveAs writes.
@@ -128,6 +134,7 @@ private:
     StringPool m_strings;
     FormatTable m_formats;
     std::filesystem::path m_path;
+    std::shared_ptr<const platform::FolderHandle> m_folder;
     std::uint32_t m_nextSheetId = 1;
     int m_worksheetCounter = 0;
     int m_chartSheetCounter = 0;

@@ -6,6 +6,7 @@
 #include "charts/trace_series.h"
 #include "common/byte_sink.h"
 #include "common/parse_number.h"
+#include "common/platform_file.h"
 #include "excel/application.h"
 #include "excel/workbook.h"
 #include "report/configuration_block.h"
@@ -19,6 +20,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <system_error>
 
 namespace vantrel {
@@ -72,7 +75,13 @@ void ShowFailure(StatusChannel& status, const FailureBox& box) {
 FileConversion::FileConversion(const ConversionEnvironment& environment)
     : m_env(environment), m_port(environment.run, environment.status, environment.frontend) {}
 
-FileConversion::~FileConversion() = default;
+FileConversion::~FileConversion() {
+    // A workbook left open for the user lets go of its folder: on Windows a folder held cannot be
+    // moved or removed.
+    if (m_context) {
+        m_context->workbook.WriteIn(nullptr);
+    }
+}
 
 RunOutcome FileConversion::Convert() {
     // Read once: the trapping is decided when the file starts.
@@ -160,8 +169,14 @@ RunOutcome FileConversion::RunStages() {
     const OutputPathChoice output = GetOutputPath(
         m_info.sourcePath, version, run, settings, m_env.frontend, status, m_env.dialogInitialDir,
         [this](const std::string& target) {
+            const std::filesystem::path replaced = ReplacementTarget(PathFromUtf8(target));
+            try {
+                HoldOutputFolder(replaced);
+            } catch (const std::system_error& e) {
+                throw std::runtime_error("cannot replace the workbook \"" + target + "\": " + e.code().message());
+            }
             if (m_env.replaceExisting) {
-                m_env.replaceExisting(target);
+                m_env.replaceExisting(replaced, m_folder);
             }
             m_replacesExisting = true;
         },
@@ -172,6 +187,13 @@ RunOutcome FileConversion::RunStages() {
     }
     m_outputFile = output.path + "." + std::string(OutputExtension(version));
     CreateMirroredFolder();
+    if (!m_folder) {
+        try {
+            HoldOutputFolder(ReplacementTarget(PathFromUtf8(m_outputFile)));
+        } catch (const std::system_error&) {
+            // No folder to hold: the first save fails, saying why.
+        }
+    }
 
     status.ShowStatus("Creating the output workbook");
     if (!m_replacesExisting && m_env.scratch != nullptr) {
@@ -317,13 +339,28 @@ void FileConversion::FailurePath(std::string_view cause) {
 
 void FileConversion::Discard() {
     if (m_wroteOutputFile) {
-        // Only the workbook this file began goes: over an earlier one nothing was written yet.
-        std::error_code ignored;
-        std::filesystem::remove(ReplacementTarget(PathFromUtf8(m_outputFile)), ignored);
+        // Only the workbook this file began goes: over an earlier one nothing was written yet. It
+        // goes from the folder it was saved in, which may have moved since: a file of its name at
+        // the old path now is another one.
+        if (m_folder) {
+            m_folder->Remove(m_outputName);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(ReplacementTarget(PathFromUtf8(m_outputFile)), ignored);
+        }
         m_wroteOutputFile = false;
     }
     m_firstSaveEntry.Release();
     QuitExcel();
+    // Let go of the folder, so that the folders made for the workbook can go (on Windows one held
+    // cannot be removed).
+    m_folder.reset();
+}
+
+void FileConversion::HoldOutputFolder(const std::filesystem::path& file) {
+    m_folder = std::make_shared<const platform::FolderHandle>(file.has_parent_path() ? file.parent_path() : ".");
+    m_outputName = file.filename();
+    m_context->workbook.WriteIn(m_folder);
 }
 
 void FileConversion::QuitExcel() {

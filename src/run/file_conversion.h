@@ -13,6 +13,7 @@
 #include "settings/app_settings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ namespace excel {
 class Application;
 class ExcelSession;
 } // namespace excel
+
+namespace platform {
+class FolderHandle;
+}
 
 // How a run, or one file of it, ended.
 enum class RunOutcome {
@@ -46,10 +51,14 @@ struct ConversionEnvironment {
     Frontend& frontend;
     std::string_view dialogInitialDir; // where the open dialog starts and the Save As name points
     // Told of an existing workbook the output path is to replace, before the conversion goes on
-    // (it stays in place until the complete new workbook is renamed over it). A batch on worker
-    // threads keeps a second name of it here, to bring it back if the file is discarded; raises
-    // when it cannot. Empty: nobody is told.
-    std::function<void(const std::string& target)> replaceExisting = {};
+    // (it stays in place until the complete new workbook is renamed over it): the file replaced
+    // (through symbolic links) and its folder, which every save of the conversion goes through
+    // (see FileConversion::OutputFolder). A batch on worker threads keeps a second name of it
+    // there, to bring it back if the file is discarded; raises when it cannot. Empty: nobody is
+    // told.
+    std::function<void(const std::filesystem::path& replaced,
+                       const std::shared_ptr<const platform::FolderHandle>& folder)>
+        replaceExisting = {};
     // The workbooks the run has written so far: one written from another source is never replaced
     // (GetOutputPath). Null: none is protected.
     const WrittenWorkbooks* writtenInRun = nullptr;
@@ -111,6 +120,13 @@ public:
     // scratch), for a batch that keeps it until the file is completed; unregistered when there is
     // none. Without it, the registration ends with this object.
     ScratchFiles::Entry TakeFirstSaveEntry() { return std::move(m_firstSaveEntry); }
+    // The folder of the workbook's file (OutputFile() through symbolic links), held from the moment
+    // the output path was chosen, and the file's name in it: every save is made there, and fails
+    // once that folder has moved, so that what was saved can be removed or renamed through it,
+    // wherever it went. Null until then, after a stop (the file is discarded), or when the folder
+    // could not be opened (the save then fails by itself).
+    const std::shared_ptr<const platform::FolderHandle>& OutputFolder() const { return m_folder; }
+    const std::filesystem::path& OutputName() const { return m_outputName; }
 
 private:
     RunOutcome RunStages();
@@ -128,6 +144,8 @@ private:
     void Discard();
     // Quit the engine application and let go of the workbook and the version-check application.
     void QuitExcel();
+    // Holds the folder the workbook's file is in (OutputFolder) and has the workbook save there.
+    void HoldOutputFolder(const std::filesystem::path& file);
 
     ConversionEnvironment m_env;
     SourceReader m_reader;
@@ -147,6 +165,8 @@ private:
     std::string m_outputFile;
     std::string m_createdFolder;
     ScratchFiles::Entry m_firstSaveEntry;
+    std::shared_ptr<const platform::FolderHandle> m_folder;
+    std::filesystem::path m_outputName;
 };
 
 } // namespace vantrel

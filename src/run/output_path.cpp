@@ -6,9 +6,11 @@
 #include "run/path_text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -69,11 +71,16 @@ std::string NoOutputNameReason(std::string_view name) {
 } // namespace
 
 // A short file is created beside the target and removed again: the save needs to create one there.
+// Both in the folder held, so that the file goes even when the folder is moved in between.
 void CheckReplaceable(const std::string& target) {
     try {
-        const std::filesystem::path probe = UniqueNameBeside(ReplacementTarget(PathFromUtf8(target)), ".tmp");
-        OpenNewFileSink(probe).reset();
-        std::filesystem::remove(probe);
+        const std::filesystem::path file = ReplacementTarget(PathFromUtf8(target));
+        const platform::FolderHandle folder(file.has_parent_path() ? file.parent_path() : ".");
+        const std::filesystem::path probe = UniqueNameBeside(file, ".tmp").filename();
+        std::fclose(folder.CreateNew(probe, std::nullopt));
+        if (!folder.Remove(probe)) {
+            throw std::system_error(std::make_error_code(std::errc::permission_denied));
+        }
     } catch (const std::system_error& e) {
         throw std::runtime_error("cannot replace the workbook \"" + target + "\": " + e.code().message());
     }

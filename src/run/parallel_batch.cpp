@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -35,30 +36,27 @@ std::string WorkbookStem(const FileEntry& entry) {
 
 enum class FileState { Waiting, Running, Ended, NotStarted };
 
-// A second name for target beside it, "~$<hex>.replaced": a hard link, or a copy where the file
-// system has none. Raises when neither can be made. Registered in scratch (when given) before it
-// exists, to be removed by a hard stop, or once the new workbook has taken target's place, renamed
-// back over it.
-std::filesystem::path KeepSecondName(const std::filesystem::path& target, ScratchFiles* scratch,
-                                     ScratchFiles::Entry& registered) {
+// A second name for target in its folder (held there), "~$<hex>.replaced": a hard link, or a copy
+// where the file system has none. Raises when neither can be made. Registered in scratch (when
+// given) before it exists, to be removed by a hard stop, or once the new workbook has taken
+// target's place, renamed back over it.
+std::filesystem::path KeepSecondName(const std::filesystem::path& target, const platform::FolderHandle& folder,
+                                     ScratchFiles* scratch, ScratchFiles::Entry& registered) {
     constexpr int kAttempts = 16;
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path aside = UniqueNameBeside(target, ".replaced");
         if (scratch != nullptr)
             registered = scratch->Add(aside, target);
-        std::error_code error;
-        std::filesystem::create_hard_link(target, aside, error);
-        if (!error)
+        try {
+            folder.Link(target.filename(), aside.filename());
             return aside;
-        if (error == std::errc::file_exists && attempt < kAttempts)
-            continue;
-        if (std::filesystem::exists(aside)) {
+        } catch (const std::system_error& e) {
             registered.Release();
+            if (e.code() == std::errc::file_exists && attempt < kAttempts)
+                continue;
             throw std::runtime_error("cannot keep the earlier workbook \"" + Utf8FromPath(target) +
-                                     "\" while its file is converted: " + error.message());
+                                     "\" while its file is converted: " + e.code().message());
         }
-        std::filesystem::copy_file(target, aside);
-        return aside;
     }
 }
 
@@ -72,9 +70,12 @@ struct FileResult {
     bool wroteOutputFile = false;
     std::string createdFolder; // the topmost folder the file created for its workbook, else ""
     // The file a save of outputFile replaces (through symbolic links), and a second name of the
-    // workbook found there, else "".
+    // workbook found there, else "". Both are in folder, the one the conversion saved in (always
+    // held when there is a second name), and are renamed and removed there by their names,
+    // wherever it has been moved; by path when the conversion held none.
     std::filesystem::path replaced;
     std::filesystem::path setAside;
+    std::shared_ptr<const platform::FolderHandle> folder;
     ScratchFiles::Entry setAsideEntry;
     ScratchFiles::Entry firstSaveEntry; // the workbook the file saved first, until it is kept
     std::string errorDetail;
@@ -199,9 +200,13 @@ private:
             // completed, and comes back under its own if the file is discarded. It never leaves its
             // place meanwhile. A target that gets no second name stops the file as one that cannot
             // be replaced does.
-            environment.replaceExisting = [&result, this](const std::string& target) {
-                result.replaced = ReplacementTarget(PathFromUtf8(target));
-                result.setAside = KeepSecondName(result.replaced, m_records.scratch, result.setAsideEntry);
+            // Kept here: a file given up at a stop lets go of its folder, but its second name
+            // still goes through it.
+            environment.replaceExisting = [&result, this](const std::filesystem::path& replaced,
+                                                          const std::shared_ptr<const platform::FolderHandle>& folder) {
+                result.replaced = replaced;
+                result.folder = folder;
+                result.setAside = KeepSecondName(replaced, *folder, m_records.scratch, result.setAsideEntry);
             };
             // On the heap: the per-file records (trace buffers, marker table, reader) are large.
             const auto conversion = std::make_unique<FileConversion>(environment);
@@ -218,8 +223,11 @@ private:
             result.wroteOutputFile = conversion->WroteOutputFile();
             result.createdFolder = conversion->CreatedFolder();
             result.firstSaveEntry = conversion->TakeFirstSaveEntry();
+            if (conversion->OutputFolder())
+                result.folder = conversion->OutputFolder();
             if (result.wroteOutputFile && result.replaced.empty() && !result.outputFile.empty())
-                result.replaced = ReplacementTarget(PathFromUtf8(result.outputFile));
+                result.replaced =
+                    result.folder ? conversion->OutputName() : ReplacementTarget(PathFromUtf8(result.outputFile));
             // The new workbook stands in the earlier one's place now: a hard stop puts that back.
             if (result.wroteOutputFile)
                 result.setAsideEntry.RenameBackWhenUndone();
@@ -248,33 +256,44 @@ private:
 
 namespace {
 
+// Removes the file of the result's folder (see FileResult::folder).
+void RemoveIn(const FileResult& result, const std::filesystem::path& file) {
+    if (result.folder) {
+        result.folder->Remove(file.filename());
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
 // A completed file keeps its workbook: the one it replaced goes, as it would have gone at once.
 // Each file is gone before its registration is: a hard stop in between finds nothing to undo.
 void Keep(FileResult& result) {
-    std::error_code ignored;
     if (!result.setAside.empty())
-        std::filesystem::remove(result.setAside, ignored);
+        RemoveIn(result, result.setAside);
     result.setAsideEntry.Release();
     result.firstSaveEntry.Release();
+    result.folder.reset();
 }
 
 // A discarded file leaves the folder as it found it: its workbook goes, the one it replaced comes
 // back (in one rename over the new one, so that the name never stands empty). The folders it made
 // go afterwards (RemoveCreatedFolders).
 void Undo(FileResult& result) {
-    std::error_code ignored;
     if (!result.wroteOutputFile) {
         // The earlier workbook never left its place; its second name only goes. (A rename of one
         // link over another of the same file would leave both.)
         Keep(result);
         return;
     }
-    if (!result.setAside.empty())
-        platform::RenameReplacing(result.setAside, result.replaced, ignored);
-    else
-        std::filesystem::remove(result.replaced, ignored);
+    std::error_code ignored;
+    if (result.setAside.empty())
+        RemoveIn(result, result.replaced);
+    else // made in the folder held (KeepSecondName)
+        result.folder->RenameReplacing(result.setAside.filename(), result.replaced.filename(), ignored);
     result.setAsideEntry.Release();
     result.firstSaveEntry.Release();
+    result.folder.reset();
 }
 
 // The folders the discarded files made for their workbooks, once every workbook of theirs is gone,

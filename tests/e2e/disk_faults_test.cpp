@@ -639,41 +639,69 @@ TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
     }
 }
 
-// The output folder renamed away, and replaced by a new one, amid a batch: the saves under way
-// fail saying so, and no temporary file stays in the folder that moved.
+// The output folder renamed away, and replaced by a new one, amid a batch that writes new workbooks
+// or replaces earlier ones: the saves under way fail saying so, no temporary file or second name of
+// an earlier workbook stays in either folder, and each earlier workbook stays whole in the folder
+// that moved, or is replaced there by a complete one.
 TEST_F(DiskFaults, AnOutputFolderMovedAmidTheRunKeepsNoTemporaryFile) {
-    const Args sources = CopiesConvertedAlone(40);
+    constexpr int kFiles = 40;
+    const Args sources = CopiesConvertedAlone(kFiles);
     ASSERT_FALSE(HasFailure());
-    Args arguments = {"-k", "-j", "8", "-o", Path("out")};
-    arguments.insert(arguments.end(), sources.begin(), sources.end());
-    std::thread mover([&] {
-        const auto started = std::chrono::steady_clock::now();
-        while (!fs::exists(m_dir / "out/m5.xlsx") &&
-               std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
-            std::this_thread::yield();
-        fs::rename(m_dir / "out", m_dir / "moved");
-        fs::create_directory(m_dir / "out");
-    });
-    const testing::ProgramRun run = Convert(arguments);
-    mover.join();
-
-    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
-    // Each failure ends with its cause: the folder moved under the save, or (for a save that began
-    // in between) it was not there.
-    std::istringstream lines(run.err);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line.starts_with("error: ") || line == "Exit from the application" ||
-            line.starts_with("vantrel-convert: ")) {
-            continue;
+    const auto complete = Snapshot(m_dir / "alone");
+    const std::string earlier = "the workbook of last week";
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing earlier workbooks" : "new workbooks");
+        fs::remove_all(m_dir / "out");
+        fs::remove_all(m_dir / "moved");
+        fs::create_directories(m_dir / "out");
+        if (replacing) {
+            for (const auto& [book, bytes] : complete)
+                m_dir.Write("out/" + book, earlier);
         }
-        EXPECT_TRUE(line.starts_with("cannot save the workbook as ") &&
-                    (line.ends_with(" was moved or replaced while the file was written") ||
-                     line.ends_with(": No such file or directory")))
-            << line;
-    }
-    for (const char* folder : {"moved", "out"}) {
-        for (const auto& [name, bytes] : Snapshot(m_dir / folder)) {
-            EXPECT_FALSE(name.starts_with("~$")) << folder << "/" << name << " left behind";
+        Args arguments = {"-y", "-k", "-j", "8", "-o", Path("out")};
+        arguments.insert(arguments.end(), sources.begin(), sources.end());
+        // Once m5's workbook has been saved (its first save, or the complete one over the earlier).
+        std::thread mover([&] {
+            const auto started = std::chrono::steady_clock::now();
+            for (;;) {
+                std::error_code error;
+                const std::uintmax_t size = fs::file_size(m_dir / "out/m5.xlsx", error);
+                if ((!error && size != earlier.size()) ||
+                    std::chrono::steady_clock::now() - started > std::chrono::seconds(30))
+                    break;
+                std::this_thread::yield();
+            }
+            fs::rename(m_dir / "out", m_dir / "moved");
+            fs::create_directory(m_dir / "out");
+        });
+        const testing::ProgramRun run = Convert(arguments);
+        mover.join();
+
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+        // Each failure ends with its cause: the folder moved under the save, or (for a save, or the
+        // choice of a workbook to replace, begun in between) it was not there.
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line.starts_with("error: ") || line == "Exit from the application" ||
+                line.starts_with("vantrel-convert: ") || line.starts_with("The earlier workbook was kept: ")) {
+                continue;
+            }
+            EXPECT_TRUE(line.starts_with("cannot ") &&
+                        (line.ends_with(" was moved or replaced while the file was written") ||
+                         line.ends_with(": No such file or directory")))
+                << line;
+        }
+        const auto moved = Snapshot(m_dir / "moved");
+        for (const auto& [folder, files] : {std::pair{"moved", moved}, {"out", Snapshot(m_dir / "out")}}) {
+            for (const auto& [name, bytes] : files) {
+                EXPECT_FALSE(name.starts_with("~$")) << folder << "/" << name << " left behind";
+            }
+        }
+        if (replacing) {
+            for (const auto& [book, bytes] : complete) {
+                ASSERT_EQ(moved.count(book), 1U) << book << " was lost";
+                EXPECT_TRUE(moved.at(book) == earlier || moved.at(book) == bytes) << book << " is damaged";
+            }
         }
     }
 }

@@ -382,6 +382,73 @@ TEST(PipelineParallel, AStopWithinAFileGivesItUpWhereverItComes) {
     }
 }
 
+// The output folder renamed away and a new one put in its place, holding files of the same names,
+// just before a stop, wherever in the files it comes: a file given up is undone in the folder it
+// wrote in, the one that moved, and nothing in the new folder is touched, by the run or by a hard
+// stop afterwards. The moved folder keeps the earlier workbook and complete ones only.
+TEST(PipelineParallel, AFileGivenUpAfterItsFolderMovedIsUndoneWhereItWrote) {
+#ifdef _WIN32
+    // There a folder held open cannot be moved (Wine moves it all the same, and then reaches it by
+    // its old name only).
+    GTEST_SKIP() << "a folder being written in does not move on Windows";
+#endif
+    const std::string good = SpectrumSource({1}).Xml();
+    PipelineHarness h;
+    const std::map<std::string, std::string> strangers = {
+        {"a.xlsx", "a stranger's a"}, {"b.xlsx", "a stranger's b"}, {"c.xlsx", "a stranger's c"}};
+    // The folder moves, then the stop is asked for, from the stopAt-th time a file looks (0: never).
+    const auto convert = [&](int jobs, int stopAt, ScratchFiles& scratch) {
+        fs::remove_all(h.work / "out");
+        fs::remove_all(h.work / "moved");
+        h.work.Write("out/b.xlsx", "old workbook");
+        ScriptedFrontend frontend;
+        ScriptedFiles files(frontend, {});
+        RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
+        std::atomic<int> polls{0};
+        std::once_flag moved;
+        setup.stopWithinFile = [&] {
+            if (++polls < stopAt || stopAt == 0)
+                return false;
+            std::call_once(moved, [&] {
+                fs::rename(h.work / "out", h.work / "moved");
+                for (const auto& [name, bytes] : strangers)
+                    h.work.Write("out/" + name, bytes);
+            });
+            return true;
+        };
+        setup.stopRequested = setup.stopWithinFile;
+        setup.scratch = &scratch;
+        ConversionRun run(frontend, std::move(setup));
+        run.State().RunOutputDir = h.OutDir();
+        run.Settings().WarnOverwrite = 0;
+        for (const char* name : {"a.xml", "b.xml", "c.xml"})
+            AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
+        static_cast<void>(jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files));
+        return polls.load();
+    };
+    ScratchFiles unused(16);
+    const int whole = convert(1, 0, unused);
+    const auto complete = testing::FilesIn(h.work / "out");
+    ASSERT_EQ(complete.size(), 3U);
+    for (const int jobs : {1, 3}) {
+        for (int stopAt = 1; stopAt <= whole; ++stopAt) {
+            SCOPED_TRACE("-j " + std::to_string(jobs) + ", moved and stopped at poll " + std::to_string(stopAt));
+            ScratchFiles scratch(16);
+            convert(jobs, stopAt, scratch);
+            scratch.UndoAll();
+
+            EXPECT_EQ(testing::FilesIn(h.work / "out"), strangers);
+            const auto left = testing::FilesIn(h.work / "moved");
+            for (const auto& [book, bytes] : left) {
+                ASSERT_EQ(complete.count(book), 1U) << book << " left behind";
+                EXPECT_TRUE(bytes == complete.at(book) || (book == "b.xlsx" && bytes == "old workbook"))
+                    << book << " is neither complete nor the earlier workbook";
+            }
+            EXPECT_EQ(left.count("b.xlsx"), 1U) << "the earlier workbook was lost";
+        }
+    }
+}
+
 // Going on after a file without its workbook (--keep-going): every file is attempted and completed
 // in order, nothing is discarded, and the outcome says the worst that happened.
 TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
