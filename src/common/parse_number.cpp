@@ -1,6 +1,7 @@
 #include "common/parse_number.h"
 
 #include "common/errors.h"
+#include "common/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -138,22 +139,6 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     out += kHex[byte & 0xF];
 }
 
-// The length of the UTF-8 sequence at text[at], 0 when none starts there.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80             ? 1
-                               : (lead & 0xE0) == 0xC0 ? 2
-                               : (lead & 0xF0) == 0xE0 ? 3
-                               : (lead & 0xF8) == 0xF0 ? 4
-                                                       : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
 // The text with every control character shown as "\x" and two hexadecimal digits: C0 (a byte
 // below 0x20), DEL and C1 (U+0080 to U+009F, shown by its code point), and every byte that is no
 // part of a UTF-8 character. A source's text goes to terminals, logs and message boxes, where
@@ -162,14 +147,13 @@ std::string VisibleText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        const std::size_t length = SequenceLength(text, at);
-        if (length == 0 || byte < 0x20 || byte == 0x7F) {
-            AppendEscaped(out, byte);
+        const auto [codePoint, length] = Utf8SequenceAt(text, at);
+        if (length == 0 || codePoint < 0x20 || codePoint == 0x7F) {
+            AppendEscaped(out, static_cast<unsigned char>(text[at]));
             ++at;
-        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
-            AppendEscaped(out, static_cast<unsigned char>(text[at + 1]));
-            at += 2;
+        } else if (codePoint >= 0x80 && codePoint < 0xA0) {
+            AppendEscaped(out, static_cast<unsigned char>(codePoint));
+            at += length;
         } else {
             out.append(text.substr(at, length));
             at += length;

@@ -1,5 +1,7 @@
 #include "reader/text_decoding.h"
 
+#include "common/utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -39,46 +41,22 @@ bool IsSurrogate(char32_t cp) {
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
         // Sources are mostly ASCII: skip it eight bytes at a time.
-        while (end - p >= 8) {
+        while (n - i >= 8) {
             std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
+            std::memcpy(&word, bytes.data() + i, sizeof word);
             if ((word & 0x8080808080808080ULL) != 0)
                 break;
-            p += 8;
+            i += 8;
         }
-        if (p == end)
+        if (i == n)
             break;
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1, cp = b & 0x1F, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, cp = b & 0x0F, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, cp = b & 0x07, least = 0x10000;
-        } else {
+        const std::size_t length = Utf8SequenceAt(bytes, i).length;
+        if (length == 0)
             return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += extra + 1;
+        i += length;
     }
     return true;
 }

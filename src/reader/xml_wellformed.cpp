@@ -1,5 +1,7 @@
 #include "reader/xml_wellformed.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -39,36 +41,6 @@ std::string_view NameAt(std::string_view text, std::size_t at) {
     return text.substr(at, end - at);
 }
 
-// How the UTF-8 sequence that starts with the byte at p[i] (0x80 or above) reads; i moves past it.
-enum class Sequence { Allowed, Forbidden, Invalid };
-
-Sequence Utf8SequenceAt(const unsigned char* p, std::size_t n, std::size_t& i) {
-    const unsigned char b = p[i];
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1, cp = b & 0x1F, least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2, cp = b & 0x0F, least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3, cp = b & 0x07, least = 0x10000;
-    } else {
-        return Sequence::Invalid;
-    }
-    if (n - i <= static_cast<std::size_t>(extra))
-        return Sequence::Invalid;
-    for (int k = 1; k <= extra; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80)
-            return Sequence::Invalid;
-        cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return Sequence::Invalid;
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp == 0xFFFE || cp == 0xFFFF ? Sequence::Forbidden : Sequence::Allowed;
-}
-
 // What one pass over the bytes of a text finds.
 enum class Characters { Allowed, Forbidden, NotUtf8 };
 
@@ -95,10 +67,11 @@ Characters ScanCharacters(std::string_view text, std::size_t& lessThans) {
                 ++i;
                 continue;
             }
-            const Sequence sequence = Utf8SequenceAt(p, n, i);
-            if (sequence == Sequence::Invalid)
+            const Utf8Sequence sequence = Utf8SequenceAt(text, i);
+            if (sequence.length == 0)
                 return false;
-            forbiddenCharacter = forbiddenCharacter || sequence == Sequence::Forbidden;
+            forbiddenCharacter = forbiddenCharacter || sequence.codePoint == 0xFFFE || sequence.codePoint == 0xFFFF;
+            i += sequence.length;
             decodedTo = i;
         }
         return true;

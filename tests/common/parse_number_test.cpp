@@ -143,6 +143,12 @@ TEST(ParseNumber, TheMessageQuotesAnExcerptOfTheText) {
         {std::string("\0\t\n\r\x7F", 5), "\"\\x00\\x09\\x0A\\x0D\\x7F\""},
         {"\xC2\x9B\xC2\xA0\xC3\xA9\xE2\x82\xAC", "\"\\x9B\xC2\xA0\xC3\xA9\xE2\x82\xAC\""},
         {"a\x9B\xFF\xE2\x82", "\"a\\x9B\\xFF\\xE2\\x82\""},
+        // A control spelled in more bytes than it needs (CSI, ESC) or a surrogate half is no
+        // character: its bytes show, and none reaches a terminal that might decode it loosely.
+        {"\xE0\x82\x9B"
+         "2J\xC0\x9B\xED\xA0\x80",
+         "\"\\xE0\\x82\\x9B"
+         "2J\\xC0\\x9B\\xED\\xA0\\x80\""},
         // The cut counts the text's own bytes, not its escapes.
         {std::string(41, '\x07'), "\"" + Repeat("\\x07", 40) + "...\""},
     };
