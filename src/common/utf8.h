@@ -5,6 +5,9 @@
 
 namespace vantrel {
 
+// What an editor may put before a UTF-8 text to mark it as such; no part of the text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // One character of a UTF-8 text as its bytes spell it.
 struct Utf8Sequence {
     char32_t codePoint = 0;

@@ -3,6 +3,7 @@
 #include "common/checked.h"
 #include "common/file_bytes.h"
 #include "common/platform_file.h"
+#include "common/utf8.h"
 #include "reader/reader_support.h"
 #include "reader/text_decoding.h"
 
@@ -110,10 +111,9 @@ void SourceReader::LoadXml(const std::string& path, std::string bytes) {
     XmlWellFormedness::Verdict verdict = m_xmlRules.CheckText(text);
     if (verdict == XmlWellFormedness::Verdict::NotUtf8) {
         // A byte-order mark says UTF-8 even when a stray 8-bit byte follows: it is no text.
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         std::string_view eightBit = text;
-        if (eightBit.starts_with(kByteOrderMark))
-            eightBit.remove_prefix(kByteOrderMark.size());
+        if (eightBit.starts_with(kUtf8ByteOrderMark))
+            eightBit.remove_prefix(kUtf8ByteOrderMark.size());
         text = DecodeWindows1252(eightBit);
         encoding = pugi::encoding_utf8;
         verdict = m_xmlRules.CheckText(text);

@@ -78,9 +78,8 @@ std::string DecodeWindows1252(std::string_view bytes) {
 
 std::string_view DecodeSourceText(std::string_view bytes, std::string& storage) {
     if (IsValidUtf8(bytes)) {
-        constexpr std::string_view kBom = "\xEF\xBB\xBF";
-        if (bytes.starts_with(kBom))
-            bytes.remove_prefix(kBom.size());
+        if (bytes.starts_with(kUtf8ByteOrderMark))
+            bytes.remove_prefix(kUtf8ByteOrderMark.size());
         return bytes;
     }
     storage = DecodeWindows1252(bytes);

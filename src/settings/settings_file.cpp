@@ -4,6 +4,7 @@
 #include "common/file_bytes.h"
 #include "common/parse_number.h"
 #include "common/platform_file.h"
+#include "common/utf8.h"
 #include "settings/number_text.h"
 
 #include <array>
@@ -164,9 +165,8 @@ std::string FormatSettingsText(const AppSettings& settings) {
 
 void ReadSettingsText(std::string_view text, AppSettings& settings) {
     // An editor's byte-order mark is no part of the first line's directory.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) {
-        text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     }
     const std::vector<std::string_view> lines = SplitLines(text);
     for (std::size_t i = 0; i < kSettingsTable.size() && i < lines.size(); ++i) {
