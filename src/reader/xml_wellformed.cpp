@@ -423,7 +423,9 @@ XmlWellFormedness::Verdict XmlWellFormedness::CheckText(std::string_view text) {
 
 bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue) {
     // Elements have a handful of attributes, which are compared pair by pair; beyond that the
-    // names are sorted, so that an element flooded with attributes costs n log n, not n * n.
+    // names are sorted, so that an element flooded with attributes costs n log n, not n * n. A
+    // hash set would take linear time on average, but the names come from the source, and names
+    // chosen to collide would make it n * n again: a sort has no such worst case.
     constexpr std::size_t kPairwise = 8;
     const pugi::xml_attribute first = element.first_attribute();
     std::size_t count = 0;

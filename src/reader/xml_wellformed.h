@@ -20,13 +20,14 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, bool skipChildren = fals
 inline constexpr std::size_t kMaxMarkupItems = 1000000;
 
 // The same two rules for one element: false when it repeats an attribute; lessThanInValue turns
-// true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced). Linear in the
-// element's attributes however many there are.
+// true when a value holds "<" (see XmlWellFormedness::LessThanIsReferenced). Takes n log n time
+// at most in the element's n attributes, never n * n.
 bool CheckAttributes(pugi::xml_node element, bool& lessThanInValue);
 
 // The rules of XML that pugixml leaves unchecked and that a conforming parser refuses a document
 // for. Checked in two halves around the parse, as the parse rewrites its buffer in place. Each
-// half takes time linear in the text.
+// half takes time linear in the text, but for the repeated-attribute check of an element with
+// many attributes (n log n in their number, see CheckAttributes).
 class XmlWellFormedness {
 public:
     enum class Verdict { WellFormed, NotWellFormed, NotUtf8, DeclaresEntities, TooMuchMarkup };
