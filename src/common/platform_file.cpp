@@ -222,6 +222,23 @@ std::optional<FileTraits> TraitsOf(const std::filesystem::path& file) {
     return FileTraits{static_cast<unsigned>(attributes & kKept)};
 }
 
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+    // Opened for no access at all, which a file that cannot be read allows too; a folder needs
+    // backup semantics to be opened.
+    const HANDLE handle =
+        CreateFileW(SystemPath(file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 FolderHandle::FolderHandle(const std::filesystem::path& folder) : m_path(folder) {
     // Shared for reading and writing but not for deleting: while it is open, nobody can rename
     // or remove the folder. A folder that cannot be held so (another program holds it for
@@ -380,6 +397,13 @@ std::optional<FileTraits> TraitsOf(const std::filesystem::path& file) {
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileTraits{static_cast<unsigned>(info.st_mode & 0777)};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 FolderHandle::FolderHandle(const std::filesystem::path& folder) : m_path(folder) {

@@ -4,6 +4,8 @@
 // one goes through the wide (UTF-16) API, so that file names outside the ANSI code page work,
 // and paths too long for the classic limit take the extended-length form.
 
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -67,6 +69,20 @@ struct FileTraits {
 
 // The traits of the regular file at file (through symbolic links); nothing when there is none.
 std::optional<FileTraits> TraitsOf(const std::filesystem::path& file);
+
+// Which file a path leads to, as the system tells files apart: on POSIX the device and the file's
+// number on it, on Windows the volume's serial number and the file's index on the volume. Every
+// spelling of one file has the same identity: a name in other capitals on a file system that
+// ignores case, a path through a symbolic link or a junction, another hard link.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The identity of the file or folder at file (through symbolic links); nothing when there is none
+// or the system does not tell.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 
 // A folder held while a file is written in it and renamed into place. On POSIX the names are
 // looked up in the folder itself, wherever it has been moved meanwhile, so that what was made

@@ -7,8 +7,15 @@ namespace vantrel {
 std::optional<WrittenWorkbooks::Written> WrittenWorkbooks::WrittenFromOther(std::string_view workbook,
                                                                             std::string_view source) const {
     const std::string key = FileSystemKey(workbook);
+    // Asked before the lock: it is a call to the system, and the lock is shared by the workers.
+    const auto identity = platform::IdentityOf(PathFromUtf8(workbook));
     const std::lock_guard lock(m_mutex);
-    const auto found = m_byWorkbook.find(key);
+    auto found = m_byWorkbook.find(key);
+    if (found == m_byWorkbook.end() && identity) {
+        if (const auto same = m_keyByIdentity.find(*identity); same != m_keyByIdentity.end()) {
+            found = m_byWorkbook.find(same->second);
+        }
+    }
     // The same source listed twice writes the same workbook again: nothing is lost by that.
     if (found == m_byWorkbook.end() || found->second.sourceKey == FileSystemKey(source)) {
         return std::nullopt;
@@ -18,14 +25,27 @@ std::optional<WrittenWorkbooks::Written> WrittenWorkbooks::WrittenFromOther(std:
 
 void WrittenWorkbooks::Record(std::string_view workbook, std::string_view source) {
     std::string key = FileSystemKey(workbook);
-    Entry entry{FileSystemKey(source), Written{std::string(workbook), std::string(source)}};
+    Entry entry{FileSystemKey(source), Written{std::string(workbook), std::string(source)},
+                platform::IdentityOf(PathFromUtf8(workbook))};
     const std::lock_guard lock(m_mutex);
+    // A workbook written again is a new file: the number of the one it replaced is free, and the
+    // system may give it to an unrelated file later in the run.
+    if (const auto earlier = m_byWorkbook.find(key); earlier != m_byWorkbook.end() && earlier->second.identity) {
+        const auto stale = m_keyByIdentity.find(*earlier->second.identity);
+        if (stale != m_keyByIdentity.end() && stale->second == key) {
+            m_keyByIdentity.erase(stale);
+        }
+    }
+    if (entry.identity) {
+        m_keyByIdentity.insert_or_assign(*entry.identity, key);
+    }
     m_byWorkbook.insert_or_assign(std::move(key), std::move(entry));
 }
 
 void WrittenWorkbooks::Clear() {
     const std::lock_guard lock(m_mutex);
     m_byWorkbook.clear();
+    m_keyByIdentity.clear();
 }
 
 std::string WrittenInRunReason(std::string_view workbook, std::string_view otherSource) {

@@ -135,11 +135,20 @@ TEST_F(GetOutputPathTest, AWorkbookWrittenFromAnotherSourceInThisRunIsKept) {
         std::int32_t autoSave;
         std::deque<std::string> saveAs;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the directory as given", out, 1, {}},
         {"spelled with a dot and a doubled separator", out + kSep + "." + kSep + kSep, 1, {}},
         {"chosen in the Save As dialog", out, 0, {target}},
     };
+    // Spellings that only the file itself tells apart (where the system lets a test make links).
+    std::error_code noLink;
+    std::filesystem::create_directory_symlink(out, run.programDir / "link", noLink);
+    if (!noLink)
+        cases.push_back({"through a link to the directory", Utf8FromPath(run.programDir / "link"), 1, {}});
+    std::filesystem::create_directory(run.programDir / "aliases");
+    std::filesystem::create_symlink(target, run.programDir / "aliases" / "run1.xlsx", noLink);
+    if (!noLink)
+        cases.push_back({"a link to the workbook", Utf8FromPath(run.programDir / "aliases"), 1, {}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run.state.RunOutputDir = c.outputDir;
