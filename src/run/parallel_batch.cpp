@@ -193,6 +193,8 @@ private:
             status.SetSpreadsheetStatusBar([&excel](std::string_view text) { excel.Application().SetStatusBar(text); });
             status.SetStopRequest(m_records.stopWithinFile);
             status.HoldLogLines();
+            // The worker's file is a part of the run, its progress the run's.
+            status.BeginRun();
             ConversionEnvironment environment{excel, settings, state, status, frontend, m_records.dialogInitialDir};
             environment.writtenInRun = m_records.written;
             environment.scratch = m_records.scratch;

@@ -52,6 +52,7 @@ std::string ConversionRun::LoadStartupSettings(const std::filesystem::path& file
 
 RunOutcome ConversionRun::StartConversion(const OutputChoice& choice) {
     DisableMainControls(m_frontend);
+    m_status.BeginRun();
     m_written.Clear();
     ResetRunState();
     CaptureOutputChoice(choice, m_state, m_settings);
@@ -67,11 +68,13 @@ RunOutcome ConversionRun::RunCommandLineFiles(int jobs, ParallelFiles& files) {
 }
 
 RunOutcome ConversionRun::RunListedFiles(int jobs, ParallelFiles* files) {
-    ResetRunState();
+    // Nothing listed is no run: the bar and its label keep what they show.
     if (m_state.FileCount <= 0) {
         return RunOutcome::Converted;
     }
     DisableMainControls(m_frontend);
+    m_status.BeginRun();
+    ResetRunState();
     return FinishUnlessProgramEnds(files != nullptr ? RunBatchInParallel(jobs, *files) : RunBatch());
 }
 

@@ -102,10 +102,11 @@ public:
     // controls again.
     RunOutcome StartConversion(const OutputChoice& choice);
 
-    // The run at start-up for the files the command line listed: ResetRunState; when files are
-    // listed, controls disabled, RunBatch and FinishRun (not after a Failed that ends the run).
-    // RunOutputDir is the one set at start-up. With nothing listed: Converted and nothing else
-    // happens. The caller empties the list afterwards (ClearFileList) unless the outcome is Failed.
+    // The run at start-up for the files the command line listed: controls disabled, the run begun
+    // (StatusChannel::BeginRun), ResetRunState, RunBatch and FinishRun (not after a Failed that
+    // ends the run). RunOutputDir is the one set at start-up. With nothing listed: Converted and
+    // nothing else happens, not even the reset. The caller empties the list afterwards
+    // (ClearFileList) unless the outcome is Failed.
     RunOutcome RunCommandLineFiles();
 
     // CurrentIndex and ProgressCount 0, bar range 0 to FileCount x 50 (50 for none), percentage
@@ -176,8 +177,8 @@ public:
 
 private:
     ConversionEnvironment Environment();
-    // ResetRunState, then when files are listed: controls disabled, the batch (on worker threads
-    // when files is given) and FinishRun unless the failure path ended the run.
+    // When files are listed: controls disabled, the run begun, ResetRunState, the batch (on worker
+    // threads when files is given) and FinishRun unless the failure path ended the run.
     RunOutcome RunListedFiles(int jobs, ParallelFiles* files);
     // FinishRun unless outcome came from a failure path after which the front end ends the program.
     RunOutcome FinishUnlessProgramEnds(RunOutcome outcome);

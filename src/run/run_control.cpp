@@ -39,6 +39,7 @@ void FinishRun(StatusChannel& status, Frontend& frontend, const AppSettings& set
     status.WaitWithEvents(kFinishWaitSeconds);
     frontend.SetProgressValue(0);
     frontend.SetPercentText("0%");
+    status.EndRun();
     EnableMainControls(frontend);
 }
 

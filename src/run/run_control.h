@@ -33,7 +33,8 @@ void DisableMainControls(Frontend& frontend);
 void EnableMainControls(Frontend& frontend);
 
 // The end of every run that did not fail: status "Finish", the 70-hyphen line in the log when
-// logging is on, the half-second wait, bar value 0 and label "0%", controls enabled. Call it outside
+// logging is on, the half-second wait, bar value 0 and label "0%", the run's end (StatusChannel::
+// EndRun), controls enabled. Call it outside
 // any conversion scope, so a log that cannot be written loses its line without failing.
 void FinishRun(StatusChannel& status, Frontend& frontend, const AppSettings& settings);
 

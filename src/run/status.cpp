@@ -94,6 +94,9 @@ void StatusChannel::ShowStatus(std::string_view text, Logging logging) {
 }
 
 void StatusChannel::StepProgress() {
+    if (!m_inRun) {
+        return;
+    }
     if (m_state.ProgressCount < std::numeric_limits<std::int16_t>::max()) {
         ++m_state.ProgressCount;
     }

@@ -89,8 +89,14 @@ public:
     // Status line := text; the spreadsheet status bar := text; with LogEnabled nonzero AppendLog(text);
     // then StepProgress.
     void ShowStatus(std::string_view text);
-    // ProgressCount + 1; while the bar's maximum is not passed, the bar shows ProgressCount and the
-    // label its share of FileCount x 50 steps (of 50 steps for a list of none) as FormatPercentLabel.
+    // A run is under way from BeginRun until EndRun (FinishRun ends it). Outside one nothing steps
+    // the progress: an error box of an idle window or a problem found at start-up leaves the bar
+    // and its label as the last run left them, and ProgressCount unchanged.
+    void BeginRun() { m_inRun = true; }
+    void EndRun() { m_inRun = false; }
+    // In a run, ProgressCount + 1; while the bar's maximum is not passed, the bar shows ProgressCount
+    // and the label its share of FileCount x 50 steps (of 50 steps for a list of none) as
+    // FormatPercentLabel. Outside a run, nothing.
     void StepProgress();
     // Appends FormatLogLine(now, text) to "Log.txt" in the program directory (created when missing;
     // only a regular file, see AppendToRegularFile, so that a FIFO there cannot hold the run).
@@ -125,6 +131,7 @@ private:
     std::function<void(std::string_view)> m_statusBar;
     StopRequest m_stop;
     bool m_inConversion = false;
+    bool m_inRun = false;
     bool m_holdLog = false;
     std::string m_heldLog;
 };

@@ -55,20 +55,11 @@ int QtFrontend::ProgressMaximum() const {
 }
 
 void QtFrontend::SetProgressValue(int value) {
-    // An error box of the idle window takes a progress step too: it would leave a sliver of a bar
-    // that no run fills.
-    if (!Running()) {
-        return;
-    }
     m_window.SetProgressValue(value);
     m_taskbar.Show(value, m_window.ProgressMaximum());
 }
 
 void QtFrontend::SetPercentText(std::string_view text) {
-    // Idle, the label keeps what the last run ended with ("0%"), not the run's start-up reset.
-    if (!Running()) {
-        return;
-    }
     m_window.SetPercentText(ToQString(text));
 }
 

@@ -27,9 +27,9 @@ class MainWindow;
 // its own for the window to stay alive. Outside a run no status text processes events: a command
 // that shows one cannot be interrupted by the next command.
 //
-// Progress belongs to a run: outside one the bar and the percentage stay as the last run left them
-// ("0%" at first), whatever an error box's status text steps. During a run the taskbar button shows
-// the bar's progress too, where the platform has one (TaskbarProgress).
+// The bar and the percentage show what they are told; the status channel tells them only during a
+// run (StatusChannel::BeginRun). During a run the taskbar button shows the bar's progress too,
+// where the platform has one (TaskbarProgress).
 class QtFrontend final : public Frontend {
 public:
     // settings: AlwaysOnTop decides the band each ShowMainWindow places the window in.

@@ -270,13 +270,14 @@ TEST(PipelineBatch, CommandLineFilesUseTheStartUpOutputDirectory) {
     ASSERT_EQ(h.run.RunCommandLineFiles(), RunOutcome::Converted) << h.Messages();
 
     EXPECT_TRUE(std::filesystem::exists(h.OutFile("cli.xlsx")));
-    EXPECT_EQ(h.frontend.calls.front(), "range: 0..50");
+    EXPECT_EQ(h.frontend.calls.at(0), "controls: off");
+    EXPECT_EQ(h.frontend.calls.at(1), "range: 0..50");
     EXPECT_EQ(h.frontend.calls.back(), "controls: on");
 
-    // Nothing listed: nothing runs.
+    // Nothing listed: nothing runs, and the bar and its label keep what they show.
     PipelineHarness idle;
     ASSERT_EQ(idle.run.RunCommandLineFiles(), RunOutcome::Converted) << idle.Messages();
-    EXPECT_EQ(idle.frontend.CallsWithoutProgress(), Texts{});
+    EXPECT_EQ(idle.frontend.calls, Texts{});
 }
 
 // A screen whose logarithmic X axis starts below zero is drawn linear, but only for itself: the

@@ -37,6 +37,7 @@ TEST(StatusChannel, ProgressAdvancesFiftyStepsPerFile) {
         SCOPED_TRACE(c.what);
         RunHarness run;
         run.state.FileCount = c.fileCount;
+        run.status.BeginRun();
         ResetRunProgress(run.state, run.frontend);
         EXPECT_EQ(run.frontend.progressMaximum, c.maximum);
         EXPECT_EQ(run.frontend.percentText, "");
@@ -50,6 +51,7 @@ TEST(StatusChannel, ProgressAdvancesFiftyStepsPerFile) {
 TEST(StatusChannel, ProgressPastTheMaximumLeavesBarAndLabel) {
     RunHarness run;
     run.state.FileCount = 1;
+    run.status.BeginRun();
     ResetRunProgress(run.state, run.frontend);
     run.state.ProgressCount = 50;
     run.frontend.calls.clear();
@@ -64,6 +66,7 @@ TEST(StatusChannel, StatusGoesToLineStatusBarLogAndProgress) {
     std::vector<std::string> statusBar;
     run.status.SetSpreadsheetStatusBar([&](std::string_view text) { statusBar.emplace_back(text); });
     run.state.FileCount = 1;
+    run.status.BeginRun();
     ResetRunProgress(run.state, run.frontend);
     run.frontend.calls.clear();
 
@@ -92,13 +95,31 @@ TEST(StatusChannel, NoLogFileWhileLoggingIsOff) {
     EXPECT_FALSE(std::filesystem::exists(run.programDir / "Log.txt"));
 }
 
-TEST(StatusChannel, ErrorBoxThenStatus) {
+// The box and its status text come alike in a run and outside one (an error box of an idle
+// window), but only a run's box steps the progress: outside one it would leave a sliver of a bar
+// that no run fills, and a label that no longer says what the last run ended with.
+TEST(StatusChannel, ErrorBoxThenStatusAndAStepOnlyInARun) {
     RunHarness run;
+    const std::vector<std::string> box{"message[Error Message]: Can't be saved.", "status: Can't be saved."};
     run.status.ShowError("Can't be saved.");
-    ASSERT_EQ(run.frontend.CallsWithoutProgress(),
-              (std::vector<std::string>{"message[Error Message]: Can't be saved.", "status: Can't be saved."}));
+    EXPECT_EQ(run.frontend.calls, box);
     EXPECT_EQ(run.frontend.messageIcons, (std::vector<MessageIcon>{MessageIcon::Critical}));
+    EXPECT_EQ(run.state.ProgressCount, 0);
+
+    run.state.FileCount = 1;
+    run.status.BeginRun();
+    ResetRunProgress(run.state, run.frontend);
+    run.frontend.calls.clear();
+    run.status.ShowError("Can't be saved.");
+    EXPECT_EQ(run.frontend.CallsWithoutProgress(), box);
+    EXPECT_EQ(run.frontend.progressValue, 1);
     EXPECT_EQ(run.state.ProgressCount, 1);
+
+    FinishRun(run.status, run.frontend, run.settings);
+    run.frontend.calls.clear();
+    run.status.ShowError("Can't be saved.");
+    EXPECT_EQ(run.frontend.calls, box);
+    EXPECT_EQ(run.frontend.percentText, "0%");
 }
 
 TEST(StatusChannel, MissingProgramDirectoryShowsItsBoxOnce) {
@@ -136,8 +157,9 @@ TEST(FinishRun, ShowsFinishLogsTheSeparatorWaitsAndEnablesControls) {
     RunHarness run;
     run.settings.LogEnabled = 1;
     run.state.FileCount = 2;
-    ResetRunProgress(run.state, run.frontend);
     DisableMainControls(run.frontend);
+    run.status.BeginRun();
+    ResetRunProgress(run.state, run.frontend);
     run.state.ProgressCount = 100;
     run.frontend.calls.clear();
 

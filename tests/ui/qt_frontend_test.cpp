@@ -440,26 +440,6 @@ private slots:
         QVERIFY(eventRan);
     }
 
-    // The bar and the percentage follow runs only: an error box of the idle window steps neither,
-    // and a run's start-up reset of an empty command line leaves the label reading "0%".
-    void ProgressBelongsToARun() {
-        auto* bar = m_window->findChild<QProgressBar*>("ProgressBar1");
-        auto* percent = m_window->findChild<QLabel*>("Label1");
-        m_frontend->SetProgressRange(0, 50);
-        m_frontend->SetPercentText("");
-        m_frontend->SetProgressValue(1);
-        QCOMPARE(bar->value(), 0);
-        QCOMPARE(percent->text(), QString("0%"));
-        m_frontend->SetMainControlsEnabled(false);
-        m_frontend->SetProgressValue(25);
-        m_frontend->SetPercentText("50%");
-        QCOMPARE(bar->value(), 25);
-        QCOMPARE(percent->text(), QString("50%"));
-        m_frontend->SetMainControlsEnabled(true);
-        m_frontend->SetProgressValue(26);
-        QCOMPARE(bar->value(), 25);
-    }
-
     // Asked to end the program while the end of a run is shown: the wait is over at once.
     void AStopRequestEndsTheWait() {
         QTimer::singleShot(50, this, [this] { m_frontend->RequestStop(); });
