@@ -6,6 +6,7 @@
 #include "ui/named_widget.h"
 #include "ui/object_names.h"
 #include "ui/qt_text.h"
+#include "ui/screen_area.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -51,9 +51,7 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& caption) {
 
 // The window's size before the user has given it one, within the screen it opens on.
 QSize FirstSize(const QWidget& window) {
-    const QSize wanted(480, 400);
-    const QScreen* screen = window.screen();
-    return screen != nullptr ? wanted.boundedTo(screen->availableGeometry().size() * 9 / 10) : wanted;
+    return QSize(480, 400).boundedTo(AvailableScreenArea(window).size() * 9 / 10);
 }
 
 } // namespace

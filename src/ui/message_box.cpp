@@ -1,11 +1,11 @@
 #include "ui/message_box.h"
 
+#include "ui/screen_area.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,9 @@ QString FittedTitle(const QString& title, const QFontMetrics& metrics, int width
 void TitledMessageBox::SetTitle(const QString& title) {
     const QFontMetrics metrics = TitleMetrics();
     // The widest text the title bar can hold on this screen, in the title font's own measure.
-    const int textWidth = static_cast<int>((AvailableArea().width() - 2 * kFrameAllowance) * ApplicationScale()) -
-                          kTitleBarReserveLines * metrics.height();
+    const int textWidth =
+        static_cast<int>((AvailableScreenArea(*this).width() - 2 * kFrameAllowance) * ApplicationScale()) -
+        kTitleBarReserveLines * metrics.height();
     setWindowTitle(FittedTitle(title, metrics, textWidth));
 }
 
@@ -68,14 +69,6 @@ int TitledMessageBox::TitleBarWidth(const QString& title) {
     const QFontMetrics metrics = TitleMetrics();
     const int measured = metrics.horizontalAdvance(title) + kTitleBarReserveLines * metrics.height();
     return static_cast<int>(std::lround(measured / ApplicationScale()));
-}
-
-QRect TitledMessageBox::AvailableArea() const {
-    const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    if (where == nullptr) {
-        where = QGuiApplication::primaryScreen();
-    }
-    return where != nullptr ? where->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 bool TitledMessageBox::event(QEvent* event) {
@@ -98,7 +91,7 @@ void TitledMessageBox::showEvent(QShowEvent* event) {
 void TitledMessageBox::WidenForTitle() {
     // Qt widens a box for its title too, but measures the title in its own scaled font: at a scale
     // factor of 2 that is twice what the title bar needs, up to the whole screen.
-    const int widest = AvailableArea().width() - 2 * kFrameAllowance;
+    const int widest = AvailableScreenArea(*this).width() - 2 * kFrameAllowance;
     const int content = layout() != nullptr ? layout()->totalMinimumSize().width() : 0;
     const int target = std::clamp(TitleBarWidth(windowTitle()), std::min(content, widest), widest);
     if (width() != target) {
@@ -115,7 +108,8 @@ void TitledMessageBox::KeepInsideScreen() {
     }
     // Qt placed the box over its parent at the size it had then; the wider box may run past the
     // screen's edge.
-    const QRect area = AvailableArea().adjusted(kFrameAllowance, kFrameAllowance, -kFrameAllowance, -kFrameAllowance);
+    const QRect area =
+        AvailableScreenArea(*this).adjusted(kFrameAllowance, kFrameAllowance, -kFrameAllowance, -kFrameAllowance);
     QRect placed = geometry();
     if (parentWidget() != nullptr) {
         placed.moveCenter(QPoint(parentWidget()->window()->geometry().center().x(), placed.center().y()));

@@ -35,8 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The available area of the screen the box shows on.
-    QRect AvailableArea() const;
     void WidenForTitle();
     void KeepInsideScreen();
 };

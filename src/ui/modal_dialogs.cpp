@@ -5,6 +5,7 @@
 #include "ui/message_box.h"
 #include "ui/object_names.h"
 #include "ui/qt_text.h"
+#include "ui/screen_area.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -12,14 +13,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
@@ -73,18 +72,10 @@ std::string ChosenPath(const QFileDialog& dialog, int result) {
     return files.isEmpty() ? std::string() : ToStdString(QDir::toNativeSeparators(files.front()));
 }
 
-QRect AvailableArea(const QWidget& dialog) {
-    const QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : dialog.screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // Qt's own first size (624 x 412) cuts every column of the detail view; this one shows a long
 // name beside its size, type and date.
 QSize FirstFileDialogSize(const QWidget& dialog) {
-    return QSize(960, 560).boundedTo(AvailableArea(dialog).size() * 9 / 10);
+    return QSize(960, 560).boundedTo(AvailableScreenArea(dialog).size() * 9 / 10);
 }
 
 // Columns wide enough for what they hold: a long name, "1023.9 KiB", the type of the files the
@@ -151,7 +142,7 @@ int QtDialogs::Exec(QDialog& dialog) {
 int QtDialogs::ExecFileDialog(QFileDialog& dialog, FileDialogKind kind) {
     const FileDialogLayout& kept = m_state.FileDialog(kind);
     if (!kept.state.isEmpty() && dialog.restoreState(kept.state)) {
-        dialog.resize(kept.size.boundedTo(AvailableArea(dialog).size()));
+        dialog.resize(kept.size.boundedTo(AvailableScreenArea(dialog).size()));
     } else {
         dialog.resize(FirstFileDialogSize(dialog));
         WidenColumns(dialog);
