@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMimeData>
 #include <QUrl>
 
@@ -134,6 +135,28 @@ bool AnswerFileDrag(QDropEvent& event, bool takes) {
     }
     event.accept();
     return true;
+}
+
+bool FileDrag::Enter(QDropEvent& event, bool accepting) {
+    // Looking into a dropped folder reads a directory: once per drag, not at every move.
+    m_takes = accepting && CarriesSourceFiles(DroppedLocalPaths(event));
+    return AnswerFileDrag(event, m_takes);
+}
+
+void FileDrag::Move(QDropEvent& event, bool accepting) const {
+    AnswerFileDrag(event, m_takes && accepting);
+}
+
+void FileDrag::Drop(QDropEvent& event, bool accepting, const QListWidget& list,
+                    const std::function<void(const QStringList& paths, DropKeys keys)>& deliver) const {
+    if (!AnswerFileDrag(event, m_takes && accepting)) {
+        return;
+    }
+    const int before = list.count();
+    deliver(DroppedLocalPaths(event), DropKeysOf(event));
+    if (list.count() == before) {
+        event.ignore();
+    }
 }
 
 } // namespace vantrel::ui

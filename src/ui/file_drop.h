@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QDropEvent;
+class QListWidget;
 
 namespace vantrel::ui {
 
@@ -30,5 +33,24 @@ bool CarriesSourceFiles(const QStringList& paths);
 // listed, never moved), otherwise ignored, so that the drag shows it would fail. Returns whether
 // it was accepted; a drag that offers neither a copy nor a link is ignored.
 bool AnswerFileDrag(QDropEvent& event, bool takes);
+
+// One drag of files over a widget that adds them to list (the list itself or its window), from
+// entering to the drop. accepting: whether the widget takes drops at that moment.
+class FileDrag {
+public:
+    // As the drag enters: decides whether it carries something the list takes (CarriesSourceFiles)
+    // and answers it (AnswerFileDrag). Returns whether it was accepted.
+    bool Enter(QDropEvent& event, bool accepting);
+    // A move over the widget: answered as at Enter, unless the widget no longer takes drops.
+    void Move(QDropEvent& event, bool accepting) const;
+    // The drop: answered as a move; when accepted, its local paths and keys go to deliver. A drop
+    // after which list has no more lines than before (a full list) is reported as refused to the
+    // drag's source.
+    void Drop(QDropEvent& event, bool accepting, const QListWidget& list,
+              const std::function<void(const QStringList& paths, DropKeys keys)>& deliver) const;
+
+private:
+    bool m_takes = false;
+};
 
 } // namespace vantrel::ui

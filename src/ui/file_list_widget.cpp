@@ -31,13 +31,11 @@ void FileListWidget::SetDropHighlight(bool shown) {
 }
 
 void FileListWidget::dragEnterEvent(QDragEnterEvent* event) {
-    // Looking into a dropped folder reads a directory: once per drag, not at every move.
-    m_dragTakes = m_drops == FileDrops::Accepted && CarriesSourceFiles(DroppedLocalPaths(*event));
-    SetDropHighlight(AnswerFileDrag(*event, m_dragTakes));
+    SetDropHighlight(m_drag.Enter(*event, m_drops == FileDrops::Accepted));
 }
 
 void FileListWidget::dragMoveEvent(QDragMoveEvent* event) {
-    AnswerFileDrag(*event, m_dragTakes && m_drops == FileDrops::Accepted);
+    m_drag.Move(*event, m_drops == FileDrops::Accepted);
 }
 
 void FileListWidget::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -47,15 +45,8 @@ void FileListWidget::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void FileListWidget::dropEvent(QDropEvent* event) {
     SetDropHighlight(false);
-    if (!AnswerFileDrag(*event, m_dragTakes && m_drops == FileDrops::Accepted)) {
-        return;
-    }
-    const int before = count();
-    emit FilesDropped(DroppedLocalPaths(*event), DropKeysOf(*event));
-    // A drop that listed nothing (a full list) is reported as failed to the drag's source.
-    if (count() == before) {
-        event->ignore();
-    }
+    m_drag.Drop(*event, m_drops == FileDrops::Accepted, *this,
+                [this](const QStringList& paths, DropKeys keys) { emit FilesDropped(paths, keys); });
 }
 
 void FileListWidget::keyPressEvent(QKeyEvent* event) {

@@ -40,8 +40,7 @@ protected:
 
 private:
     FileDrops m_drops = FileDrops::Accepted;
-    // Whether the drag now over the list carries files it takes: decided once, as it enters.
-    bool m_dragTakes = false;
+    FileDrag m_drag;
     bool m_highlighted = false;
 };
 

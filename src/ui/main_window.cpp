@@ -373,13 +373,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    m_dragTakes = m_controls == MainControls::Enabled && CarriesSourceFiles(DroppedLocalPaths(*event));
     // Dropped anywhere on the window, the files go into the list: it shows that it will take them.
-    m_fileList->SetDropHighlight(AnswerFileDrag(*event, m_dragTakes));
+    m_fileList->SetDropHighlight(m_drag.Enter(*event, m_controls == MainControls::Enabled));
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    AnswerFileDrag(*event, m_dragTakes && m_controls == MainControls::Enabled);
+    m_drag.Move(*event, m_controls == MainControls::Enabled);
 }
 
 void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -389,14 +388,9 @@ void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     m_fileList->SetDropHighlight(false);
-    if (!AnswerFileDrag(*event, m_dragTakes && m_controls == MainControls::Enabled)) {
-        return;
-    }
-    const int before = m_fileList->count();
-    emit FilesDropped(DroppedLocalPaths(*event), DropTarget::Window, DropKeysOf(*event));
-    if (m_fileList->count() == before) {
-        event->ignore();
-    }
+    m_drag.Drop(
+        *event, m_controls == MainControls::Enabled, *m_fileList,
+        [this](const QStringList& paths, DropKeys keys) { emit FilesDropped(paths, DropTarget::Window, keys); });
 }
 
 } // namespace vantrel::ui

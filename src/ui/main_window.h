@@ -131,8 +131,7 @@ private:
     QMenu* m_toolMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     MainControls m_controls = MainControls::Enabled;
-    // Whether the drag now over the window carries files the list takes: decided as it enters.
-    bool m_dragTakes = false;
+    FileDrag m_drag;
     InputGuard m_inputGuard{*this};
 };
 
