@@ -4,30 +4,14 @@ charts, one line per chart and one for the sheet's own text boxes:
     SHEET: "TITLE"[ x deleted[ "AXIS TITLE"]][ labels SERIES:POINT=TEXT ...][ shapes TEXT|TEXT...]
     SHEET: text boxes TEXT TEXT...
 Series count from 1, points from 0 (the file's index); a shape without text shows as "-"."""
-import posixpath
+import os
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
 
-NS = {
-    "m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
-    "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-    "pr": "http://schemas.openxmlformats.org/package/2006/relationships",
-    "c": "http://schemas.openxmlformats.org/drawingml/2006/chart",
-    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
-    "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
-    "cdr": "http://schemas.openxmlformats.org/drawingml/2006/chartDrawing",
-}
-RID = "{%s}id" % NS["r"]
-
-
-def rels(book, part):
-    path = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
-    if path not in book.namelist():
-        return {}
-    root = ET.fromstring(book.read(path))
-    return {r.get("Id"): posixpath.normpath(posixpath.join(posixpath.dirname(part), r.get("Target")))
-            for r in root.findall("pr:Relationship", NS)}
+# The package helpers live with the other test tools.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from ooxml_package import NS, RID, rels  # noqa: E402
 
 
 def texts(element):

@@ -5,35 +5,18 @@ as a reader's spreadsheet places them. Prints per chart its left and right edges
 J, where the marker list starts, begins right of it; per text box how far its centre lies from the
 nearer end of the plot area of the chart above it. Exits 1, saying why, when column J starts less
 than 6 pt right of a chart or a box's centre is more than 3 pt from its plot-area end."""
-import posixpath
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
 
-NS = {
-    "m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
-    "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-    "pr": "http://schemas.openxmlformats.org/package/2006/relationships",
-    "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
-    "c": "http://schemas.openxmlformats.org/drawingml/2006/chart",
-    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
-}
-RID = "{%s}id" % NS["r"]
+from ooxml_package import NS, RID, rels
+
 EMU_PER_PT = 12700.0
 DEFAULT_COLUMN_PX = 64
 DEFAULT_ROW_PT = 15.0
 MARKER_LIST_COLUMN = 9  # J, 0-based
 CLEARANCE_PT = 6.0
 LABEL_TOLERANCE_PT = 3.0
-
-
-def rels(book, part):
-    path = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
-    if path not in book.namelist():
-        return {}
-    root = ET.fromstring(book.read(path))
-    return {r.get("Id"): posixpath.normpath(posixpath.join(posixpath.dirname(part), r.get("Target")))
-            for r in root.findall("pr:Relationship", NS)}
 
 
 def report_part(book):
