@@ -221,6 +221,7 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
             setup.stopWithinFile = setup.stopRequested;
         }
         setup.scratch = environment.scratch;
+        setup.clock = environment.clock;
         // What hears of each file: the --keep-going report, or the watch while it runs.
         FileEndedHook fileEnded;
         if (keepGoing) {

@@ -37,6 +37,8 @@ struct ConvertEnvironment {
     std::function<void()> stopAnswered = {};
     // Where the run registers the files it has under way, for a hard stop to undo. Null: nowhere.
     ScratchFiles* scratch = nullptr;
+    // The clock of the log's lines and of a watch's result lines; null: the system clock.
+    const Clock* clock = nullptr;
 };
 
 // vantrel-convert: arguments are those after the program name. Reads the settings (Data.ini in

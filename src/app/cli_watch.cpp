@@ -133,7 +133,7 @@ public:
             }
             text = "skipped " + file.path + ": " + refused;
         }
-        m_out << TimeText(m_clock.LocalNow()) << ' ' << text << '\n' << std::flush;
+        m_out << TimeText(m_run.WallClock().LocalNow()) << ' ' << text << '\n' << std::flush;
         if (m_run.Settings().LogEnabled != 0) {
             m_run.Status().AppendLog(text);
         }
@@ -146,7 +146,6 @@ private:
     CliFrontend& m_frontend;
     std::ostream& m_out;
     FolderWatch& m_watch;
-    SystemClock m_clock;
     std::vector<FoundSource> m_files;
     std::vector<std::string> m_workbooks;
 };

@@ -73,8 +73,9 @@ struct WatchEnvironment {
 // exists and is newer than it is not converted (a restarted watch does not redo a folder), unless
 // this watch has seen it change or another source of the run wrote that workbook. Each file dealt
 // with gives one line on standard output: "YYYY-MM-DD HH:MM:SS converted PATH -> WORKBOOK",
-// "... failed PATH: MESSAGE" or "... skipped PATH: REASON", and with logging on the same text
-// (without its time, which the log adds) in "Log.txt". fileEnded is the hook the run tells of each
+// "... failed PATH: MESSAGE" or "... skipped PATH: REASON", the time the run's clock reads
+// (ConversionRun::WallClock), and with logging on the same text (without its time, which the log
+// adds) in "Log.txt". fileEnded is the hook the run tells of each
 // file: the watch sets it while it runs.
 int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, const ConvertOptions& options,
                 const WatchEnvironment& environment, FileEndedHook& fileEnded);

@@ -77,6 +77,9 @@ public:
     Frontend& UserInterface() { return m_frontend; }
     const std::filesystem::path& ProgramDir() const { return m_programDir; }
     const std::string& DialogInitialDir() const { return m_dialogInitialDir; }
+    // The clock of the log lines (RunSetup::clock): lines a front end stamps itself read the same
+    // time as the log's.
+    const Clock& WallClock() const { return m_clock; }
     // The workbooks this run has written, with their sources: a later file of the run never
     // replaces one that another source wrote (it is Cancelled, Frontend::ExplainWrittenInRun says
     // why). StartConversion begins a new run; RunCommandLineFiles and the batches go on with the

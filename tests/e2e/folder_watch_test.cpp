@@ -1,16 +1,22 @@
 // A watched folder look by look, in-process: when a measurement file counts as complete, that it
-// is given once per change, in the order a folder input lists files, and what is never given.
+// is given once per change, in the order a folder input lists files, and what is never given; and
+// the watch's line for each file it deals with.
+#include "app/cli_convert.h"
 #include "app/cli_watch.h"
 #include "run/path_text.h"
+#include "run/pipeline_sources.h"
+#include "support/fixed_clock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +120,62 @@ TEST(FolderWatch, SubfoldersOnlyWithThemAndNeverThroughALink) {
     std::error_code error;
     EXPECT_FALSE(missing.Look(ready, error));
     EXPECT_TRUE(error);
+}
+
+// The lines of a text, each without its "\n".
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The files one look finds complete, converted in-process with the run's clock fixed: each gives
+// one line stamped with that clock's time, saying what became of it.
+TEST(WatchFolder, EachFileGivesOneLineStampedWithTheRunsClock) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "program");
+    std::filesystem::create_directories(dir / "out");
+    const std::string share = Utf8FromPath(dir / "share") + kPathSeparator;
+    const std::string out = Utf8FromPath(dir / "out") + kPathSeparator;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string result; // after "2024-03-14 09:26:53 ", the path being share + name
+    };
+    std::vector<Case> cases = {
+        {"a_good.xml", testing::SpectrumSource({1}).Xml(), "converted SOURCE -> " + out + "a_good.xlsx"},
+        {"b_bad.xml", "<Other/>", "failed SOURCE: Not Orvex Data."},
+        {"c_no_period_xml", testing::SpectrumSource({1}).Xml(), "skipped SOURCE: no output file for its workbook"},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        dir.Write("share/" + c.name, c.bytes);
+        std::string result = c.result;
+        result.replace(result.find("SOURCE"), 6, share + c.name);
+        expected.push_back("2024-03-14 09:26:53 " + result);
+    }
+    std::istringstream in;
+    std::ostringstream lines;
+    std::ostringstream err;
+    CliStreams streams{in, lines, err};
+    const testing::FixedClock clock(2024, 3, 14, 9, 26, 53);
+    ConvertEnvironment environment{dir / "program"};
+    environment.clock = &clock;
+    // One job: the stop is asked on this thread only, which writes the lines.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    environment.stopSignal = [&] {
+        return Lines(lines.str()).size() >= cases.size() || std::chrono::steady_clock::now() > limit ? SIGINT : 0;
+    };
+    const std::vector<std::string> arguments = {"--watch", share, "-j", "1", "-o", out, "--interval", "0.1"};
+
+    EXPECT_EQ(RunConvertCommand(arguments, streams, environment), 130);
+
+    EXPECT_EQ(Lines(lines.str()), expected);
+    EXPECT_TRUE(err.str().starts_with("vantrel-convert: watching " + share + " every 0.1 s; Ctrl-C stops\n"))
+        << err.str();
+    EXPECT_TRUE(err.str().ends_with("vantrel-convert: stopped by SIGINT\n")) << err.str();
 }
 
 } // namespace
