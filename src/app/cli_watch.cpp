@@ -125,7 +125,9 @@ public:
         std::string text;
         if (outcome == RunOutcome::Converted) {
             text = "converted " + file.path + " -> " + m_workbooks.at(at);
-        } else if (outcome == RunOutcome::Failed) {
+        } else if (outcome == RunOutcome::Failed || outcome == RunOutcome::NotSaved) {
+            // A workbook that cannot be saved is no choice of the user: it failed, as the batch
+            // counts it.
             text = "failed " + file.path + ": " + FailureText(error);
         } else {
             if (refused.empty()) {

@@ -132,7 +132,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The files one look finds complete, converted in-process with the run's clock fixed: each gives
-// one line stamped with that clock's time, saying what became of it.
+// one line stamped with that clock's time, saying what became of it. A workbook that cannot be
+// saved is a failure, as the batch counts it.
 TEST(WatchFolder, EachFileGivesOneLineStampedWithTheRunsClock) {
     TempDir dir;
     std::filesystem::create_directories(dir / "program");
@@ -149,6 +150,13 @@ TEST(WatchFolder, EachFileGivesOneLineStampedWithTheRunsClock) {
         {"b_bad.xml", "<Other/>", "failed SOURCE: Not Orvex Data."},
         {"c_no_period_xml", testing::SpectrumSource({1}).Xml(), "skipped SOURCE: no output file for its workbook"},
     };
+#if !defined(_WIN32)
+    // A source name of 255 bytes, whose workbook's name would be one byte too long for the system.
+    const std::string stem = "d" + std::string(250, 'n');
+    cases.push_back(
+        {stem + ".xml", testing::SpectrumSource({1}).Xml(),
+         "failed SOURCE: Can't be saved. cannot examine the workbook \"" + out + stem + ".xlsx\": File name too long"});
+#endif
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         dir.Write("share/" + c.name, c.bytes);
