@@ -119,7 +119,9 @@ void EndOpenLine() {
     const int signal = g_stopSignal.load();
     EndOpenLine();
     WriteError(kCommandName.data(), kCommandName.size());
-    WriteError(": stopped by ");
+    // Said apart from the run's own end at the signal: the file under way did not reach a step that
+    // could give it up, and the user learns that the stop did not wait for one.
+    WriteError(": stopped at once by ");
     WriteError(SignalName(signal));
     WriteError("\n");
     std::_Exit(128 + signal);

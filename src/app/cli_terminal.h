@@ -20,8 +20,9 @@ inline constexpr int kStopGraceSeconds = 1;
 // file behind. A second stop signal, or a run that has not answered the first one
 // (StopAnswered) within kStopGraceSeconds, ends the process at once, leaving what the run's end
 // would leave: every file registered in scratch is undone (ScratchFiles::UndoAll), the line that
-// standard error has open is ended, StopMessage is written, and the exit status is 128 + the
-// first signal. scratch must live as long as the process.
+// standard error has open is ended, "vantrel-convert: stopped at once by SIGINT" (SIGTERM) is
+// written, and the exit status is 128 + the first signal. scratch must live as long as the
+// process.
 void CatchStopSignals(ScratchFiles& scratch);
 // The signal caught since CatchStopSignals, 0 for none. Safe from any thread.
 int StopSignal();
@@ -29,7 +30,8 @@ int StopSignal();
 // and further stop signals are ignored while the program ends.
 void StopAnswered();
 
-// "vantrel-convert: stopped by SIGINT" (SIGTERM, or "a signal" for another one).
+// "vantrel-convert: stopped by SIGINT" (SIGTERM, or "a signal" for another one): the run's own end
+// at the signal.
 std::string StopMessage(int signal);
 
 // What the last line on standard error holds while it has no line end yet, so that a hard stop

@@ -494,10 +494,10 @@ private:
 };
 
 // Runs the program in work/ with arguments, standard error into errFile, and sends it signal once
-// out/ holds the file waitFor (count times, a few milliseconds apart); returns the exit status (-1
-// when it did not exit).
+// ready() holds (count times, a few milliseconds apart); returns the exit status (-1 when it did
+// not exit).
 int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
-                       const fs::path& errFile, const fs::path& waitFor, int count = 1) {
+                       const fs::path& errFile, const std::function<bool()>& ready, int count = 1) {
     ExecArguments argv(program, arguments);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -509,7 +509,7 @@ int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args&
         ::_exit(127);
     }
     const auto started = std::chrono::steady_clock::now();
-    while (!fs::exists(waitFor) && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+    while (!ready() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int sent = 0; sent < count; ++sent) {
         if (sent > 0)
@@ -550,7 +550,7 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
 
             // Amid the replaced workbooks.
             const int status = ConvertUntilSignal(m_program, m_dir.path(), arguments, signal, m_dir / "err.txt",
-                                                  m_dir / "out" / "m22.xlsx");
+                                                  [&] { return fs::exists(m_dir / "out" / "m22.xlsx"); });
 
             EXPECT_EQ(status, 128 + signal);
             const std::string err = TempDir::Read(m_dir / "err.txt");
@@ -596,8 +596,10 @@ TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
     const auto complete = Snapshot(m_dir / "alone");
     struct Case {
         const char* jobs;
-        Args files;          // in list order
-        std::string waitFor; // the signal comes once out/ holds this
+        Args files; // in list order
+        // The signal comes once out/ holds this workbook complete: the slow file is being loaded
+        // then. (A workbook is first saved when its conversion begins.)
+        std::string waitFor;
     };
     Args slowFirst = {"slow.xml"};
     slowFirst.insert(slowFirst.end(), quick.begin() + 1, quick.end());
@@ -613,11 +615,14 @@ TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
             Args arguments = {"-y", "-j", c.jobs, "-o", Path("out")};
             arguments.insert(arguments.end(), c.files.begin(), c.files.end());
 
-            const int status = ConvertUntilSignal(m_program, m_dir.path(), arguments, SIGINT, m_dir / "err.txt",
-                                                  m_dir / "out" / c.waitFor, signals);
+            const int status = ConvertUntilSignal(
+                m_program, m_dir.path(), arguments, SIGINT, m_dir / "err.txt",
+                [&] { return TempDir::Read(m_dir / "out" / c.waitFor) == complete.at(c.waitFor); }, signals);
 
             EXPECT_EQ(status, 130);
-            EXPECT_EQ(TempDir::Read(m_dir / "err.txt"), "vantrel-convert: stopped by SIGINT\n");
+            // The line tells the two ends apart: the run's own at its next stage, or the hard stop.
+            EXPECT_EQ(TempDir::Read(m_dir / "err.txt"), signals == 1 ? "vantrel-convert: stopped by SIGINT\n"
+                                                                     : "vantrel-convert: stopped at once by SIGINT\n");
             const auto left = Snapshot(m_dir / "out");
             bool given = false; // a file before has not completed: nothing of the later ones stays
             for (const std::string& file : c.files) {

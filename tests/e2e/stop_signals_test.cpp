@@ -58,7 +58,7 @@ TEST(StopSignals, AHardStopUndoesWhatTheRunHadUnderWay) {
                                                            (c.answered ? "a" : "") + ".tmp");
         std::ofstream(file, std::ios::binary) << "half a workbook";
         EXPECT_EXIT(StopWhileBusy(file, c.signals, c.answered), ::testing::ExitedWithCode(c.exitCode),
-                    c.exitCode == 130 ? "vantrel-convert: stopped by SIGINT" : "");
+                    c.exitCode == 130 ? "vantrel-convert: stopped at once by SIGINT" : "");
         EXPECT_EQ(fs::exists(file), c.fileLeft);
         fs::remove(file);
     }

@@ -1,7 +1,7 @@
 // The built vantrel-convert watching a folder, as a service runs it: files copied in slowly are
 // converted once they are complete, a failure is reported and the watch goes on, a changed source
-// is converted again, a restart converts nothing again, and a signal ends it at once, leaving only
-// complete workbooks.
+// is converted again, a restart converts nothing again, and a signal ends it within the second a
+// stop is given, by itself rather than by the hard stop, leaving only complete workbooks.
 #include "convert_program.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,11 @@ using namespace std::chrono_literals;
 using testing::Args;
 using testing::ConvertProgram;
 using testing::TempDir;
+
+// The watch's last line when it ended at signal by itself.
+std::string StoppedByItself(int signal) {
+    return std::string("vantrel-convert: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n";
+}
 
 // Returns once done() holds or limit has passed; whether done() held.
 bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
@@ -103,13 +108,13 @@ public:
     std::string Err() const { return TempDir::Read(m_err); }
 
     // Sends signal and waits for the end; the exit status (-1 when it did not exit within 30
-    // seconds) and how long the end took.
-    int Stop(int signal, std::chrono::milliseconds& took) {
-        const auto sent = std::chrono::steady_clock::now();
+    // seconds). The watch answered the signal itself, within the second a stop is given, when
+    // standard error ends with StoppedByItself(signal): past that second the program is ended at
+    // once and says so instead.
+    int Stop(int signal) {
         ::kill(m_pid, signal);
         int status = 0;
         const bool ended = WaitUntil(30s, [&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
-        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
         if (!ended)
             return -1;
         m_pid = 0;
@@ -167,7 +172,6 @@ protected:
 TEST_F(WatchProgram, ConvertsEachCompleteFileOnceGoesOnAfterAFailureAndSurvivesARestart) {
     const Args watching = {"--watch", "share", "-r", "-y", "-o", Path("out"), "--interval", "1"};
     const std::string out = Path("out") + "/";
-    std::chrono::milliseconds took{};
     {
         Watch watch(m_program, m_dir.path(), watching);
         ASSERT_TRUE(WaitUntil(10s, [&] { return !watch.Err().empty(); }));
@@ -196,9 +200,8 @@ TEST_F(WatchProgram, ConvertsEachCompleteFileOnceGoesOnAfterAFailureAndSurvivesA
         std::this_thread::sleep_for(2500ms);
         EXPECT_EQ(watch.Results().size(), 5U) << watch.Err();
 
-        EXPECT_EQ(watch.Stop(SIGINT, took), 130);
-        EXPECT_LT(took, 1s) << "from the signal to the end of the watch";
-        EXPECT_TRUE(watch.Err().ends_with("vantrel-convert: stopped by SIGINT\n")) << watch.Err();
+        EXPECT_EQ(watch.Stop(SIGINT), 130);
+        EXPECT_TRUE(watch.Err().ends_with(StoppedByItself(SIGINT))) << watch.Err();
     }
     EXPECT_EQ(TempDir::Read(m_dir / "out" / "slow.xlsx"), ConvertedAlone("share/slow.xml", "slow.xlsx"));
     const std::string log = TempDir::Read(m_dir / "program" / "Log.txt");
@@ -212,15 +215,16 @@ TEST_F(WatchProgram, ConvertsEachCompleteFileOnceGoesOnAfterAFailureAndSurvivesA
         Watch watch(m_program, m_dir.path(), watching);
         std::this_thread::sleep_for(3500ms);
         EXPECT_EQ(watch.Results(), std::vector<std::string>{"failed share/bad.xml: Not Orvex Data."});
-        EXPECT_EQ(watch.Stop(SIGTERM, took), 143);
-        EXPECT_LT(took, 1s);
+        EXPECT_EQ(watch.Stop(SIGTERM), 143);
+        EXPECT_TRUE(watch.Err().ends_with(StoppedByItself(SIGTERM))) << watch.Err();
     }
     EXPECT_EQ(fs::last_write_time(m_dir / "out" / "slow.xlsx"), books);
     EXPECT_EQ(Debris(), std::vector<std::string>{});
 }
 
-// A signal while a folder of files is being converted ends the watch within a second: the file
-// under way is completed or discarded, no further one starts, and every workbook left is complete.
+// A signal while a folder of files is being converted ends the watch by itself within the second
+// a stop is given: the file under way is completed or discarded, no further one starts, and every workbook left is
+// complete.
 TEST_F(WatchProgram, ASignalAmidAFolderOfFilesEndsItAtOnce) {
     constexpr int kFiles = 60;
     Args sources = {"-j", "4", "-o", Path("alone")};
@@ -236,11 +240,10 @@ TEST_F(WatchProgram, ASignalAmidAFolderOfFilesEndsItAtOnce) {
         fs::create_directories(m_dir / "out");
         Watch watch(m_program, m_dir.path(), {"--watch", "share", "-j", "2", "-o", Path("out"), "--interval", "0.2"});
         ASSERT_TRUE(WaitUntil(30s, [&] { return !watch.Results().empty(); })) << watch.Err();
-        std::chrono::milliseconds took{};
 
-        EXPECT_EQ(watch.Stop(signal, took), status);
+        EXPECT_EQ(watch.Stop(signal), status);
 
-        EXPECT_LT(took, 1s);
+        EXPECT_TRUE(watch.Err().ends_with(StoppedByItself(signal))) << watch.Err();
         EXPECT_LT(watch.Results().size(), static_cast<std::size_t>(kFiles)) << "the signal came after the last file";
         EXPECT_EQ(Debris(), std::vector<std::string>{});
         for (const auto& entry : fs::directory_iterator(m_dir / "out"))
