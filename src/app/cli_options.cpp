@@ -1,5 +1,9 @@
 #include "app/cli_options.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 namespace vantrel::cli {
 
 namespace {
@@ -20,31 +24,17 @@ int JobCount(std::string_view text) {
 // The milliseconds of an --interval option: a plain decimal of seconds with at most three places
 // ("2", "0.5"); nothing when the text is none or outside 0.1 to 86400 seconds.
 std::optional<std::chrono::milliseconds> IntervalOf(std::string_view text) {
+    // Fixed notation only: no exponent, no sign but "-" (out of range anyway), no blanks.
+    double seconds = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
     const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view places = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if ((whole.empty() && places.empty()) || whole.size() > 5 || places.size() > 3 ||
-        (point != std::string_view::npos && places.empty())) {
+    // Three places are a whole number of milliseconds: a finer interval would be cut without a word.
+    if (error != std::errc() || stop != end || (point != std::string_view::npos && text.size() - point - 1 > 3) ||
+        !(seconds >= 0.1 && seconds <= 86'400)) {
         return std::nullopt;
     }
-    long long milliseconds = 0;
-    for (const char c : whole) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        milliseconds = milliseconds * 10 + (c - '0');
-    }
-    int scale = 1000;
-    milliseconds *= scale;
-    for (const char c : places) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        scale /= 10;
-        milliseconds += static_cast<long long>(c - '0') * scale;
-    }
-    if (milliseconds < 100 || milliseconds > 86'400'000) {
-        return std::nullopt;
-    }
-    return std::chrono::milliseconds(milliseconds);
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
 struct Parser {

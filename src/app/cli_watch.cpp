@@ -9,6 +9,7 @@
 #include "run/pipeline.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -69,15 +70,12 @@ std::string TimeText(const std::tm& when) {
     return std::string(text, length);
 }
 
-// "2", "0.5", "0.25": the interval as it would be given.
+// "2", "0.5", "0.25": the interval as it would be given, in the shortest text that reads back as it.
 std::string SecondsText(std::chrono::milliseconds interval) {
-    std::string text = std::to_string(interval.count() / 1000);
-    if (const auto rest = interval.count() % 1000; rest != 0) {
-        std::string places = std::to_string(1000 + rest).substr(1);
-        places.erase(places.find_last_not_of('0') + 1);
-        text += "." + places;
-    }
-    return text;
+    char text[32];
+    const double seconds = static_cast<double>(interval.count()) / 1000;
+    const auto [end, error] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::to_string(seconds);
 }
 
 // Waits for duration, looking at the stop request every kStopLookInterval; false when it came.

@@ -148,6 +148,9 @@ TEST(CliOptions, ParsesEveryForm) {
          "option --interval needs a number of seconds from 0.1 to 86400: 1.2345"},
         {{"--watch", "s", "--interval", "2s"}, "option --interval needs a number of seconds from 0.1 to 86400: 2s"},
         {{"--watch", "s", "--interval", "."}, "option --interval needs a number of seconds from 0.1 to 86400: ."},
+        {{"--watch", "s", "--interval", "1e3"}, "option --interval needs a number of seconds from 0.1 to 86400: 1e3"},
+        {{"--watch", "s", "--interval", "inf"}, "option --interval needs a number of seconds from 0.1 to 86400: inf"},
+        {.arguments = {"--watch", "s", "--interval", ".5"}, .watchDir = "s", .intervalMs = 500},
     };
     for (const Case& c : cases) {
         std::string joined;
