@@ -67,7 +67,7 @@ public:
 
     void SetRunState(const RunState& state) { m_state = &state; }
 
-    void FileEnded(std::int32_t index, RunOutcome outcome) {
+    void FileEnded(std::int32_t index, RunOutcome outcome, const std::string& /*workbook*/) {
         if (outcome == RunOutcome::Cancelled && m_state != nullptr) {
             m_frontend.EndProgressLine();
             m_streams.err << kCommandName << ": skipped " << m_state->FileList[static_cast<std::size_t>(index)].path
@@ -226,8 +226,12 @@ int RunConvertCommand(std::span<const std::string> arguments, CliStreams& stream
         FileEndedHook fileEnded;
         if (keepGoing) {
             setup.batchMode = BatchMode::ContinueWithNextFile;
-            fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
-            setup.fileEnded = [&fileEnded](std::int32_t index, RunOutcome outcome) { fileEnded(index, outcome); };
+            fileEnded = [&report](std::int32_t index, RunOutcome outcome, const std::string& workbook) {
+                report.FileEnded(index, outcome, workbook);
+            };
+            setup.fileEnded = [&fileEnded](std::int32_t index, RunOutcome outcome, const std::string& workbook) {
+                fileEnded(index, outcome, workbook);
+            };
         }
         ConversionRun run(frontend, std::move(setup));
         frontend.SetRunState(run.State());

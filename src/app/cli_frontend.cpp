@@ -182,8 +182,8 @@ std::string CliFrontend::GetSaveAsFilename(std::string_view initialName, std::st
     if (m_state == nullptr) {
         return {};
     }
-    const std::string source = CurrentSource();
-    return DefaultOutputPath(source, FolderOf(source), m_state->ExcelVersion);
+    // Asked only where no directory takes the workbooks without asking.
+    return ExpectedWorkbook(CurrentSource(), {}, m_state->ExcelVersion);
 }
 
 void CliFrontend::ExplainWrittenInRun(std::string_view /*source*/, std::string_view workbook,

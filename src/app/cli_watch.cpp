@@ -109,20 +109,17 @@ public:
     WatchReport(ConversionRun& run, CliFrontend& frontend, std::ostream& out, FolderWatch& watch)
         : m_run(run), m_frontend(frontend), m_out(out), m_watch(watch) {}
 
-    // The files of the next run, in list order, with their expected workbooks.
-    void Begin(std::vector<FoundSource> files, std::vector<std::string> workbooks) {
-        m_files = std::move(files);
-        m_workbooks = std::move(workbooks);
-    }
+    // The files of the next run, in list order.
+    void Begin(std::vector<FoundSource> files) { m_files = std::move(files); }
 
-    void FileEnded(std::int32_t index, RunOutcome outcome) {
+    void FileEnded(std::int32_t index, RunOutcome outcome, const std::string& workbook) {
         const auto at = static_cast<std::size_t>(index);
         const FoundSource& file = m_files.at(at);
         std::string refused = m_frontend.TakeRefusedOutput();
         const std::string error = m_frontend.TakeLastError();
         std::string text;
         if (outcome == RunOutcome::Converted) {
-            text = "converted " + file.path + " -> " + m_workbooks.at(at);
+            text = "converted " + file.path + " -> " + workbook;
         } else if (outcome == RunOutcome::Failed || outcome == RunOutcome::NotSaved) {
             // A workbook that cannot be saved is no choice of the user: it failed, as the batch
             // counts it.
@@ -147,7 +144,6 @@ private:
     std::ostream& m_out;
     FolderWatch& m_watch;
     std::vector<FoundSource> m_files;
-    std::vector<std::string> m_workbooks;
 };
 
 // Warns once about a folder that cannot be read, and once more after it could be read again.
@@ -180,7 +176,9 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
 
     FolderWatch watch(folder, options.depth);
     WatchReport report(run, frontend, streams.out, watch);
-    fileEnded = [&report](std::int32_t index, RunOutcome outcome) { report.FileEnded(index, outcome); };
+    fileEnded = [&report](std::int32_t index, RunOutcome outcome, const std::string& workbook) {
+        report.FileEnded(index, outcome, workbook);
+    };
     ReadProblems problems(streams.err);
     const UnreadableFolder unreadable = [&problems](const std::string& below, const std::error_code& error) {
         problems.Unreadable(below, error);
@@ -201,13 +199,10 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
         problems.LookEnded();
 
         std::vector<FoundSource> toConvert;
-        std::vector<std::string> workbooks;
         for (FolderWatch::Ready& found : ready) {
-            std::string dir = AutoSaveDirectory(run.State().RunOutputDir, run.Settings(), found.file.subfolder);
-            if (dir.empty()) {
-                dir = FolderOf(found.file.path); // where the command's Save As puts it
-            }
-            std::string workbook = DefaultOutputPath(found.file.path, dir, version);
+            const std::string workbook = ExpectedWorkbook(
+                found.file.path, AutoSaveDirectory(run.State().RunOutputDir, run.Settings(), found.file.subfolder),
+                version);
             // Converted before this watch started: its workbook is newer than it. Which source
             // wrote a workbook then is not known, so it is not taken for this one's: only a
             // workbook this watch wrote from another source keeps a file from being passed over
@@ -221,7 +216,6 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
                 }
             }
             toConvert.push_back(std::move(found.file));
-            workbooks.push_back(std::move(workbook));
         }
 
         for (std::size_t first = 0; first < toConvert.size() && !stopped(); first += kMaxListedFiles) {
@@ -231,9 +225,7 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
                 batch.push_back(SourceFile{toConvert[i].path, toConvert[i].subfolder});
             }
             report.Begin(std::vector<FoundSource>(toConvert.begin() + static_cast<std::ptrdiff_t>(first),
-                                                  toConvert.begin() + static_cast<std::ptrdiff_t>(first + count)),
-                         std::vector<std::string>(workbooks.begin() + static_cast<std::ptrdiff_t>(first),
-                                                  workbooks.begin() + static_cast<std::ptrdiff_t>(first + count)));
+                                                  toConvert.begin() + static_cast<std::ptrdiff_t>(first + count)));
             ListSourceFiles(batch, run, frontend);
             ConvertListedFiles(run, frontend, streams, options);
             ClearFileList(run.State(), frontend);

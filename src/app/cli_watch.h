@@ -70,13 +70,13 @@ struct WatchEnvironment {
 // vantrel-convert --watch FOLDER: looks at the folder every options.interval and converts each
 // ready file (FolderWatch) through run, as --keep-going would, until a stop signal comes; then
 // returns 128 + the signal, having said so on standard error. A file whose expected workbook
-// exists and is newer than it is not converted (a restarted watch does not redo a folder), unless
-// this watch has seen it change or another source of the run wrote that workbook. Each file dealt
-// with gives one line on standard output: "YYYY-MM-DD HH:MM:SS converted PATH -> WORKBOOK",
-// "... failed PATH: MESSAGE" or "... skipped PATH: REASON", the time the run's clock reads
-// (ConversionRun::WallClock), and with logging on the same text (without its time, which the log
-// adds) in "Log.txt". fileEnded is the hook the run tells of each
-// file: the watch sets it while it runs.
+// (ExpectedWorkbook) exists and is newer than it is not converted (a restarted watch does not
+// redo a folder), unless this watch has seen it change or another source of the run wrote that
+// workbook. Each file dealt with gives one line on standard output: "YYYY-MM-DD HH:MM:SS
+// converted PATH -> WORKBOOK" (the workbook its conversion wrote), "... failed PATH: MESSAGE" or
+// "... skipped PATH: REASON", at the time the run's clock reads (ConversionRun::WallClock), and
+// with logging on the same text (without its time, which the log adds) in "Log.txt". fileEnded
+// is the hook the run tells of each file: the watch sets it while it runs.
 int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, const ConvertOptions& options,
                 const WatchEnvironment& environment, FileEndedHook& fileEnded);
 

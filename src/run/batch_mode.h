@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vantrel {
 
@@ -37,7 +38,9 @@ struct BatchTally {
     friend bool operator==(const BatchTally&, const BatchTally&) = default;
 };
 
-// Told after each file of a batch, in list order: its index in FileList and how it ended.
-using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome)>;
+// Told after each file of a batch, in list order: its index in FileList, how it ended, and the
+// workbook file its conversion wrote and left (FileConversion::OutputFile, a partly built one
+// included), "" for none.
+using FileEndedHook = std::function<void(std::int32_t index, RunOutcome outcome, const std::string& workbook)>;
 
 } // namespace vantrel

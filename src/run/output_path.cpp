@@ -162,16 +162,27 @@ std::string_view OutputExtension(std::int16_t excelVersion) {
     return excelVersion < kFirstXlsxVersion ? "xls" : "xlsx";
 }
 
-std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion) {
+std::string_view WorkbookBaseName(std::string_view sourcePath) {
     // Only the file name is searched for its period, so a period in a folder name is not taken.
     const std::string_view name = FileNameOf(sourcePath);
     const std::size_t period = name.find('.');
     // A name that starts with its period (".xml") has no stem to name a workbook after.
-    if (period == std::string_view::npos || period == 0) {
+    if (period == std::string_view::npos) {
         return {};
     }
-    return WithTrailingSeparator(dir) + std::string(name.substr(0, period + 1)) +
-           std::string(OutputExtension(excelVersion));
+    return name.substr(0, period);
+}
+
+std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion) {
+    const std::string_view base = WorkbookBaseName(sourcePath);
+    if (base.empty()) {
+        return {};
+    }
+    return WithTrailingSeparator(dir) + std::string(base) + "." + std::string(OutputExtension(excelVersion));
+}
+
+std::string ExpectedWorkbook(std::string_view sourcePath, std::string_view autoSaveDir, std::int16_t excelVersion) {
+    return DefaultOutputPath(sourcePath, autoSaveDir.empty() ? FolderOf(sourcePath) : autoSaveDir, excelVersion);
 }
 
 std::string OverwriteQuestionTitle(std::string_view target) {
@@ -206,9 +217,10 @@ OutputPathChoice GetOutputPath(std::string_view sourcePath, std::int16_t excelVe
             : std::string_view();
     const std::string autoSaveDir = AutoSaveDirectory(state.RunOutputDir, settings, subfolder);
     const bool autoSave = !autoSaveDir.empty();
-    const std::string_view dir = autoSave ? std::string_view(autoSaveDir) : dialogInitialDir;
     const std::string_view extension = OutputExtension(excelVersion);
-    std::string path = DefaultOutputPath(sourcePath, dir, excelVersion);
+    // The dialog offers the default name in its own start folder.
+    std::string path = autoSave ? ExpectedWorkbook(sourcePath, autoSaveDir, excelVersion)
+                                : DefaultOutputPath(sourcePath, dialogInitialDir, excelVersion);
     bool asking = !autoSave;
     SaveAsAsk ask = SaveAsAsk::FirstName;
     if (autoSave && path.empty()) {

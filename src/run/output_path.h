@@ -24,10 +24,20 @@ inline constexpr std::int16_t kFirstXlsxVersion = 12;
 // "xls" for a workbook version below kFirstXlsxVersion, "xlsx" otherwise.
 std::string_view OutputExtension(std::int16_t excelVersion);
 
-// dir, one separator, the source file's name up to and including its first period, then
-// OutputExtension(version): "/meas/run.old.xml" in "/out" gives "/out/run.xlsx" (version 12 or later).
-// "" when the file name has no period or starts with it (".xml"). An empty dir gives the bare name.
+// The name a workbook of sourcePath takes, without folder and extension: the source's file name up
+// to its first period ("run" for "/meas/run.old.xml"); "" when the file name has no period or
+// starts with it (".xml").
+std::string_view WorkbookBaseName(std::string_view sourcePath);
+
+// dir, one separator, WorkbookBaseName, ".", then OutputExtension(version): "/meas/run.old.xml" in
+// "/out" gives "/out/run.xlsx" (version 12 or later). "" when there is no base name. An empty dir
+// gives the bare name.
 std::string DefaultOutputPath(std::string_view sourcePath, std::string_view dir, std::int16_t excelVersion);
+
+// The workbook a conversion of sourcePath saves when nobody picks a name: DefaultOutputPath in
+// autoSaveDir (AutoSaveDirectory) when that is set, otherwise beside the source, where the command
+// line's Save As puts it. "" when the source's name gives no workbook name.
+std::string ExpectedWorkbook(std::string_view sourcePath, std::string_view autoSaveDir, std::int16_t excelVersion);
 
 // Throws (with the reason, naming target) when the folder of the file a save of target replaces
 // (ReplacementTarget: through symbolic links) takes no new file, so that a save could not replace

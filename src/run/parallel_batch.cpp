@@ -23,13 +23,17 @@ namespace vantrel {
 
 namespace {
 
-// The name a file's workbook takes: its file name up to the first period, in its mirrored
-// subfolder. Letters are folded as the file system folds them and A to Z besides, as on file
-// systems that ignore case two such names are one file: two files whose workbooks may be one are
-// never converted at once, so that the later one finds the earlier one's workbook.
+// The name a file's workbook takes (WorkbookBaseName), in its mirrored subfolder; "" for a file
+// whose name gives none, as no default name of its can meet another's. Letters are folded as the
+// file system folds them and A to Z besides, as on file systems that ignore case two such names
+// are one file: two files whose workbooks may be one are never converted at once, so that the
+// later one finds the earlier one's workbook.
 std::string WorkbookStem(const FileEntry& entry) {
-    std::string stem = FoldedAsFileSystem(entry.outputSubfolder) + kPathSeparator +
-                       FoldedAsFileSystem(std::string_view(entry.name).substr(0, entry.name.find('.')));
+    const std::string_view base = WorkbookBaseName(entry.name);
+    if (base.empty()) {
+        return {};
+    }
+    std::string stem = FoldedAsFileSystem(entry.outputSubfolder) + kPathSeparator + FoldedAsFileSystem(base);
     std::transform(stem.begin(), stem.end(), stem.begin(), LowerAscii);
     return stem;
 }
@@ -96,9 +100,10 @@ public:
         : m_records(records), m_files(files), m_mode(mode),
           m_results(static_cast<std::size_t>(records.state.FileCount)), m_stopAfter(records.state.FileCount) {
         std::set<std::string> stems;
-        for (std::int32_t i = 0; i < records.state.FileCount; ++i)
-            m_waitsForEarlier.push_back(
-                !stems.insert(WorkbookStem(records.state.FileList[static_cast<std::size_t>(i)])).second);
+        for (std::int32_t i = 0; i < records.state.FileCount; ++i) {
+            const std::string stem = WorkbookStem(records.state.FileList[static_cast<std::size_t>(i)]);
+            m_waitsForEarlier.push_back(!stem.empty() && !stems.insert(stem).second);
+        }
         const int threads = std::min(jobs, records.state.FileCount);
         for (int t = 0; t < threads; ++t)
             m_threads.emplace_back([this] { Work(); });
@@ -360,7 +365,7 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
                                            state.FileList[static_cast<std::size_t>(i)].path, ""});
             result.outcome = RunOutcome::Failed;
             tally.Count(result.outcome);
-            fileEnded(i, result.outcome);
+            fileEnded(i, result.outcome, std::string());
             if (Decides(result, mode)) {
                 discardAfter(i);
                 return result.outcome;
@@ -383,7 +388,7 @@ RunOutcome RunParallelBatch(const BatchRecords& records, int jobs, ParallelFiles
         // A file whose failure escaped has no outcome: as in order, the batch just ends with it.
         if (!result.escaped) {
             tally.Count(result.outcome);
-            fileEnded(i, result.outcome);
+            fileEnded(i, result.outcome, result.wroteOutputFile ? result.outputFile : std::string());
         }
         if (Decides(result, mode)) {
             discardAfter(i);

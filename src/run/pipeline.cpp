@@ -96,8 +96,10 @@ RunOutcome ConversionRun::RunBatchInParallel(int jobs, ParallelFiles& files) {
     m_stopped = false;
     const RunOutcome outcome = RunParallelBatch(
         records, jobs, files, m_state, m_status, m_batchMode,
-        [this](std::int32_t index, RunOutcome ended) { FileEnded(index, ended); }, [this] { StepToFileBoundary(); },
-        m_stopped);
+        [this](std::int32_t index, RunOutcome ended, const std::string& workbook) {
+            FileEnded(index, ended, workbook);
+        },
+        [this] { StepToFileBoundary(); }, m_stopped);
     if (m_stopped) {
         return outcome;
     }
@@ -122,14 +124,15 @@ RunOutcome ConversionRun::RunBatch() {
             return m_tally.Worst();
         }
         RunOutcome outcome = RunOutcome::Converted;
+        std::string workbook;
         try {
-            outcome = ConvertSourceFile();
+            outcome = ConvertSourceFile(workbook);
         } catch (const RunStopped&) {
             // Given up within: as if it had never started.
             m_stopped = true;
             return m_tally.Worst();
         }
-        FileEnded(m_state.CurrentIndex, outcome);
+        FileEnded(m_state.CurrentIndex, outcome, workbook);
         if (outcome != RunOutcome::Converted && m_batchMode == BatchMode::StopAtUnconvertedFile) {
             return outcome;
         }
@@ -143,10 +146,10 @@ RunOutcome ConversionRun::RunBatch() {
     return m_tally.Worst();
 }
 
-void ConversionRun::FileEnded(std::int32_t index, RunOutcome outcome) {
+void ConversionRun::FileEnded(std::int32_t index, RunOutcome outcome, const std::string& workbook) {
     m_tally.Count(outcome);
     if (m_fileEnded) {
-        m_fileEnded(index, outcome);
+        m_fileEnded(index, outcome, workbook);
     }
 }
 
@@ -155,7 +158,7 @@ void ConversionRun::StepToFileBoundary() {
     m_status.StepProgress();
 }
 
-RunOutcome ConversionRun::ConvertSourceFile() {
+RunOutcome ConversionRun::ConvertSourceFile(std::string& workbook) {
     // On the heap: the per-file records (trace buffers, marker table, reader) are large.
     const auto conversion = std::make_unique<FileConversion>(Environment());
     RunOutcome outcome = RunOutcome::Converted;
@@ -169,6 +172,7 @@ RunOutcome ConversionRun::ConvertSourceFile() {
     // A partly built workbook counts too: it is what the user has of that source.
     if (conversion->WroteOutputFile()) {
         m_written.Record(conversion->OutputFile(), conversion->SourceFile());
+        workbook = conversion->OutputFile();
     }
     return outcome;
 }

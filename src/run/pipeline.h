@@ -133,10 +133,10 @@ public:
     // What became of the files of the last RunBatch or RunBatchInParallel.
     const BatchTally& LastBatch() const { return m_tally; }
 
-    // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h). A
-    // file given up at a stop (RunStopped leaves this call) takes the folders it made for its
-    // workbook along.
-    RunOutcome ConvertSourceFile();
+    // One file, FileList[CurrentIndex], in a FileConversion of its own (see file_conversion.h);
+    // workbook: the file it wrote (complete or partly built), "" for none. A file given up at a
+    // stop (RunStopped leaves this call) takes the folders it made for its workbook along.
+    RunOutcome ConvertSourceFile(std::string& workbook);
 
     // RunCommandLineFiles with RunBatchInParallel in place of RunBatch.
     RunOutcome RunCommandLineFiles(int jobs, ParallelFiles& files);
@@ -186,7 +186,7 @@ private:
     // FinishRun unless outcome came from a failure path after which the front end ends the program.
     RunOutcome FinishUnlessProgramEnds(RunOutcome outcome);
     // A file of the batch has ended, in list order: counted, and the fileEnded hook told.
-    void FileEnded(std::int32_t index, RunOutcome outcome);
+    void FileEnded(std::int32_t index, RunOutcome outcome, const std::string& workbook);
     // After a file that counts as done, CurrentIndex already on the next one: whatever number of
     // status texts the file produced, the bar lands on its boundary.
     void StepToFileBoundary();

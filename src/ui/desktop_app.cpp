@@ -29,12 +29,12 @@ constexpr std::string_view kUnknownFailureText = "An unexpected error occurred."
 
 DesktopApp::DesktopApp(DesktopSetup setup)
     : m_windowState(std::move(setup.windowStateFile)),
-      m_run(m_frontend,
-            RunSetup{.programDir = std::move(setup.programDir),
-                     .dialogInitialDir = std::move(setup.dialogInitialDir),
-                     .engineVersion = setup.engineVersion,
-                     .fileEnded = [this](std::int32_t index, RunOutcome outcome) { FileEnded(index, outcome); },
-                     .stopRequested = [this] { return m_frontend.StopRequested(); }}),
+      m_run(m_frontend, RunSetup{.programDir = std::move(setup.programDir),
+                                 .dialogInitialDir = std::move(setup.dialogInitialDir),
+                                 .engineVersion = setup.engineVersion,
+                                 .fileEnded = [this](std::int32_t index, RunOutcome outcome,
+                                                     const std::string& /*workbook*/) { FileEnded(index, outcome); },
+                                 .stopRequested = [this] { return m_frontend.StopRequested(); }}),
       m_frontend(m_window, m_run.Settings(),
                  setup.dialogs != nullptr ? std::move(setup.dialogs)
                                           : std::make_unique<QtDialogs>(m_window, &m_windowState)) {

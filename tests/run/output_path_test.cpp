@@ -60,6 +60,15 @@ TEST(DefaultOutputPath, TakesTheFileNameUpToItsFirstPeriod) {
     }
 }
 
+// Where a workbook goes when nobody picks a name: the directory that takes workbooks, else beside
+// its source.
+TEST(ExpectedWorkbook, GoesIntoTheAutoSaveDirectoryElseBesideTheSource) {
+    EXPECT_EQ(ExpectedWorkbook("/meas/run.old.xml", "/out/day2", 16), Joined("/out/day2|run.xlsx"));
+    EXPECT_EQ(ExpectedWorkbook("/meas/run.old.xml", "", 16), "/meas/run.xlsx");
+    EXPECT_EQ(ExpectedWorkbook("run.csv", "", 11), "run.xls");
+    EXPECT_EQ(ExpectedWorkbook("/meas/run", "/out", 16), "");
+}
+
 TEST(OutputDirProblem, SaysWhyADirectoryCannotTakeTheWorkbooks) {
     TempDir dir;
     dir.Write("notes.txt", "notes");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -248,22 +249,27 @@ TEST(PipelineFailure, TheFailureOfTheSecondFileKeepsTheFirst) {
 }
 
 // The command line's --keep-going: failed and cancelled files are passed over, the run ends as
-// after a worked-through list, and each file's end is told with its index.
+// after a worked-through list, and each file's end is told with its index and the workbook it
+// left, a partly built one included.
 TEST(PipelineFailure, AContinuingBatchPassesOverFailedAndCancelledFiles) {
-    std::vector<std::pair<std::int32_t, RunOutcome>> ended;
+    std::vector<std::tuple<std::int32_t, RunOutcome, std::string>> ended;
     PipelineHarness h(kEngineMajorVersion, BatchMode::ContinueWithNextFile,
-                      [&](std::int32_t index, RunOutcome outcome) { ended.emplace_back(index, outcome); });
+                      [&](std::int32_t index, RunOutcome outcome, const std::string& workbook) {
+                          ended.emplace_back(index, outcome, FileNameOf(workbook));
+                      });
     h.List({h.Source("bad.xml", "<Other/>"), h.Source("good.xml", SpectrumSource({1}).Xml()),
             h.Source("noperiodxml", SpectrumSource({1}).Xml()), h.Source("flat.xml", ZeroVerticalScale()),
             h.Source("last.csv", SpectrumSource({1}).Csv())});
 
     EXPECT_EQ(h.StartIntoOutDir(), RunOutcome::Failed);
 
-    EXPECT_EQ(ended, (std::vector<std::pair<std::int32_t, RunOutcome>>{{0, RunOutcome::Failed},
-                                                                       {1, RunOutcome::Converted},
-                                                                       {2, RunOutcome::Cancelled},
-                                                                       {3, RunOutcome::Failed},
-                                                                       {4, RunOutcome::Converted}}));
+    EXPECT_EQ(ended, (std::vector<std::tuple<std::int32_t, RunOutcome, std::string>>{
+                         {0, RunOutcome::Failed, ""},
+                         {1, RunOutcome::Converted, "good.xlsx"},
+                         {2, RunOutcome::Cancelled, ""},
+                         {3, RunOutcome::Failed, "flat.xlsx"},
+                         {4, RunOutcome::Converted, "last.xlsx"},
+                     }));
     const BatchTally& tally = h.run.LastBatch();
     EXPECT_EQ(tally.converted, 2);
     EXPECT_EQ(tally.cancelled, 1);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,7 +107,7 @@ struct Result {
     RunOutcome outcome = RunOutcome::Converted;
     RunState state;
     Texts calls;
-    std::vector<std::pair<std::int32_t, RunOutcome>> ended; // what the fileEnded hook heard
+    std::vector<std::tuple<std::int32_t, RunOutcome, std::string>> ended; // what the fileEnded hook heard
     BatchTally tally;
     std::map<std::string, std::string> files;              // below out/: name and bytes
     std::vector<std::int32_t> turns, completed, discarded; // what the files' front ends were told
@@ -124,8 +125,9 @@ Result Convert(PipelineHarness& h, const Batch& batch, int jobs, BatchMode mode)
         h.work.Write("out/" + name, "old workbook of " + name);
     ScriptedFrontend frontend;
     ConversionRun run(frontend, RunSetup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock,
-                                         std::locale::classic(), mode, [&r](std::int32_t index, RunOutcome outcome) {
-                                             r.ended.emplace_back(index, outcome);
+                                         std::locale::classic(), mode,
+                                         [&r](std::int32_t index, RunOutcome outcome, const std::string& workbook) {
+                                             r.ended.emplace_back(index, outcome, workbook);
                                          }});
     run.State().RunOutputDir = h.OutDir();
     run.Settings().LogEnabled = -1;
@@ -475,23 +477,28 @@ TEST(PipelineParallel, GoingOnAttemptsEveryFile) {
                                {},
                                {},
                                nullptr};
-    std::vector<std::pair<std::int32_t, RunOutcome>> ended;
+    std::vector<std::tuple<std::int32_t, RunOutcome, std::string>> ended;
     int boundaries = 0;
     bool stopped = true;
     const RunOutcome outcome = RunParallelBatch(
         records, 3, files, h.run.State(), h.run.Status(), BatchMode::ContinueWithNextFile,
-        [&](std::int32_t index, RunOutcome fileOutcome) { ended.emplace_back(index, fileOutcome); },
+        [&](std::int32_t index, RunOutcome fileOutcome, const std::string& workbook) {
+            ended.emplace_back(index, fileOutcome, FileNameOf(workbook));
+        },
         [&] { ++boundaries; }, stopped);
     EXPECT_FALSE(stopped);
 
     EXPECT_EQ(outcome, RunOutcome::Failed);
     EXPECT_EQ(files.completed, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(ended, (std::vector<std::pair<std::int32_t, RunOutcome>>{{0, RunOutcome::Converted},
-                                                                       {1, RunOutcome::Failed},
-                                                                       {2, RunOutcome::Converted},
-                                                                       {3, RunOutcome::Cancelled},
-                                                                       {4, RunOutcome::Failed},
-                                                                       {5, RunOutcome::Converted}}));
+    // The workbook each file left: a partly built one included, none for a declined overwrite.
+    EXPECT_EQ(ended, (std::vector<std::tuple<std::int32_t, RunOutcome, std::string>>{
+                         {0, RunOutcome::Converted, "a.xlsx"},
+                         {1, RunOutcome::Failed, ""},
+                         {2, RunOutcome::Converted, "c.xlsx"},
+                         {3, RunOutcome::Cancelled, ""},
+                         {4, RunOutcome::Failed, "e.xlsx"},
+                         {5, RunOutcome::Converted, "f.xlsx"},
+                     }));
     EXPECT_TRUE(files.discarded.empty());
     EXPECT_EQ(boundaries, 6);
     EXPECT_EQ(h.run.State().CurrentIndex, 6);
