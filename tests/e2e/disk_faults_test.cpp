@@ -16,7 +16,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -493,11 +495,24 @@ private:
     std::vector<char*> m_pointers;
 };
 
+// How many bytes the process has read so far (Linux's /proc/PID/io); nothing where that cannot be
+// told.
+std::optional<std::uint64_t> BytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return std::nullopt;
+}
+
 // Runs the program in work/ with arguments, standard error into errFile, and sends it signal once
-// ready() holds (count times, a few milliseconds apart); returns the exit status (-1 when it did
-// not exit).
+// ready(its pid) holds (count times, a few milliseconds apart); returns the exit status (-1 when
+// it did not exit).
 int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args& arguments, int signal,
-                       const fs::path& errFile, const std::function<bool()>& ready, int count = 1) {
+                       const fs::path& errFile, const std::function<bool(pid_t)>& ready, int count = 1) {
     ExecArguments argv(program, arguments);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -509,7 +524,7 @@ int ConvertUntilSignal(const fs::path& program, const fs::path& dir, const Args&
         ::_exit(127);
     }
     const auto started = std::chrono::steady_clock::now();
-    while (!ready() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+    while (!ready(pid) && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int sent = 0; sent < count; ++sent) {
         if (sent > 0)
@@ -550,7 +565,7 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
 
             // Amid the replaced workbooks.
             const int status = ConvertUntilSignal(m_program, m_dir.path(), arguments, signal, m_dir / "err.txt",
-                                                  [&] { return fs::exists(m_dir / "out" / "m22.xlsx"); });
+                                                  [&](pid_t) { return fs::exists(m_dir / "out" / "m22.xlsx"); });
 
             EXPECT_EQ(status, 128 + signal);
             const std::string err = TempDir::Read(m_dir / "err.txt");
@@ -573,12 +588,13 @@ TEST_F(DiskFaults, ASignalLeavesOnlyCompleteWorkbooks) {
     }
 }
 
-// The example padded with parameters of its own kind to nearly the largest source that is read: a
-// file whose load takes a good part of a second, in which no stage can look at a stop.
+// The example padded with parameters of its own kind to 10 MB: a file whose load, in which no stage
+// can look at a stop, takes well over the few milliseconds between two signals, and well under the
+// second a run has to answer one even on a busy machine.
 std::string SlowSource() {
     std::string text = TempDir::Read(fs::path(VANTREL_EXAMPLES_DIR) / "spectrum_three_traces.xml");
     std::string padding;
-    for (int i = 0; padding.size() < std::size_t{30} * 1024 * 1024; ++i)
+    for (int i = 0; padding.size() < std::size_t{10} * 1024 * 1024; ++i)
         padding += "<Parameter Id=\"PAD" + std::to_string(i) + "\" Value=\"" + std::to_string(i) + "\"/>\n";
     const std::size_t context = text.find("<Context");
     text.insert(text.find('>', context) + 1, "\n" + padding);
@@ -593,12 +609,14 @@ TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
     const Args quick = CopiesConvertedAlone(6);
     ASSERT_FALSE(HasFailure());
     m_dir.Write("work/slow.xml", SlowSource());
+    const std::uint64_t slowSize = fs::file_size(m_dir / "work/slow.xml");
     const auto complete = Snapshot(m_dir / "alone");
     struct Case {
         const char* jobs;
         Args files; // in list order
-        // The signal comes once out/ holds this workbook complete: the slow file is being loaded
-        // then. (A workbook is first saved when its conversion begins.)
+        // The signal comes once out/ holds this workbook complete and the program has read the
+        // slow file in: it is being loaded then, past the step between files that looks at a
+        // stop. (A workbook is first saved when its conversion begins.)
         std::string waitFor;
     };
     Args slowFirst = {"slow.xml"};
@@ -617,7 +635,12 @@ TEST_F(DiskFaults, ASignalStopsTheFileUnderWay) {
 
             const int status = ConvertUntilSignal(
                 m_program, m_dir.path(), arguments, SIGINT, m_dir / "err.txt",
-                [&] { return TempDir::Read(m_dir / "out" / c.waitFor) == complete.at(c.waitFor); }, signals);
+                [&](pid_t pid) {
+                    const std::optional<std::uint64_t> read = BytesRead(pid);
+                    return TempDir::Read(m_dir / "out" / c.waitFor) == complete.at(c.waitFor) &&
+                           (!read || *read >= slowSize);
+                },
+                signals);
 
             EXPECT_EQ(status, 130);
             // The line tells the two ends apart: the run's own at its next stage, or the hard stop.
