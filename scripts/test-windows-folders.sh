@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vantrel-convert.exe with folders under Wine, end to end, as a Windows user runs it:
 #  0. a tree as input with -r -o: the workbooks in a mirrored tree, and two sources whose workbook
-#     names differ only in capitals (one file on Windows) leave the first workbook and a skip;
+#     names differ only in capitals (one file on Windows) leave the first workbook in name order
+#     (run.csv before Run.xml) and a skip;
 # then --watch on a share:
 #  1. files copied in slowly, in chunks, are converted once, after they are complete (a subfolder
 #     with -r into the same subfolder of the output folder), a file that fails is reported and
@@ -110,9 +111,9 @@ status=0
     >"$scratch/watch-out-tree.txt" 2>"$scratch/watch-err-tree.txt" || status=$?
 [ "$status" -eq 3 ] || fail "the tree: exit status $status"
 [ "$(tr -d '\r' <"$scratch/watch-err-tree.txt")" = "$(printf '%s\n' \
-    "vantrel-convert: skipped $tree\\run.csv: Run.xlsx was written from $tree\\Run.xml in this run" \
+    "vantrel-convert: skipped $tree\\Run.xml: run.xlsx was written from $tree\\run.csv in this run" \
     "vantrel-convert: 2 converted, 0 failed, 1 skipped")" ] || fail "the tree's messages"
-[ "$(cd "$scratch/out" && find . -type f | sort | tr '\n' ' ')" = "./Run.xlsx ./sub/run.xlsx " ] ||
+[ "$(cd "$scratch/out" && find . -type f | sort | tr '\n' ' ')" = "./run.xlsx ./sub/run.xlsx " ] ||
     fail "the tree's workbooks: $(cd "$scratch/out" && find . | sort | tr '\n' ' ')"
 rm -rf "${scratch:?}/out/"*
 

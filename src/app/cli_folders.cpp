@@ -153,7 +153,8 @@ struct Walk {
         if (!ListFolder(PathFromUtf8(rootPrefix + relative), depth, entries, error))
             return false;
         if (order == WalkOrder::ByName)
-            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+            std::sort(entries.begin(), entries.end(),
+                      [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
         const std::string subfolder =
             relative.empty() ? std::string() : relative.substr(0, relative.size() - 1); // without its separator
         for (Entry& entry : entries) {
@@ -207,7 +208,7 @@ bool InNameOrder(const FoundSource& a, const FoundSource& b) {
         const std::size_t leftEnd = std::min(left.find(kPathSeparator), left.size());
         const std::size_t rightEnd = std::min(right.find(kPathSeparator), right.size());
         if (left.substr(0, leftEnd) != right.substr(0, rightEnd))
-            return left.substr(0, leftEnd) < right.substr(0, rightEnd);
+            return NameBefore(left.substr(0, leftEnd), right.substr(0, rightEnd));
         if (leftEnd == left.size() || rightEnd == right.size())
             return leftEnd == left.size() && rightEnd != right.size();
         left.remove_prefix(leftEnd + 1);

@@ -39,7 +39,7 @@ struct FoundSource {
 using UnreadableFolder = std::function<void(const std::string& folder, const std::error_code& error)>;
 
 enum class WalkOrder {
-    ByName, // depth first, each folder's files and subfolders in name order (byte by byte)
+    ByName, // depth first, each folder's files and subfolders in name order (NameBefore)
     AsFound // as the system lists them: cheaper, for a caller that orders only what it keeps
 };
 

@@ -48,6 +48,73 @@ std::string WithTrailingSeparator(std::string_view dir) {
     return result;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The byte at name[at] as it compares in name order. Folding keeps every character's length in
+// UTF-8 (A to Z to a to z; U+00C0 to U+00DE but for U+00D7, C3 80 to C3 9E, to U+00E0 to U+00FE),
+// so two names can be walked side by side; 0xC3 is never a continuation byte, so the byte before
+// tells a Latin-1 capital.
+unsigned char FoldedByte(std::string_view name, std::size_t at) {
+    const auto c = static_cast<unsigned char>(name[at]);
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<unsigned char>(c - 'A' + 'a');
+    }
+    if (at > 0 && static_cast<unsigned char>(name[at - 1]) == 0xC3 && c >= 0x80 && c <= 0x9E && c != 0x97) {
+        return static_cast<unsigned char>(c + 0x20);
+    }
+    return c;
+}
+
+// The run of digits that starts at name[at], without its leading zeros (one kept for zero).
+std::string_view DigitsAt(std::string_view name, std::size_t at) {
+    std::size_t end = at;
+    while (end < name.size() && IsDigit(name[end])) {
+        ++end;
+    }
+    while (end - at > 1 && name[at] == '0') {
+        ++at;
+    }
+    return name.substr(at, end - at);
+}
+
+} // namespace
+
+bool NameBefore(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            const std::string_view digitsA = DigitsAt(a, i);
+            const std::string_view digitsB = DigitsAt(b, j);
+            // Numbers of any length: without leading zeros, the longer is the larger.
+            if (digitsA.size() != digitsB.size()) {
+                return digitsA.size() < digitsB.size();
+            }
+            if (digitsA != digitsB) {
+                return digitsA < digitsB;
+            }
+            i = static_cast<std::size_t>(digitsA.data() - a.data()) + digitsA.size();
+            j = static_cast<std::size_t>(digitsB.data() - b.data()) + digitsB.size();
+            continue;
+        }
+        const unsigned char foldedA = FoldedByte(a, i);
+        const unsigned char foldedB = FoldedByte(b, j);
+        if (foldedA != foldedB) {
+            return foldedA < foldedB;
+        }
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size())) {
+        return j < b.size();
+    }
+    return a < b;
+}
+
 #ifdef _WIN32
 
 namespace {

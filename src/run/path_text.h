@@ -44,6 +44,13 @@ std::string_view FolderOf(std::string_view path);
 // colon of a drive alone, "C:"), "" when dir is empty.
 std::string WithTrailingSeparator(std::string_view dir);
 
+// Whether name a comes before name b in name order, the order a file manager shows names in: runs
+// of the digits 0 to 9 by their value ("run2" before "run10"), the rest character by character
+// regardless of case (A to Z, and the accented capitals of Latin-1, U+00C0 to U+00DE). Independent
+// of the locale, as names an instrument numbered should be. Names that read the same ("a.xml" and
+// "A.xml", "run01" and "run1") are still put in one fixed order, byte by byte.
+bool NameBefore(std::string_view a, std::string_view b);
+
 // text with its letters folded as the file system folds names: on Windows every letter in upper
 // case (the system's own mapping, not only A to Z), elsewhere text as it is.
 std::string FoldedAsFileSystem(std::string_view text);

@@ -1,6 +1,7 @@
 #include "ui/file_drop.h"
 
 #include "run/file_list.h"
+#include "run/path_text.h"
 #include "ui/qt_text.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrel::ui {
 
@@ -20,65 +24,22 @@ bool IsSourceName(const QString& path) {
     return IsSourceFileName(ToStdString(path));
 }
 
-// The order a file manager shows names in: runs of digits by their value ("run2" before "run10"),
-// the rest letter by letter regardless of case. Independent of the locale, as a list of
-// measurements numbered by an instrument should be.
-bool NameOrder(const QString& a, const QString& b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const qsizetype startA = i;
-            const qsizetype startB = j;
-            while (i < a.size() && a[i].isDigit()) {
-                ++i;
-            }
-            while (j < b.size() && b[j].isDigit()) {
-                ++j;
-            }
-            // Compared as numbers of any length: without leading zeros, the longer is the larger.
-            QStringView digitsA = QStringView(a).mid(startA, i - startA);
-            QStringView digitsB = QStringView(b).mid(startB, j - startB);
-            while (digitsA.size() > 1 && digitsA.front() == QLatin1Char('0')) {
-                digitsA = digitsA.mid(1);
-            }
-            while (digitsB.size() > 1 && digitsB.front() == QLatin1Char('0')) {
-                digitsB = digitsB.mid(1);
-            }
-            if (digitsA.size() != digitsB.size()) {
-                return digitsA.size() < digitsB.size();
-            }
-            if (const int compared = digitsA.compare(digitsB); compared != 0) {
-                return compared < 0;
-            }
-            continue;
-        }
-        const QChar foldedA = a[i].toCaseFolded();
-        const QChar foldedB = b[j].toCaseFolded();
-        if (foldedA != foldedB) {
-            return foldedA < foldedB;
-        }
-        ++i;
-        ++j;
-    }
-    if ((i < a.size()) != (j < b.size())) {
-        return j < b.size();
-    }
-    // Names that read the same ("a.xml", "A.xml", "run01", "run1") still get one fixed order.
-    return a < b;
-}
-
 // The files directly inside folder that the list takes, in name order.
 QStringList SourceFilesIn(const QString& folder) {
     const QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const QString& name) { return !IsSourceName(name); }),
-                names.end());
-    std::sort(names.begin(), names.end(), NameOrder);
+    // Each name in UTF-8 once, rather than at every comparison of the sort.
+    std::vector<std::string> names;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        std::string utf8 = ToStdString(name);
+        if (IsSourceFileName(utf8)) {
+            names.push_back(std::move(utf8));
+        }
+    }
+    std::sort(names.begin(), names.end(), NameBefore);
     QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : names) {
-        paths << QDir::toNativeSeparators(dir.filePath(name));
+    paths.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names) {
+        paths << QDir::toNativeSeparators(dir.filePath(ToQString(name)));
     }
     return paths;
 }

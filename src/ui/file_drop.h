@@ -21,7 +21,7 @@ DropKeys DropKeysOf(const QDropEvent& event);
 
 // The paths a drop of paths lists, in order: a folder stands for the files directly inside it
 // (not in its subfolders, not hidden ones) whose names the list takes, in name order as a file
-// manager sorts them (numbers by their value, letters regardless of case: run2 before run10);
+// manager sorts them (NameBefore: numbers by their value, letters regardless of case);
 // any other path stays as it is, for the list to judge.
 QStringList ExpandDroppedFolders(const QStringList& paths);
 

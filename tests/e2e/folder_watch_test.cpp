@@ -2,6 +2,7 @@
 // is given once per change, in the order a folder input lists files, and what is never given; and
 // the watch's line for each file it deals with.
 #include "app/cli_convert.h"
+#include "app/cli_folders.h"
 #include "app/cli_watch.h"
 #include "run/path_text.h"
 #include "run/pipeline_sources.h"
@@ -120,6 +121,31 @@ TEST(FolderWatch, SubfoldersOnlyWithThemAndNeverThroughALink) {
     std::error_code error;
     EXPECT_FALSE(missing.Look(ready, error));
     EXPECT_TRUE(error);
+}
+
+// A folder walk lists in name order, as a file manager shows a folder and as a folder dropped on
+// the window is listed: numbers by their value, letters regardless of case, subfolders among the
+// files; the watch's order of what one look found is the same.
+TEST(FindSources, ListsInNameOrder) {
+    TempDir dir;
+    for (const char* name : {"run10.xml", "Run2.csv", "run1.xml", "day10/a.xml", "day9/a.xml"}) {
+        dir.Write(std::string("share/") + name, "x");
+    }
+    const std::vector<std::string> expected = {"day9/a.xml", "day10/a.xml", "run1.xml", "Run2.csv", "run10.xml"};
+    for (const WalkOrder order : {WalkOrder::ByName, WalkOrder::AsFound}) {
+        std::vector<FoundSource> found;
+        std::error_code error;
+        ASSERT_TRUE(FindSources(Utf8FromPath(dir / "share"), FolderDepth::WithSubfolders, order, found, error));
+        if (order == WalkOrder::AsFound) {
+            std::sort(found.begin(), found.end(), InNameOrder);
+        }
+        std::vector<std::string> names;
+        for (FoundSource& file : found) {
+            std::replace(file.relative.begin(), file.relative.end(), kPathSeparator, '/');
+            names.push_back(file.relative);
+        }
+        EXPECT_EQ(names, expected) << (order == WalkOrder::ByName ? "walked by name" : "sorted as the watch does");
+    }
 }
 
 // The lines of a text, each without its "\n".
