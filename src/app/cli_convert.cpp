@@ -137,7 +137,8 @@ int ConvertFiles(ConversionRun& run, CliFrontend& frontend, const std::vector<So
     RunState& state = run.State();
     for (std::size_t first = 0; first < files.size(); first += kMaxListedFiles) {
         const std::size_t count = std::min<std::size_t>(kMaxListedFiles, files.size() - first);
-        ListSourceFiles(std::span<const SourceFile>(files).subspan(first, count), run, frontend);
+        // The list is empty here: each batch's files are cleared once it is done with them.
+        ListSourceFiles(std::span<const SourceFile>(files).subspan(first, count), state, frontend);
         const RunOutcome outcome = ConvertListedFiles(run, frontend, streams, options);
         // Whatever the files said, a signal ends the command: the file it interrupted (a question
         // it cut short included) was the last.

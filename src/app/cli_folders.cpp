@@ -3,7 +3,6 @@
 #include "common/platform_file.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
-#include "run/pipeline.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -213,16 +212,6 @@ bool InNameOrder(const FoundSource& a, const FoundSource& b) {
             return leftEnd == left.size() && rightEnd != right.size();
         left.remove_prefix(leftEnd + 1);
         right.remove_prefix(rightEnd + 1);
-    }
-}
-
-void ListSourceFiles(std::span<const SourceFile> files, ConversionRun& run, Frontend& frontend) {
-    RunState& state = run.State();
-    ClearFileList(state, frontend);
-    for (const SourceFile& file : files) {
-        if (AddSourceFile(file.path, state, frontend, run.Status()) == AddOutcome::Added) {
-            state.FileList[static_cast<std::size_t>(state.FileCount - 1)].outputSubfolder = file.subfolder;
-        }
     }
 }
 

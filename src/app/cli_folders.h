@@ -6,16 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-namespace vantrel {
-class ConversionRun;
-class Frontend;
-} // namespace vantrel
 
 namespace vantrel::cli {
 
@@ -59,15 +53,5 @@ bool CanBeOpened(std::string_view path);
 
 // Whether a found file comes before another in the order FindSources(WalkOrder::ByName) lists them.
 bool InNameOrder(const FoundSource& a, const FoundSource& b);
-
-// A file the command converts, and where its workbook goes below the run's output directory.
-struct SourceFile {
-    std::string path;
-    std::string subfolder; // FileEntry::outputSubfolder
-};
-
-// Empties the run's list, then lists files (at most as many as the list holds) with their
-// subfolders, as ParseCommandLineArguments lists paths.
-void ListSourceFiles(std::span<const SourceFile> files, ConversionRun& run, Frontend& frontend);
 
 } // namespace vantrel::cli

@@ -226,7 +226,7 @@ int WatchFolder(ConversionRun& run, CliFrontend& frontend, CliStreams& streams, 
             }
             report.Begin(std::vector<FoundSource>(toConvert.begin() + static_cast<std::ptrdiff_t>(first),
                                                   toConvert.begin() + static_cast<std::ptrdiff_t>(first + count)));
-            ListSourceFiles(batch, run, frontend);
+            ListSourceFiles(batch, run.State(), frontend);
             ConvertListedFiles(run, frontend, streams, options);
             ClearFileList(run.State(), frontend);
         }

@@ -84,17 +84,18 @@ bool IsSourceFileName(std::string_view path) {
     return path.ends_with("csv") || path.ends_with("xml");
 }
 
-AddTally ListSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend) {
+AddTally ListSourceFiles(std::span<const SourceFile> files, RunState& state, Frontend& frontend) {
     AddTally tally;
-    for (const std::string& path : paths) {
-        if (!IsSourceFileName(path)) {
+    for (const SourceFile& file : files) {
+        if (!IsSourceFileName(file.path)) {
             continue;
         }
         if (state.FileCount >= kMaxListedFiles) {
             ++tally.leftOut;
             continue;
         }
-        state.FileList[static_cast<std::size_t>(state.FileCount)] = FileEntry{path, std::string(FileNameOf(path))};
+        state.FileList[static_cast<std::size_t>(state.FileCount)] =
+            FileEntry{file.path, std::string(FileNameOf(file.path)), file.subfolder};
         ++state.FileCount;
         ++tally.added;
     }
@@ -117,7 +118,12 @@ void ShowLeftOutFiles(std::int32_t leftOut, StatusChannel& status) {
 
 AddTally AddSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend,
                         StatusChannel& status) {
-    const AddTally tally = ListSourceFiles(paths, state, frontend);
+    std::vector<SourceFile> files;
+    files.reserve(paths.size());
+    for (const std::string& path : paths) {
+        files.push_back(SourceFile{path});
+    }
+    const AddTally tally = ListSourceFiles(files, state, frontend);
     ShowLeftOutFiles(tally.leftOut, status);
     return tally;
 }

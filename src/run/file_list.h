@@ -27,11 +27,18 @@ struct AddTally {
     std::int32_t leftOut = 0;
 };
 
-// Appends each path with IsSourceFileName(path), in order; anything else is ignored silently.
-// Neither existence nor duplicates are checked. Once kMaxListedFiles entries are listed, the
-// remaining source names are counted as left out, without a box. The front end hears
+// A file to list, and the subfolder of the run's output directory its workbook goes into
+// (FileEntry::outputSubfolder): "" for the directory itself.
+struct SourceFile {
+    std::string path;
+    std::string subfolder = {};
+};
+
+// Appends each file with IsSourceFileName(path), in order, with its subfolder; anything else is
+// ignored silently. Neither existence nor duplicates are checked. Once kMaxListedFiles entries are
+// listed, the remaining source names are counted as left out, without a box. The front end hears
 // FileListChanged once when anything was added.
-AddTally ListSourceFiles(std::span<const std::string> paths, RunState& state, Frontend& frontend);
+AddTally ListSourceFiles(std::span<const SourceFile> files, RunState& state, Frontend& frontend);
 
 // The one error box for an addition that overflowed the list: "Error" CR "N files were left out:
 // the list holds at most 100 files." ("1 file was left out: ..."). Nothing when leftOut is 0.

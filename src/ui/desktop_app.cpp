@@ -358,9 +358,9 @@ std::optional<int> DesktopApp::EngineMajorVersion() {
 }
 
 void DesktopApp::FilesDropped(const QStringList& paths, DropTarget target, DropKeys keys) {
-    std::vector<std::string> files;
+    std::vector<SourceFile> files;
     for (const QString& path : ExpandDroppedFolders(paths)) {
-        files.push_back(ToStdString(path));
+        files.push_back(SourceFile{ToStdString(path)});
     }
     AddTally tally;
     EditList([this, &files, &tally] {

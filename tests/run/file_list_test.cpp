@@ -84,7 +84,7 @@ TEST(AddSourceFiles, AnAdditionThatOverflowsTheListShowsOneBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunHarness run;
-        const std::vector<std::string> before(static_cast<std::size_t>(c.listed), "/m/before.xml");
+        const std::vector<SourceFile> before(static_cast<std::size_t>(c.listed), SourceFile{"/m/before.xml"});
         ListSourceFiles(before, run.state, run.frontend);
         run.frontend.calls.clear();
         std::vector<std::string> paths = {"/m/notes.txt"};
@@ -110,6 +110,20 @@ TEST(AddSourceFiles, AnAdditionThatOverflowsTheListShowsOneBox) {
         }
         EXPECT_EQ(run.frontend.CallsWithoutProgress(), expected);
     }
+}
+
+// A folder walk's files go in with the subfolders their workbooks mirror, in one change of the list.
+TEST(ListSourceFiles, ListsEachFileWithItsSubfolderInOneChange) {
+    RunHarness run;
+    const SourceFile files[] = {{"/d/a.xml", ""}, {"/d/notes.txt", "x"}, {"/d/m/b.csv", "m"}};
+    const AddTally tally = ListSourceFiles(files, run.state, run.frontend);
+    EXPECT_EQ(tally.added, 2);
+    ASSERT_EQ(run.state.FileCount, 2);
+    EXPECT_EQ(run.state.FileList[0].outputSubfolder, "");
+    EXPECT_EQ(run.state.FileList[1].path, "/d/m/b.csv");
+    EXPECT_EQ(run.state.FileList[1].name, "b.csv");
+    EXPECT_EQ(run.state.FileList[1].outputSubfolder, "m");
+    EXPECT_EQ(run.frontend.calls, std::vector<std::string>{"list changed"});
 }
 
 TEST(AddFileByDialog, HidesTheWindowAroundTheOpenDialog) {
