@@ -1,18 +1,14 @@
 #include "app/cli_folders.h"
 
 #include "common/platform_file.h"
+#include "common/windows_api.h"
 #include "run/file_list.h"
 #include "run/path_text.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,7 +53,8 @@ std::optional<FileStamp> StampThroughLink(const std::wstring& path) {
 // time, so that an idle watch costs one call per batch of entries and nothing per file.
 bool ListFolder(const std::filesystem::path& folder, FolderDepth depth, std::vector<Entry>& entries,
                 std::error_code& error) {
-    const std::wstring pattern = (folder / L"*").native();
+    // Long paths in the extended-length form, as everywhere else: a deep tree is walked whole.
+    const std::wstring pattern = platform::SystemName(folder / L"*");
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                            FIND_FIRST_EX_LARGE_FETCH);
@@ -85,7 +82,7 @@ bool ListFolder(const std::filesystem::path& folder, FolderDepth depth, std::vec
         std::optional<FileStamp> stamp = FileStamp{
             (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow, Ticks(found.ftLastWriteTime)};
         if (reparse)
-            stamp = StampThroughLink((folder / name).native());
+            stamp = StampThroughLink(platform::SystemName(folder / name));
         if (stamp)
             entries.push_back(Entry{std::move(utf8), EntryKind::File, *stamp});
     } while (FindNextFileW(search, &found));
@@ -182,7 +179,7 @@ bool FindSources(std::string_view folder, FolderDepth depth, WalkOrder order, st
 
 std::optional<FileStamp> StampOf(std::string_view path) {
 #ifdef _WIN32
-    return StampThroughLink(PathFromUtf8(path).native());
+    return StampThroughLink(platform::SystemName(PathFromUtf8(path)));
 #else
     struct stat status {};
     if (::stat(PathFromUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))

@@ -1,7 +1,7 @@
 #pragma once
 
-// The Windows API for the desktop's few calls of its own, without the macros that would clash with
-// the standard library (min, max) and without the parts of windows.h nobody here uses. Empty
+// The Windows API for the front ends' few calls of their own, without the macros that would clash
+// with the standard library (min, max) and without the parts of windows.h nobody here uses. Empty
 // elsewhere.
 
 #ifdef _WIN32

@@ -16,7 +16,7 @@
 #include <exception>
 #include <utility>
 
-#include "ui/windows_api.h"
+#include "common/windows_api.h"
 
 namespace vantrel::ui {
 

@@ -23,7 +23,7 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include "ui/windows_api.h"
+#include "common/windows_api.h"
 #ifdef Q_OS_WIN
 #include <shellapi.h>
 #endif

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/windows_api.h"
+#include "common/windows_api.h"
 #ifdef Q_OS_WIN
 #include <shobjidl.h>
 #endif

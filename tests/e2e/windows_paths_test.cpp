@@ -137,6 +137,10 @@ TEST_F(WindowsPaths, EachFormConvertsOrSaysWhy) {
             break;
         }
     }
+    // The folder walk goes down the same tree past 260 characters and finds the file there.
+    const std::string top = "{dir}\\src\\" + std::string(40, 'a');
+    EXPECT_EQ(Convert({"-y", "-r", "-o", Utf8FromPath(m_dir / "out"), Expand(top)}), 0) << m_err.str();
+    EXPECT_EQ(m_err.str(), "");
     std::filesystem::current_path(home);
 }
 
