@@ -37,8 +37,12 @@ for entry in "${skipped[@]}"; do
     echo "  $name: ${entry#*|}"
     exclude+="${exclude:+|}^${name//./\\.}\$"
 done
-# A test that hangs under Wine fails after five minutes instead of CTest's 25.
-ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 -E "$exclude" "$@"
+# A test that hangs under Wine fails after five minutes instead of CTest's 25. Wine itself now
+# and then faults while it starts a program (a test "fails" in a hundredth of a second, or prints
+# "Unhandled page fault" with its results right): a failed test gets one more run, here only; the
+# Linux suite runs every test once.
+ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 --repeat until-pass:2 \
+    -E "$exclude" "$@"
 
 # 2. The same workbooks from both builds.
 cmake --preset linux >/dev/null
