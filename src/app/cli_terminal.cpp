@@ -4,10 +4,7 @@
 #include "common/scratch_files.h"
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "common/windows_api.h"
 
 #include <io.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The Windows API for the front ends' few calls of their own, without the macros that would clash
-// with the standard library (min, max) and without the parts of windows.h nobody here uses. Empty
-// elsewhere.
+// The Windows API, without the macros that would clash with the standard library (min, max) and
+// without the parts of windows.h nobody here uses; a file that needs one of those parts (the
+// shell's, COM's) includes its header itself. Empty elsewhere.
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -5,10 +5,7 @@
 #include <vector>
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "common/windows_api.h"
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
