@@ -230,7 +230,8 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
-    if (!known)
+    // Some network and FAT-backed shares give every file the index 0: that tells no file apart.
+    if (!known || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0))
         return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,
                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};

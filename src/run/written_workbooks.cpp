@@ -7,20 +7,34 @@ namespace vantrel {
 std::optional<WrittenWorkbooks::Written> WrittenWorkbooks::WrittenFromOther(std::string_view workbook,
                                                                             std::string_view source) const {
     const std::string key = FileSystemKey(workbook);
+    const std::string sourceKey = FileSystemKey(source);
     // Asked before the lock: it is a call to the system, and the lock is shared by the workers.
     const auto identity = platform::IdentityOf(PathFromUtf8(workbook));
-    const std::lock_guard lock(m_mutex);
-    auto found = m_byWorkbook.find(key);
-    if (found == m_byWorkbook.end() && identity) {
-        if (const auto same = m_keyByIdentity.find(*identity); same != m_keyByIdentity.end()) {
-            found = m_byWorkbook.find(same->second);
+    std::optional<Written> byIdentity;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_byWorkbook.find(key); found != m_byWorkbook.end()) {
+            // The same source listed twice writes the same workbook again: nothing is lost by that.
+            if (found->second.sourceKey == sourceKey)
+                return std::nullopt;
+            return found->second.written;
         }
+        if (!identity)
+            return std::nullopt;
+        const auto same = m_keyByIdentity.find(*identity);
+        if (same == m_keyByIdentity.end())
+            return std::nullopt;
+        const Entry& entry = m_byWorkbook.at(same->second);
+        if (entry.sourceKey == sourceKey)
+            return std::nullopt;
+        byIdentity = entry.written;
     }
-    // The same source listed twice writes the same workbook again: nothing is lost by that.
-    if (found == m_byWorkbook.end() || found->second.sourceKey == FileSystemKey(source)) {
+    // The file is the one recorded only while the recorded path still leads to it: once that
+    // workbook was removed or saved anew by another program, the system may have given its
+    // number to the unrelated file at workbook.
+    if (platform::IdentityOf(PathFromUtf8(byIdentity->workbook)) != identity)
         return std::nullopt;
-    }
-    return found->second.written;
+    return byIdentity;
 }
 
 void WrittenWorkbooks::Record(std::string_view workbook, std::string_view source) {

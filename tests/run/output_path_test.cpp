@@ -1,6 +1,7 @@
 #include "run/output_path.h"
 
 #include "run/path_text.h"
+#include "run/written_workbooks.h"
 
 #include "support/run_harness.h"
 
@@ -181,6 +182,28 @@ TEST_F(GetOutputPathTest, AWorkbookWrittenFromAnotherSourceInThisRunIsKept) {
 #else
     EXPECT_EQ(get("/meas/run1.b.xml"), out + kSep + "Other" + kSep + "run1");
 #endif
+}
+
+// A workbook is known by its file only while the path it was recorded at still leads to that
+// file: once it is gone, the system may give its number to any new file, here the one it was
+// renamed to.
+TEST(WrittenWorkbooksTest, AFileCountsAsWrittenOnlyWhileItsRecordedPathLeadsToIt) {
+    TempDir dir;
+    dir.Write("a.xlsx", "written from a.xml");
+    const std::string a = Utf8FromPath(dir / "a.xlsx");
+    const std::string c = Utf8FromPath(dir / "c.xlsx");
+    WrittenWorkbooks written;
+    written.Record(a, "/meas/a.xml");
+    std::error_code noLink;
+    std::filesystem::create_hard_link(dir / "a.xlsx", dir / "c.xlsx", noLink);
+    if (!noLink) {
+        ASSERT_TRUE(written.WrittenFromOther(c, "/meas/c.xml"));
+        EXPECT_EQ(written.WrittenFromOther(c, "/meas/c.xml")->source, "/meas/a.xml");
+        std::filesystem::remove(dir / "c.xlsx");
+    }
+    std::filesystem::rename(dir / "a.xlsx", dir / "c.xlsx");
+    EXPECT_FALSE(written.WrittenFromOther(c, "/meas/c.xml"));
+    EXPECT_TRUE(written.WrittenFromOther(a, "/meas/c.xml")); // the path it was written at
 }
 
 TEST_F(GetOutputPathTest, WithoutAutoSaveTheSaveAsDialogIsAskedFirst) {
