@@ -2,8 +2,8 @@
 ; administrator rights, into %LOCALAPPDATA%\Programs\Vantrel: Data.ini and Log.txt live beside the
 ; programs and must stay writable there (under Program Files they would not be, and with the log
 ; on every conversion would fail). A Start-menu entry, an entry in the installed apps with the
-; uninstaller; an upgrade keeps the user's Data.ini, the uninstaller removes what was installed and
-; leaves Data.ini and Log.txt.
+; uninstaller; an upgrade removes the earlier release's files and keeps the user's Data.ini; the
+; uninstaller removes what was installed and leaves Data.ini and Log.txt.
 ;
 ; scripts/package-windows.sh defines VERSION, STAGE (the release folder), ICON, FILES and REMOVE
 ; (the install and uninstall commands of that folder's files, made from its listing), SIZE_KB and
@@ -45,6 +45,10 @@ VIAddVersionKey "LegalCopyright" "MIT License"
 
 Section "Vantrel"
     SetShellVarContext current
+    ; An earlier release goes first, by its own uninstaller run in place (it keeps the user's
+    ; Data.ini and Log.txt), so that a file it shipped and this one does not is not left behind.
+    IfFileExists "$INSTDIR\uninstall.exe" 0 +2
+        ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     !include "${FILES}"
     ; The default settings only where there are none: an upgrade keeps the user's.
     SetOutPath "$INSTDIR"

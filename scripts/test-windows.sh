@@ -39,10 +39,18 @@ for entry in "${skipped[@]}"; do
 done
 # A test that hangs under Wine fails after five minutes instead of CTest's 25. Wine itself now
 # and then faults while it starts a program (a test "fails" in a hundredth of a second, or prints
-# "Unhandled page fault" with its results right): a failed test gets one more run, here only; the
-# Linux suite runs every test once.
+# "Unhandled page fault" with its results right): a failed test gets one more run, here only, and
+# is named at the end, so that a fault that comes and goes in our own Windows code still shows.
+# The Linux suite runs every test once.
+ctest_log=$(mktemp)
 ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 --repeat until-pass:2 \
-    -E "$exclude" "$@"
+    -E "$exclude" "$@" | tee "$ctest_log"
+retried=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$ctest_log" | sort -u)
+rm -f "$ctest_log"
+if [ -n "$retried" ]; then
+    echo "test-windows: passed only on their second run under Wine:"
+    printf '  %s\n' $retried
+fi
 
 # 2. The same workbooks from both builds.
 cmake --preset linux >/dev/null

@@ -90,16 +90,7 @@ PY
 }
 cp "$root"/examples/*.xml "$work/src/"
 
-# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false after SECONDS.
-wait_for() {
-    local until=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-ended() { ! kill -0 "$1" 2>/dev/null; }
+. "$root/tests/e2e/wait_helpers.sh"
 logged_separator() { grep -q -- '-----' "$program/Log.txt" 2>/dev/null; }
 
 # 1. The window, with names as a shortcut or a script passes them and one as Explorer does.

@@ -32,15 +32,7 @@ fail() {
 windows() { local p=${1//\//\\}; echo "Z:$p"; }
 # unix NAME: the Linux path of a Windows name in this prefix.
 unix() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-wait_for() {
-    local until=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-ended() { ! kill -0 "$1" 2>/dev/null; }
+. "$root/tests/e2e/wait_helpers.sh"
 key=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantrel
 registered() { "$wine_run" reg query "$key" /v UninstallString >/dev/null 2>&1; }
 
