@@ -53,9 +53,10 @@ TEST(StopSignals, AHardStopUndoesWhatTheRunHadUnderWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A name of its own that the child process finds too: on Windows it runs the test again
-        // from its start, with temporary folders of its own.
-        const fs::path file = fs::temp_directory_path() / ("~$vantrel-stop-signals-" + std::to_string(c.signals) +
-                                                           (c.answered ? "a" : "") + ".tmp");
+        // from its start, with temporary folders of its own. In the folder the test runs in, not
+        // the shared temporary folder, where a run of another build's tests removes it meanwhile.
+        const fs::path file = fs::current_path() / ("~$vantrel-stop-signals-" + std::to_string(c.signals) +
+                                                    (c.answered ? "a" : "") + ".tmp");
         std::ofstream(file, std::ios::binary) << "half a workbook";
         EXPECT_EXIT(StopWhileBusy(file, c.signals, c.answered), ::testing::ExitedWithCode(c.exitCode),
                     c.exitCode == 130 ? "vantrel-convert: stopped at once by SIGINT" : "");
