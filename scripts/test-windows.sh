@@ -45,7 +45,8 @@ done
 ctest_log=$(mktemp)
 ctest --test-dir build-windows --output-on-failure --parallel "$jobs" --timeout 300 --repeat until-pass:2 \
     -E "$exclude" "$@" | tee "$ctest_log"
-retried=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$ctest_log" | sort -u)
+retried=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\*\*\*(Failed|Exception|Timeout).*/\1/p' "$ctest_log" |
+    sort -u)
 rm -f "$ctest_log"
 if [ -n "$retried" ]; then
     echo "test-windows: passed only on their second run under Wine:"
