@@ -15,16 +15,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/setup.sh --windows
-
 cache=${VANTREL_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel/windows}
 sources=${VANTREL_WINDOWS_SOURCES:-$cache/sources}
+# Before the set-up, which downloads the sources there: with VANTREL_WINDOWS_DEPS elsewhere they
+# would go to the default folder and not be found here.
 export VANTREL_WINDOWS_SOURCES=$sources
+scripts/setup.sh --windows
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${VANTREL_JOBS:-$(nproc)}
 mingw=x86_64-w64-mingw32
 
-tarball() { compgen -G "$sources/$1_*.orig.tar.*" | sort | tail -n 1; }
+tarball() {
+    compgen -G "$sources/$1_*.orig.tar.*" | sort | tail -n 1 ||
+        { echo "build-windows: no sources of $1 in $sources (scripts/setup.sh --windows)" >&2; return 1; }
+}
 pugixml_tar=$(tarball pugixml)
 libdeflate_tar=$(tarball libdeflate)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
