@@ -322,6 +322,31 @@ TEST(PipelineParallel, AStopRequestStartsNoFurtherFile) {
     }
 }
 
+// How a run of a.xml, b.xml and c.xml (each the source given) into h's out/ ended: at -j 1 when
+// jobs is 1, else on that many workers; workbooks replaced without a question; stop both asked
+// before each file and within it; what is left to undo registered with scratch.
+struct StoppedRun {
+    RunOutcome outcome;
+    bool stopped;
+    std::int32_t converted;
+};
+StoppedRun ConvertThreeFiles(PipelineHarness& h, const std::string& source, int jobs, StopRequest stop,
+                             ScratchFiles& scratch) {
+    ScriptedFrontend frontend;
+    ScriptedFiles files(frontend, {});
+    RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
+    setup.stopWithinFile = stop;
+    setup.stopRequested = std::move(stop);
+    setup.scratch = &scratch;
+    ConversionRun run(frontend, std::move(setup));
+    run.State().RunOutputDir = h.OutDir();
+    run.Settings().WarnOverwrite = 0;
+    for (const char* name : {"a.xml", "b.xml", "c.xml"})
+        AddSourceFile(h.Source(name, source), run.State(), frontend, run.Status());
+    const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
+    return {outcome, run.StoppedOnRequest(), run.LastBatch().converted};
+}
+
 // A stop within the files (a signal to the command line) may come at any status text or piece of
 // a save: the file under way is given up as if it had never started, in order and on worker
 // threads. Whenever it comes, the folder holds only complete workbooks of files converted, the
@@ -343,20 +368,10 @@ TEST(PipelineParallel, AStopWithinAFileGivesItUpWhereverItComes) {
         fs::remove_all(h.work / "out");
         h.work.Write("out/b.xlsx", "old workbook");
         ScratchFiles scratch(16);
-        ScriptedFrontend frontend;
-        ScriptedFiles files(frontend, {});
-        RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
         std::atomic<int> polls{0};
-        setup.stopWithinFile = [&] { return ++polls >= stopAt && stopAt > 0; };
-        setup.stopRequested = setup.stopWithinFile;
-        setup.scratch = &scratch;
-        ConversionRun run(frontend, std::move(setup));
-        run.State().RunOutputDir = h.OutDir();
-        run.Settings().WarnOverwrite = 0;
-        for (const char* name : {"a.xml", "b.xml", "c.xml"})
-            AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
-        const RunOutcome outcome = jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files);
-        Run r{outcome, run.StoppedOnRequest(), run.LastBatch().converted, polls, testing::FilesIn(h.work / "out")};
+        const StoppedRun run = ConvertThreeFiles(
+            h, good, jobs, [&] { return ++polls >= stopAt && stopAt > 0; }, scratch);
+        Run r{run.outcome, run.stopped, run.converted, polls, testing::FilesIn(h.work / "out")};
         scratch.UndoAll();
         EXPECT_EQ(testing::FilesIn(h.work / "out"), r.written) << "a registration outlived its file";
         return r;
@@ -403,12 +418,9 @@ TEST(PipelineParallel, AFileGivenUpAfterItsFolderMovedIsUndoneWhereItWrote) {
         fs::remove_all(h.work / "out");
         fs::remove_all(h.work / "moved");
         h.work.Write("out/b.xlsx", "old workbook");
-        ScriptedFrontend frontend;
-        ScriptedFiles files(frontend, {});
-        RunSetup setup{h.programDir.path(), h.HomeFile(""), kEngineMajorVersion, &h.clock, std::locale::classic()};
         std::atomic<int> polls{0};
         std::once_flag moved;
-        setup.stopWithinFile = [&] {
+        const auto moveThenStop = [&] {
             if (++polls < stopAt || stopAt == 0)
                 return false;
             std::call_once(moved, [&] {
@@ -418,14 +430,7 @@ TEST(PipelineParallel, AFileGivenUpAfterItsFolderMovedIsUndoneWhereItWrote) {
             });
             return true;
         };
-        setup.stopRequested = setup.stopWithinFile;
-        setup.scratch = &scratch;
-        ConversionRun run(frontend, std::move(setup));
-        run.State().RunOutputDir = h.OutDir();
-        run.Settings().WarnOverwrite = 0;
-        for (const char* name : {"a.xml", "b.xml", "c.xml"})
-            AddSourceFile(h.Source(name, good), run.State(), frontend, run.Status());
-        static_cast<void>(jobs == 1 ? run.RunCommandLineFiles() : run.RunCommandLineFiles(jobs, files));
+        static_cast<void>(ConvertThreeFiles(h, good, jobs, moveThenStop, scratch));
         return polls.load();
     };
     ScratchFiles unused(16);
